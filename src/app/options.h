@@ -1,0 +1,69 @@
+#pragma once
+// The settings the program keeps from one run to the next, stored in "Velomar.ini".
+
+#include <cstdint>
+#include <string>
+
+namespace velomar {
+
+class TIniFile;
+
+using TColor32 = std::uint32_t;  // 0xAARRGGBB
+
+class TVelomarOptions {
+public:
+    virtual ~TVelomarOptions() = default;
+
+    // Reads every key when the file exists; otherwise changes nothing.
+    // Throws EConvertError "'%s' ist kein gültiger Integerwert" for a colour text
+    // that is neither a colour name nor a number (see the .cpp for what stays read).
+    void LoadFromFile(const std::string& fileName);
+    // Writes every key in order, keeping all other sections and keys.
+    // Throws EInOutError "nach %s kann nicht geschrieben werden" when the file cannot be written.
+    void SaveToFile(const std::string& fileName) const;
+    // The same on a profile in memory; LoadFromFile and SaveToFile go through these.
+    void LoadFromIni(const TIniFile& ini);
+    void SaveToIni(TIniFile& ini) const;
+
+    std::int32_t MainPosX = 0;
+    std::int32_t MainPosY = 0;
+    std::int32_t MainSizeX = 0;
+    std::int32_t MainSizeY = 0;
+    std::int32_t ColTypePosX = 0;
+    std::int32_t ColTypePosY = 0;
+    std::int32_t ColTypeSizeX = 0;
+    std::int32_t ColTypeSizeY = 0;
+    std::int32_t SatViewPosX = 0;
+    std::int32_t SatViewPosY = 0;
+    std::int32_t SatViewSizeX = 0;
+    std::int32_t SatViewSizeY = 0;
+    bool ColTypeVisible = false;
+    TColor32 ColMin = 0;
+    TColor32 ColMid = 0;
+    TColor32 ColMax = 0;
+    TColor32 ColSingle = 0;
+    bool SatViewVisible = false;
+    bool GeoidUserKorrJN = false;
+    double GeoidUserKorrVal = 0.0;
+    double HDOPMax = 0.0;
+    bool UseInvalid = false;
+};
+
+// The one settings object of the program; null while none exists (the track
+// measures then act as if no correction were set and invalid positions skipped).
+extern TVelomarOptions* Options;
+
+// Colour texts of the settings file.
+// Platform colour word 0x00BBGGRR of a colour (alpha dropped).
+std::uint32_t ColorToPlatformWord(TColor32 colour);
+// Opaque colour of a platform colour word: red, green and blue of 0x00BBGGRR
+// with the top byte ignored; a negative word is SystemColor(word & 0xFF).
+TColor32 PlatformWordToColor(std::int32_t word);
+// Name of one of the 16 standard colours, or "$" and eight hex digits.
+std::string ColorToString(TColor32 colour);
+// Name (any case, 41 names) or integer text; false when it is neither.
+bool TryStringToColor(const std::string& text, TColor32& colour);
+// The desktop's colour of display element N (0 to 24), opaque.
+TColor32 SystemColor(int element);
+
+}  // namespace velomar

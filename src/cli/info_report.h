@@ -1,0 +1,20 @@
+#pragma once
+// velomar-info: loads a log as the viewer does and prints what the viewer would
+// show in its status bar and faulty-line report, optionally every position.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "track/gps.h"
+
+namespace velomar {
+
+// Runs the tool with its arguments (without the program name). Answers the exit status:
+// 0 loaded, 1 the load failed, 2 the file could not be read or the arguments are wrong.
+int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The tab-separated position table with its header line.
+void WritePositionTable(const TGPSPosList& track, std::ostream& out);
+
+}  // namespace velomar

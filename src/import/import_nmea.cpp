@@ -1,0 +1,275 @@
+#include "import/import_nmea.h"
+
+#include <cmath>
+
+#include "platform/convert.h"
+#include "platform/date_time.h"
+#include "platform/errors.h"
+#include "platform/format_settings.h"
+
+namespace velomar {
+namespace {
+
+// Field N of a list, or the list-index failure when the list is too short.
+std::string_view FieldAt(const TFieldList& fields, int n) {
+    if (n >= static_cast<int>(fields.size())) {
+        throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
+    }
+    return fields[static_cast<std::size_t>(n)];
+}
+
+// A two-character piece of a time or date; an empty piece is no integer.
+std::int32_t Piece(std::string_view text, std::size_t start) { return StrToInt(Copy(text, start, 2)); }
+
+}  // namespace
+
+TImportNMEA::TImportNMEA() : decimalSeparator_(FormatSettings().DecimalSeparator) {}
+
+std::string_view TImportNMEA::StripChecksum(std::string_view line) {
+    std::size_t star = line.find('*');
+    return star == std::string_view::npos ? line : line.substr(0, star);
+}
+
+void TImportNMEA::ReportFault(const std::string& message) {
+    Errors.push_back(message);
+    Report().SetErrorCount(static_cast<int>(Errors.size()));
+    Report().AddLogLine(Errors.back());
+}
+
+double TImportNMEA::ToFloat(std::string_view text) {
+    if (text.empty()) return 0;
+    double value = 0;
+    if (TryLogTextToFloat(text, value, decimalSeparator_)) return value;
+    std::string replaced;
+    StringOp.ReplaceAll(text, ".", replaced, std::string_view(&decimalSeparator_, 1));
+    std::string entry = FormatMessage(msg::NotAFloat, replaced);
+    entry += '(';
+    entry += text;
+    entry += ')';
+    ReportFault(entry);
+    return 0;
+}
+
+std::int32_t TImportNMEA::ToInt(std::string_view text) const { return text.empty() ? 0 : StrToInt(text); }
+
+double TImportNMEA::ToTime(std::string_view text) const {
+    if (text.empty()) return 0;
+    std::int32_t hours = Piece(text, 1);
+    std::int32_t minutes = Piece(text, 3);
+    std::int32_t seconds = Piece(text, 5);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) {
+        throw EConvertError(std::string(msg::BadTime));
+    }
+    return hours / 24.0 + minutes / 1440.0 + seconds / 86400.0;
+}
+
+double TImportNMEA::ToDate(std::string_view text) const {
+    if (text.empty()) return 0;
+    std::int32_t day = Piece(text, 1);
+    std::int32_t month = Piece(text, 3);
+    std::int32_t yy = Piece(text, 5);
+    int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+    return EncodeDate(year, month, day);
+}
+
+double TImportNMEA::ToDegrees(std::string_view text) {
+    std::size_t point = text.find('.');
+    std::string_view intPart = point == std::string_view::npos ? std::string_view() : text.substr(0, point);
+    std::string_view minutesText = intPart.size() > 2 ? intPart.substr(intPart.size() - 2) : intPart;
+    std::string_view degreesText = intPart.size() > 2 ? intPart.substr(0, intPart.size() - 2) : std::string_view();
+    double minutes = StrToIntDef(minutesText, 0);
+    double degrees = StrToIntDef(degreesText, 0);
+    double whole = 0;
+    double fraction = std::modf(ToFloat(text), &whole) * 60;
+    return (minutes + fraction / 60) / 60 + degrees;
+}
+
+bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
+    lines_ = &lines;
+    Track = &track;
+    CurSatsInView = 0;
+    CurDate = 0;
+    SatCollection.Clear();
+    Errors.clear();
+    ActivePRNs.fill(0);
+    fillCount_ = 0;
+    IProgress& progress = Report();
+    progress.SetStatus("Werte Logfile aus (NMEA)...", 0, lines.Count(), 0);
+
+    TGPSPos* cur = nullptr;
+    try {
+        const int count = lines.Count();
+        for (int i = 0; i < count; ++i) {
+            lineNumber_ = i + 1;
+            progress.SetPosition(i + 1);
+            std::string_view line = StripChecksum(lines[i]);
+            lines.Truncate(i, line.size());
+            if (line.size() < 6 || line[0] != '$' || line[1] != 'G' || line[2] != 'P') continue;
+            std::string_view tag = line.substr(3, 3);
+            if (tag == "GGA") {
+                cur = ParseGGA(line);
+            } else if (tag == "VTG") {
+                ParseVTG(cur, line);
+            } else if (tag == "RMC") {
+                ParseRMC(cur, line);
+            } else if (tag == "GSV") {
+                ParseGSV(cur, line, i);
+            } else if (tag == "GSA") {
+                ParseGSA(line);
+            }
+        }
+    } catch (const EVelomarError& e) {
+        ApplyFilledDates();
+        SatCollection.Clear();
+        Errors.clear();
+        throw EVelomarError(std::string("Fehler beim lesen NMEA-Datei:\r") + e.what());
+    } catch (...) {
+        ApplyFilledDates();
+        throw;
+    }
+    ApplyFilledDates();
+    SatCollection.Clear();
+    Errors.clear();
+    return true;
+}
+
+TGPSPos* TImportNMEA::ParseGGA(std::string_view line) {
+    if (StringOp.Split(line, "", ",", fields_) != 15) return nullptr;
+    TGPSPos p;
+    p.Speed = 0;
+    p.SatsInView = CurSatsInView;
+    p.Date = CurDate;
+    try {
+        p.Time = ToTime(fields_[1]);
+        p.RawLat = ToFloat(fields_[2]);
+        p.RawLon = ToFloat(fields_[4]);
+        p.Lat = ToDegrees(fields_[2]);
+        p.Lon = ToDegrees(fields_[4]);
+        if (fields_[5] == "W") {
+            p.RawLon = -p.RawLon;
+            p.Lon = -p.Lon;
+        }
+        if (fields_[3] == "S") {
+            p.RawLat = -p.RawLat;
+            p.Lat = -p.Lat;
+        }
+        p.Quality = ToFloat(fields_[6]);
+        p.SatsInUse = ToInt(fields_[7]);
+        p.HDOP = ToFloat(fields_[8]);
+        p.Height = ToFloat(fields_[9]);
+        p.GeoidSep = ToFloat(fields_[11]);
+    } catch (const EVelomarError& e) {
+        std::string entry = e.what();
+        entry += '(';
+        entry += line;
+        entry += ')';
+        ReportFault(entry);
+        return nullptr;
+    }
+    if (p.RawLat == 0 || p.RawLon == 0) return nullptr;
+    return Track->Get(Track->Add(std::move(p)));
+}
+
+void TImportNMEA::ParseVTG(TGPSPos* cur, std::string_view line) {
+    if (cur == nullptr) return;
+    if (StringOp.Split(line, "", ",", fields_) != 9) return;
+    cur->Speed = ToFloat(fields_[7]);
+}
+
+void TImportNMEA::ParseRMC(TGPSPos* cur, std::string_view line) {
+    if (cur == nullptr) return;
+    int n = StringOp.Split(line, "", ",", fields_);
+    if (n != 12 && n != 13) return;
+    try {
+        cur->Speed = ToFloat(fields_[7]) * 1.852;
+        cur->Date = ToDate(fields_[9]);
+        if (CurDate == 0) FillEarlierDates(cur->Date);
+        CurDate = cur->Date;
+    } catch (const EVelomarError& e) {
+        std::string entry = e.what();
+        entry += '(';
+        entry += line;
+        entry += ')';
+        ReportFault(entry);
+    }
+}
+
+void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
+    if (cur == nullptr) return;
+    try {
+        StringOp.Split(line, "", ",", fields_);
+        std::int32_t inView = ToInt(FieldAt(fields_, 3));
+        CurSatsInView = inView;
+        cur->SatsInView = inView;
+        if (CollectGsvGroup(index)) {
+            SatCollection.MarkInUse(ActivePRNs);
+            Track->SetTailSatellites(SatCollection);
+            SatCollection.Clear();
+        }
+    } catch (const EVelomarError& e) {
+        std::string entry = e.what();
+        entry += '(';
+        entry += line;
+        entry += ')';
+        ReportFault(entry);
+    }
+}
+
+bool TImportNMEA::CollectGsvGroup(int index) {
+    if (index <= LastGsvLine) return false;
+    LastGsvLine = index;
+    StringOp.Split((*lines_)[index], "", ",", gsvFields_);
+    std::int32_t total = ToInt(FieldAt(gsvFields_, 1));
+    std::int32_t number = ToInt(FieldAt(gsvFields_, 2));
+    bool result = false;
+    while (number <= total) {
+        ParseGsvSatellites(gsvFields_);
+        result = true;
+        if (number == total) break;
+        std::string_view next = StripChecksum(NextGsvLine());
+        if (next.empty()) break;
+        StringOp.Split(next, "", ",", gsvFields_);
+        number = ToInt(FieldAt(gsvFields_, 2));
+    }
+    return result;
+}
+
+std::string_view TImportNMEA::NextGsvLine() {
+    ++LastGsvLine;
+    while (LastGsvLine < lines_->Count()) {
+        std::string_view line = (*lines_)[LastGsvLine];
+        if (StartsWith(line, "$GPGSV")) return line;
+        ++LastGsvLine;
+    }
+    return {};
+}
+
+void TImportNMEA::ParseGsvSatellites(const TFieldList& fields) {
+    const int count = static_cast<int>(fields.size());
+    for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
+        TSatellit sat;
+        sat.PRN = ToInt(fields[static_cast<std::size_t>(first)]);
+        sat.Elevation = ToFloat(fields[static_cast<std::size_t>(first + 1)]);
+        sat.Azimuth = ToFloat(fields[static_cast<std::size_t>(first + 2)]);
+        std::string_view snr = fields[static_cast<std::size_t>(first + 3)];
+        sat.SNR = snr.empty() ? -1.0 : static_cast<double>(ToInt(snr));
+        SatCollection.Add(sat);
+    }
+}
+
+void TImportNMEA::ParseGSA(std::string_view line) {
+    if (StringOp.Split(line, "", ",", fields_) != 18) return;
+    for (std::size_t j = 0; j < 12; ++j) ActivePRNs[j] = ToInt(fields_[j + 3]);
+}
+
+void TImportNMEA::FillEarlierDates(double date) {
+    fillCount_ = Track->Count() - 1;
+    fillDate_ = date;
+}
+
+void TImportNMEA::ApplyFilledDates() {
+    for (int j = 0; j < fillCount_; ++j) Track->Get(j)->Date = fillDate_;
+    fillCount_ = 0;
+}
+
+}  // namespace velomar

@@ -1,0 +1,24 @@
+#include "import/importer.h"
+
+#include "import/import_gpsu.h"
+#include "import/import_nmea.h"
+#include "import/import_pocketgps.h"
+
+namespace velomar {
+
+IProgress& TImporter::Report() {
+    static TSilentProgress silent;
+    return Progress != nullptr ? *Progress : silent;
+}
+
+std::unique_ptr<TImporter> CreateImporter(TLogFormat format) {
+    switch (format) {
+    case TLogFormat::NMEA: return std::make_unique<TImportNMEA>();
+    case TLogFormat::GPSU: return std::make_unique<TImportGPSU>();
+    case TLogFormat::PocketGPS: return std::make_unique<TImportPocketGPS>();
+    case TLogFormat::Unknown: break;
+    }
+    return nullptr;
+}
+
+}  // namespace velomar

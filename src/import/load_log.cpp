@@ -1,0 +1,66 @@
+#include "import/load_log.h"
+
+#include <new>
+
+#include "import/importer.h"
+#include "import/scan_file_type.h"
+#include "platform/convert.h"
+#include "platform/date_time.h"
+#include "platform/errors.h"
+
+namespace velomar {
+namespace {
+
+TLoadResult Failure(std::string message, int line) {
+    TLoadResult r;
+    r.Message = std::move(message);
+    r.FailedLine = line;
+    return r;
+}
+
+}  // namespace
+
+std::string StatusLinesText(int lineCount, int positionCount) {
+    return "Logfile: " + IntToStr(lineCount) + " Zeilen" + "  Positionen: " + IntToStr(positionCount);
+}
+
+std::string StatusDistanceText(double distanceKm, double durationDays, const TFormatSettings& fs) {
+    return "Strecke: " + FormatNumber(distanceKm, 2, fs) + " km" + " / Zeit: " + FormatHMS(durationDays);
+}
+
+std::string FailureBoxText(const TLoadResult& result) { return result.Message + '\r' + IntToStr(result.FailedLine); }
+
+TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress) {
+    std::unique_ptr<TImporter> importer;
+    try {
+        if (lines.Count() < 3) {
+            return Failure("Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen.", 0);
+        }
+        importer = CreateImporter(ScanFileType(lines));
+        if (!importer) return Failure("Logfile laden: Dateiformat konnte nicht ermittelt werden.", 0);
+        importer->Progress = &progress;
+        importer->Import(lines, track);
+        importer.reset();
+        if (track.Count() <= 0) return Failure("Es wurden keine verwertbaren Daten gefunden.", 0);
+        TLoadResult r;
+        r.Ok = true;
+        r.StatusLines = StatusLinesText(lines.Count(), track.Count());
+        r.StatusDistance = StatusDistanceText(track.TotalDistance(), track.Duration(), FormatSettings());
+        return r;
+    } catch (const std::bad_alloc&) {
+        return Failure("Zu wenig Arbeitsspeicher", importer ? importer->LineNumber() : 0);
+    } catch (const std::exception& e) {
+        return Failure(e.what(), importer ? importer->LineNumber() : 0);
+    }
+}
+
+TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress) {
+    TGPSPosList* track = tracks.Count() > 0 ? tracks.Get(0) : tracks.AddTrack();
+    track->Clear();
+    lines.Clear();
+    progress.SetStatus("Lese Logfile...", 0, 0, 0);
+    lines.LoadFromFile(fileName);
+    return ImportLogLines(lines, *track, progress);
+}
+
+}  // namespace velomar

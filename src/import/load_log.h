@@ -1,0 +1,42 @@
+#pragma once
+// Loading a log file into track 0: reading, format detection, import and the
+// status texts. The main window adds the progress window, the cursor and the
+// message box around it; the command-line tool prints what it answers.
+
+#include <string>
+
+#include "import/log_lines.h"
+#include "import/progress.h"
+#include "platform/format_settings.h"
+#include "track/gps.h"
+
+namespace velomar {
+
+struct TLoadResult {
+    bool Ok = false;
+    // On failure: the message for the message box (lines separated by CR).
+    std::string Message;
+    // The number (from 1) of the log line at which loading stopped; 0 when the
+    // failure did not come from a line.
+    int FailedLine = 0;
+    // On success: the texts of status panels 0 and 1.
+    std::string StatusLines;
+    std::string StatusDistance;
+};
+
+// Clears track 0 (creating it when there is none) and Lines, reports
+// "Lese Logfile..." and reads the file. Errors of opening or reading the file
+// leave as EInOutError. Every later failure is answered with Ok false and its message.
+TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress);
+
+// The steps after reading: line count, detection, import, summary.
+TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress);
+
+// "Logfile: N Zeilen  Positionen: M"
+std::string StatusLinesText(int lineCount, int positionCount);
+// "Strecke: 1.234,57 km / Zeit: hh:nn:ss"
+std::string StatusDistanceText(double distanceKm, double durationDays, const TFormatSettings& fs);
+// The message box text of a failed load: the message, then CR and the line number.
+std::string FailureBoxText(const TLoadResult& result);
+
+}  // namespace velomar

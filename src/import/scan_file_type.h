@@ -1,0 +1,20 @@
+#pragma once
+// Which of the known log formats a list of lines is in.
+
+#include "import/log_lines.h"
+
+namespace velomar {
+
+enum class TLogFormat : int { Unknown = 0, NMEA = 1, GPSU = 2, PocketGPS = 3 };
+
+// Runs IsNMEA, IsGPSU and IsPocketGPS in this order. Lines should hold at least 3 lines.
+TLogFormat ScanFileType(const TLogLines& lines);
+
+// A line beginning with "$GPGGA" among the first 101 lines.
+bool IsNMEA(const TLogLines& lines);
+// Line 1 begins with "I  GPSU".
+bool IsGPSU(const TLogLines& lines);
+// Line 0 is exactly the PocketGPS column header.
+bool IsPocketGPS(const TLogLines& lines);
+
+}  // namespace velomar

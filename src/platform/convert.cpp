@@ -1,0 +1,236 @@
+#include "platform/convert.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/errors.h"
+
+namespace velomar {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads a float whose decimal point may be written as '.' (AlsoDot) and/or as Sep.
+bool ParseDecimal(std::string_view text, double& value, char sep, bool alsoDot) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && IsBlank(text[i])) ++i;
+    while (n > i && IsBlank(text[n - 1])) --n;
+    if (i == n || n - i > 4096) return false;
+    // Copy into a C-locale form for from_chars: sign, digits, '.', exponent.
+    char buf[4100];
+    std::size_t len = 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        char c = text[i];
+        if (IsDigit(c)) {
+            digits = true;
+            buf[len++] = c;
+        } else if ((c == sep || (alsoDot && c == '.')) && !point) {
+            point = true;
+            buf[len++] = '.';
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        buf[len++] = 'e';
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) buf[len++] = text[i++];
+        bool expDigits = false;
+        for (; i < n && IsDigit(text[i]); ++i) {
+            expDigits = true;
+            buf[len++] = text[i];
+        }
+        if (!expDigits) return false;
+    }
+    if (i != n) return false;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(buf, buf + len, v);
+    if (ptr != buf + len) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is no number.
+        std::size_t e = std::string_view(buf, len).find('e');
+        if (e == std::string_view::npos || buf[e + 1] != '-') return false;
+        v = 0;
+    } else if (ec != std::errc()) {
+        return false;
+    }
+    if (!std::isfinite(v)) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+std::string Replaced(std::string_view text, char from, char to) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == from) c = to;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TryStrToInt(std::string_view text, std::int32_t& value) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && text[i] == '$') {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == n) return false;
+    std::uint64_t acc = 0;
+    if (hex) {
+        for (; i < n; ++i) {
+            int h = HexValue(text[i]);
+            if (h < 0) return false;
+            acc = acc * 16 + static_cast<unsigned>(h);
+            if (acc > 0xFFFFFFFFull) return false;
+        }
+        auto bits = static_cast<std::uint32_t>(acc);
+        if (negative) bits = 0u - bits;
+        value = static_cast<std::int32_t>(bits);
+        return true;
+    }
+    for (; i < n; ++i) {
+        if (!IsDigit(text[i])) return false;
+        acc = acc * 10 + static_cast<unsigned>(text[i] - '0');
+        if (acc > 2147483648ull) return false;
+    }
+    if (!negative && acc > 2147483647ull) return false;
+    value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(acc)) : static_cast<std::int32_t>(acc);
+    return true;
+}
+
+std::int32_t StrToInt(std::string_view text) {
+    std::int32_t v = 0;
+    if (!TryStrToInt(text, v)) throw EConvertError(FormatMessage(msg::NotAnInteger, text));
+    return v;
+}
+
+std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
+    std::int32_t v = 0;
+    return TryStrToInt(text, v) ? v : fallback;
+}
+
+bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator) {
+    return ParseDecimal(text, value, decimalSeparator, false);
+}
+
+double StrToFloat(std::string_view text, char decimalSeparator) {
+    double v = 0;
+    if (!TryStrToFloat(text, v, decimalSeparator)) throw EConvertError(FormatMessage(msg::NotAFloat, text));
+    return v;
+}
+
+bool TryLogTextToFloat(std::string_view text, double& value, char decimalSeparator) {
+    return ParseDecimal(text, value, decimalSeparator, true);
+}
+
+double LogTextToFloat(std::string_view text, char decimalSeparator) {
+    double v = 0;
+    if (ParseDecimal(text, v, decimalSeparator, true)) return v;
+    throw EConvertError(FormatMessage(msg::NotAFloat, Replaced(text, '.', decimalSeparator)));
+}
+
+std::string FloatToStr(double value, char decimalSeparator) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    std::string s(buf);
+    // "%G" writes E+20 / E-07; the classic form is E20 / E-7.
+    std::size_t e = s.find('E');
+    std::string exponent;
+    if (e != std::string::npos) {
+        std::string_view ex(s.c_str() + e + 1);
+        bool neg = !ex.empty() && ex[0] == '-';
+        if (!ex.empty() && (ex[0] == '-' || ex[0] == '+')) ex.remove_prefix(1);
+        while (ex.size() > 1 && ex[0] == '0') ex.remove_prefix(1);
+        exponent = std::string("E") + (neg ? "-" : "") + std::string(ex);
+        s.erase(e);
+    }
+    for (char& c : s) {
+        if (c == '.') c = decimalSeparator;
+    }
+    return s + exponent;
+}
+
+std::string FormatNumber(double value, int decimals, const TFormatSettings& fs) {
+    if (!std::isfinite(value)) return FloatToStr(value, fs.DecimalSeparator);
+    if (decimals < 0) decimals = 0;
+    if (decimals > 18) decimals = 18;
+    // At most 15 significant digits, then the fixed decimals.
+    char sig[64];
+    std::snprintf(sig, sizeof sig, "%.14e", value);
+    double rounded = std::strtod(sig, nullptr);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+    std::string_view s(buf);
+    std::string out;
+    if (!s.empty() && s[0] == '-') {
+        s.remove_prefix(1);
+        // -0,00 is written as 0,00.
+        if (s.find_first_not_of("0.") != std::string_view::npos) out += '-';
+    }
+    std::size_t point = s.find('.');
+    std::string_view whole = s.substr(0, point);
+    // Digits beyond the 15th significant one are written as zeros.
+    std::string digits(whole);
+    std::string frac = point == std::string_view::npos ? std::string() : std::string(s.substr(point + 1));
+    std::size_t significant = 0;
+    bool started = false;
+    auto cut = [&](std::string& part) {
+        for (char& c : part) {
+            if (!started && c != '0') started = true;
+            if (started && ++significant > 15) c = '0';
+        }
+    };
+    cut(digits);
+    cut(frac);
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0 && fs.ThousandSeparator != '\0') out += fs.ThousandSeparator;
+        out += digits[k];
+    }
+    if (decimals > 0) {
+        out += fs.DecimalSeparator;
+        out += frac;
+    }
+    return out;
+}
+
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+
+std::string ShortestRoundTrip(double value) {
+    char buf[64];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return "nan";
+    return std::string(buf, ptr);
+}
+
+}  // namespace velomar

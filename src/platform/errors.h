@@ -1,0 +1,52 @@
+#pragma once
+// Exceptions of the system. Every message is German text in Windows-1252,
+// like all text of the core; the user interface decodes it for display.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velomar {
+
+class EVelomarError : public std::runtime_error {
+public:
+    explicit EVelomarError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A text that is not a number, a date or a time.
+class EConvertError : public EVelomarError {
+public:
+    using EVelomarError::EVelomarError;
+};
+
+// A file that cannot be opened, read or written. Code is the system error number (errno).
+class EInOutError : public EVelomarError {
+public:
+    EInOutError(const std::string& message, int code) : EVelomarError(message), Code(code) {}
+    int Code;
+};
+
+// The system's German messages (Windows-1252).
+namespace msg {
+inline constexpr std::string_view NotAFloat = "'%s' ist kein g\xFCltiger Gleitkommawert";
+inline constexpr std::string_view NotAnInteger = "'%s' ist kein g\xFCltiger Integerwert";
+inline constexpr std::string_view BadTime = "Ung\xFCltiges Argument zum Codieren der Uhrzeit";
+inline constexpr std::string_view BadDate = "Ung\xFCltiges Argument zum Codieren des Datums";
+inline constexpr std::string_view ListIndex = "Der Index der Liste \xFC" "berschreitet das Maximum (%d)";
+inline constexpr std::string_view CannotWrite = "nach %s kann nicht geschrieben werden";
+}  // namespace msg
+
+// Replaces the first "%s" or "%d" of Pattern with Arg.
+std::string FormatMessage(std::string_view pattern, std::string_view arg);
+
+// The system's text for a failed file operation with the given errno value.
+std::string FileErrorText(int errnoValue);
+
+// Throws EInOutError with FileErrorText(errnoValue).
+[[noreturn]] void RaiseFileError(int errnoValue);
+
+// The general error display's form: a full stop is appended unless the text
+// already ends in "." or in a character that sorts before it.
+std::string WithFullStop(std::string_view text);
+
+}  // namespace velomar

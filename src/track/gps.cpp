@@ -1,0 +1,234 @@
+#include "track/gps.h"
+
+#include <cmath>
+
+#include "app/options.h"
+#include "platform/date_time.h"
+#include "platform/format_settings.h"
+
+namespace velomar {
+namespace {
+
+constexpr double kKmPerDegreeLat = 111.12;
+constexpr double kKmPerDegreeLonAtEquator = 111.31954;
+constexpr double kPi = 3.14159265358979323846;
+
+double EastKmAt(double lat, double lon) { return std::cos(lat * kPi / 180) * kKmPerDegreeLonAtEquator * lon; }
+
+std::string DegreesText(double value) {
+    double whole = std::trunc(value);
+    double minutes = (value - whole) * 60;
+    double minWhole = std::trunc(minutes);
+    double seconds = std::trunc((minutes - minWhole) * 60);
+    auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    return text(whole) + "\xB0 " + text(minWhole) + "' " + text(seconds) + "''";
+}
+
+}  // namespace
+
+// ---- TSatellitList ----
+
+const TSatellit* TSatellitList::Get(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return &(*items_)[static_cast<std::size_t>(index)];
+}
+
+TSatellit* TSatellitList::Edit(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
+    return &Mutable()[static_cast<std::size_t>(index)];
+}
+
+std::vector<TSatellit>& TSatellitList::Mutable() {
+    if (!items_) {
+        items_ = std::make_shared<std::vector<TSatellit>>();
+    } else if (items_.use_count() > 1) {
+        items_ = std::make_shared<std::vector<TSatellit>>(*items_);
+    }
+    return *items_;
+}
+
+void TSatellitList::Add(const TSatellit& sat) { Mutable().push_back(sat); }
+
+void TSatellitList::CopyFrom(const TSatellitList* source) {
+    if (source == this) return;
+    if (source == nullptr || source->Count() == 0) {
+        items_.reset();
+        return;
+    }
+    items_ = source->items_;
+}
+
+void TSatellitList::MarkInUse(const std::array<std::int32_t, 12>& prns) {
+    if (Count() == 0) return;
+    std::vector<TSatellit>& items = Mutable();
+    for (TSatellit& sat : items) {
+        for (std::int32_t prn : prns) {
+            if (sat.PRN == prn) {
+                sat.InUse = true;
+                break;
+            }
+        }
+    }
+}
+
+// ---- TGPSPos ----
+
+double TGPSPos::NorthKm() const { return Lat * kKmPerDegreeLat; }
+
+double TGPSPos::EastKm() const { return EastKmAt(Lat, Lon); }
+
+double TGPSPos::DistanceTo(const TGPSPos& other) const {
+    // Across the 180th meridian the other longitude is taken on this side of it.
+    double otherLon = other.Lon;
+    if (Lon - otherLon > 180) {
+        otherLon += 360;
+    } else if (otherLon - Lon > 180) {
+        otherLon -= 360;
+    }
+    double dx = std::fabs(EastKm() - EastKmAt(other.Lat, otherLon));
+    double dy = std::fabs(NorthKm() - other.NorthKm());
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool TGPSPos::UserGeoidUsed() const { return Options != nullptr && GeoidSep == 0 && Options->GeoidUserKorrJN; }
+
+double TGPSPos::CorrectedHeight() const { return UserGeoidUsed() ? Height + Options->GeoidUserKorrVal : Height; }
+
+double TGPSPos::GeoidValue() const { return UserGeoidUsed() ? Options->GeoidUserKorrVal : GeoidSep; }
+
+std::string TGPSPos::LatText() const { return DegreesText(Lat); }
+
+std::string TGPSPos::LonText() const { return DegreesText(Lon); }
+
+std::string TGPSPos::DateText() const {
+    if (Date == 0) return "<NN>";
+    return FormatShortDate(Date, FormatSettings());
+}
+
+// ---- values ----
+
+bool KindHasValue(TValueKind kind) {
+    switch (kind) {
+    case vk::Height: case vk::Speed: case vk::SatsInUse: case vk::SatsInView: case vk::HDOP:
+    case vk::Lat: case vk::Lon: case vk::PointIndex: case vk::DateTime: case vk::Distance:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double ValueOf(const TGPSPos& pos, TValueKind kind, int index) {
+    switch (kind) {
+    case vk::Height: return pos.CorrectedHeight();
+    case vk::Speed: return pos.Speed;
+    case vk::SatsInUse: return pos.SatsInUse;
+    case vk::SatsInView: return pos.SatsInView;
+    case vk::HDOP: return pos.HDOP;
+    case vk::Lat: return pos.Lat;
+    case vk::Lon: return pos.Lon;
+    case vk::PointIndex: return index;
+    case vk::DateTime: return pos.Date + pos.Time;
+    case vk::Distance: return pos.DistTotal;
+    default: return 0;
+    }
+}
+
+// ---- TGPSPosList ----
+
+TGPSPos* TGPSPosList::Get(int index) {
+    if (index < 0 || index >= count_) return nullptr;
+    return &chunks_[static_cast<std::size_t>(index >> kChunkBits)][index & (kChunkSize - 1)];
+}
+
+const TGPSPos* TGPSPosList::Get(int index) const { return const_cast<TGPSPosList*>(this)->Get(index); }
+
+int TGPSPosList::Add(TGPSPos&& pos) {
+    if (count_ == 0) {
+        pos.DistPrev = 0;
+        pos.DistTotal = 0;
+    } else {
+        const TGPSPos* prev = Get(count_ - 1);
+        pos.DistPrev = pos.DistanceTo(*prev);
+        pos.DistTotal = prev->DistTotal + pos.DistPrev;
+    }
+    if ((count_ & (kChunkSize - 1)) == 0 && static_cast<std::size_t>(count_ >> kChunkBits) == chunks_.size()) {
+        chunks_.push_back(std::make_unique<TGPSPos[]>(kChunkSize));
+    }
+    int index = count_++;
+    *Get(index) = std::move(pos);
+    return index;
+}
+
+void TGPSPosList::Clear() {
+    chunks_.clear();
+    count_ = 0;
+}
+
+void TGPSPosList::SetTailSatellites(const TSatellitList& sats) {
+    // Copying an empty list onto positions that have none changes nothing, so the
+    // walk (which would otherwise repeat over the same empty tail) is left out.
+    if (sats.Count() == 0) return;
+    for (int i = count_ - 1; i >= 0; --i) {
+        TGPSPos* pos = Get(i);
+        if (pos->Satellites.Count() > 0) break;
+        pos->Satellites.CopyFrom(&sats);
+    }
+}
+
+double TGPSPosList::Value(TValueKind kind, int index) const {
+    const TGPSPos* pos = Get(index);
+    return pos ? ValueOf(*pos, kind, index) : 0;
+}
+
+void TGPSPosList::MinMax(TValueKind kind, double& min, double& max) const {
+    min = -1;
+    max = -1;
+    if (!KindHasValue(kind)) return;
+    const bool useInvalid = Options != nullptr && Options->UseInvalid;
+    for (int i = 0; i < count_; ++i) {
+        const TGPSPos& pos = *Get(i);
+        if (!useInvalid && pos.Quality < 1) continue;
+        double v = ValueOf(pos, kind, i);
+        if (v < min || min == -1) min = v;
+        if (v > max || max == -1) max = v;
+    }
+}
+
+double TGPSPosList::TotalDistance() const {
+    double sum = 0;
+    for (int i = 1; i < count_; ++i) sum += Get(i)->DistanceTo(*Get(i - 1));
+    return sum;
+}
+
+double TGPSPosList::Duration() const {
+    double min = 0, max = 0;
+    MinMax(vk::DateTime, min, max);
+    return max - min;
+}
+
+// ---- TVelomarList ----
+
+TGPSPosList* TVelomarList::Get(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
+    return tracks_[static_cast<std::size_t>(index)].get();
+}
+
+const TGPSPosList* TVelomarList::Get(int index) const { return const_cast<TVelomarList*>(this)->Get(index); }
+
+TGPSPosList* TVelomarList::AddTrack() {
+    tracks_.push_back(std::make_unique<TGPSPosList>());
+    return tracks_.back().get();
+}
+
+void TVelomarList::MinMax(TValueKind kind, double& min, double& max) const {
+    min = -1;
+    max = -1;
+    for (const auto& track : tracks_) {
+        double tmin = 0, tmax = 0;
+        track->MinMax(kind, tmin, tmax);
+        if (tmin < min || min == -1) min = tmin;
+        if (tmax > max || max == -1) max = tmax;
+    }
+}
+
+}  // namespace velomar
