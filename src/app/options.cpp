@@ -1,0 +1,216 @@
+#include "app/options.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/format_settings.h"
+#include "platform/ini_file.h"
+
+namespace velomar {
+
+TVelomarOptions* Options = nullptr;
+
+namespace {
+
+constexpr TColor32 Opaque = 0xFF000000u;
+
+struct TNamedColour {
+    const char* Name;
+    std::uint32_t Rgb;  // 0xRRGGBB
+};
+
+// The standard colours, written by name when a colour matches one exactly.
+constexpr std::array<TNamedColour, 16> StandardColours{{
+    {"clBlack", 0x000000}, {"clMaroon", 0x800000}, {"clGreen", 0x008000}, {"clOlive", 0x808000},
+    {"clNavy", 0x000080},  {"clPurple", 0x800080}, {"clTeal", 0x008080},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0xFF0000},   {"clLime", 0x00FF00},  {"clYellow", 0xFFFF00},
+    {"clBlue", 0x0000FF},  {"clFuchsia", 0xFF00FF}, {"clAqua", 0x00FFFF}, {"clWhite", 0xFFFFFF},
+}};
+
+// Names of the desktop's display elements 0 to 24; read only, never written.
+constexpr std::array<const char*, 25> SystemColourNames{
+    "clScrollBar",     "clBackground",     "clActiveCaption",       "clInactiveCaption", "clMenu",
+    "clWindow",        "clWindowFrame",    "clMenuText",            "clWindowText",      "clCaptionText",
+    "clActiveBorder",  "clInactiveBorder", "clAppWorkSpace",        "clHighlight",       "clHighlightText",
+    "clBtnFace",       "clBtnShadow",      "clGrayText",            "clBtnText",         "clInactiveCaptionText",
+    "clBtnHighlight",  "cl3DDkShadow",     "cl3DLight",             "clInfoText",        "clInfoBk",
+};
+
+// The colours of a plain light desktop theme, element by element (0xRRGGBB).
+constexpr std::array<std::uint32_t, 25> SystemColourValues{
+    0xC8C8C8,  // scroll bar
+    0x000000,  // desktop background
+    0x99B4D1,  // active caption
+    0xBFCDDB,  // inactive caption
+    0xF0F0F0,  // menu
+    0xFFFFFF,  // window
+    0x646464,  // window frame
+    0x000000,  // menu text
+    0x000000,  // window text
+    0x000000,  // caption text
+    0xB4B4B4,  // active border
+    0xF4F7FC,  // inactive border
+    0xABABAB,  // application work space
+    0x0078D7,  // highlight
+    0xFFFFFF,  // highlighted text
+    0xF0F0F0,  // button face
+    0xA0A0A0,  // button shadow
+    0x6D6D6D,  // grey text
+    0x000000,  // button text
+    0x000000,  // inactive caption text
+    0xFFFFFF,  // button highlight
+    0x696969,  // 3D dark shadow
+    0xE3E3E3,  // 3D light
+    0x000000,  // tooltip text
+    0xFFFFE1,  // tooltip background
+};
+
+constexpr std::uint32_t SystemColourBase = 0x80000000u;
+
+bool SameAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+constexpr const char* MainSection = "Main";
+constexpr const char* OptionsSection = "Options";
+
+struct TIntegerKey {
+    const char* Key;
+    std::int32_t TVelomarOptions::*Field;
+    std::int32_t Fallback;
+};
+
+// The twelve window places and sizes, in the file's order.
+constexpr std::array<TIntegerKey, 12> IntegerKeys{{
+    {"MainPosX", &TVelomarOptions::MainPosX, 0},
+    {"MainPosY", &TVelomarOptions::MainPosY, 0},
+    {"MainSizeX", &TVelomarOptions::MainSizeX, 500},
+    {"MainSizeY", &TVelomarOptions::MainSizeY, 400},
+    {"ColTypePosX", &TVelomarOptions::ColTypePosX, 0},
+    {"ColTypePosY", &TVelomarOptions::ColTypePosY, 0},
+    {"ColTypeSizeX", &TVelomarOptions::ColTypeSizeX, 160},
+    {"ColTypeSizeY", &TVelomarOptions::ColTypeSizeY, 225},
+    {"SatViewPosX", &TVelomarOptions::SatViewPosX, 0},
+    {"SatViewPosY", &TVelomarOptions::SatViewPosY, 0},
+    {"SatViewSizeX", &TVelomarOptions::SatViewSizeX, 234},
+    {"SatViewSizeY", &TVelomarOptions::SatViewSizeY, 208},
+}};
+
+struct TColourKey {
+    const char* Key;
+    TColor32 TVelomarOptions::*Field;
+    const char* Fallback;
+};
+
+constexpr std::array<TColourKey, 4> ColourKeys{{
+    {"ColMin", &TVelomarOptions::ColMin, "clRed"},
+    {"ColMid", &TVelomarOptions::ColMid, "clYellow"},
+    {"ColMax", &TVelomarOptions::ColMax, "clGreen"},
+    {"ColSingle", &TVelomarOptions::ColSingle, "clBlue"},
+}};
+
+}  // namespace
+
+std::uint32_t ColorToPlatformWord(TColor32 colour) {
+    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
+TColor32 PlatformWordToColor(std::int32_t word) {
+    if (word < 0) return SystemColor(word & 0xFF);
+    auto w = static_cast<std::uint32_t>(word);
+    return Opaque | ((w & 0xFFu) << 16) | (w & 0xFF00u) | ((w >> 16) & 0xFFu);
+}
+
+std::string ColorToString(TColor32 colour) {
+    const std::uint32_t rgb = colour & 0xFFFFFFu;
+    for (const auto& named : StandardColours) {
+        if (named.Rgb == rgb) return named.Name;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(ColorToPlatformWord(colour)));
+    return buf;
+}
+
+bool TryStringToColor(const std::string& text, TColor32& colour) {
+    for (const auto& named : StandardColours) {
+        if (SameAscii(text, named.Name)) {
+            colour = Opaque | named.Rgb;
+            return true;
+        }
+    }
+    for (std::size_t n = 0; n < SystemColourNames.size(); ++n) {
+        if (SameAscii(text, SystemColourNames[n])) {
+            colour = PlatformWordToColor(static_cast<std::int32_t>(SystemColourBase + n));
+            return true;
+        }
+    }
+    std::int32_t word = 0;
+    if (!TryStrToInt(text, word)) return false;
+    colour = PlatformWordToColor(word);
+    return true;
+}
+
+TColor32 SystemColor(int element) {
+    if (element < 0 || element >= static_cast<int>(SystemColourValues.size())) return Opaque;
+    return Opaque | SystemColourValues[static_cast<std::size_t>(element)];
+}
+
+void TVelomarOptions::LoadFromFile(const std::string& fileName) {
+    TIniFile ini(fileName);
+    if (!ini.Exists()) return;
+    LoadFromIni(ini);
+}
+
+// Reading stops at the first colour text that is neither a name nor a number:
+// the places, sizes and visibility flags read before it are kept, while the four
+// colours (stored only together) and the four options keep their old values.
+void TVelomarOptions::LoadFromIni(const TIniFile& ini) {
+    for (const auto& item : IntegerKeys) this->*item.Field = ini.ReadInteger(MainSection, item.Key, item.Fallback);
+    ColTypeVisible = ini.ReadBool(MainSection, "ColTypeVisible", true);
+    SatViewVisible = ini.ReadBool(MainSection, "SatViewVisible", true);
+
+    std::array<TColor32, ColourKeys.size()> colours{};
+    for (std::size_t i = 0; i < ColourKeys.size(); ++i) {
+        std::string text = ini.ReadString(MainSection, ColourKeys[i].Key, ColourKeys[i].Fallback);
+        // An empty value counts as a missing key, as for every other key.
+        if (text.empty()) text = ColourKeys[i].Fallback;
+        if (!TryStringToColor(text, colours[i])) throw EConvertError(FormatMessage(msg::NotAnInteger, text));
+    }
+    for (std::size_t i = 0; i < ColourKeys.size(); ++i) this->*ColourKeys[i].Field = colours[i];
+
+    const char separator = FormatSettings().DecimalSeparator;
+    GeoidUserKorrJN = ini.ReadBool(OptionsSection, "GeoidUserKorrJN", true);
+    GeoidUserKorrVal = ini.ReadFloat(OptionsSection, "GeoidUserKorrVal", -48.0, separator);
+    HDOPMax = ini.ReadFloat(OptionsSection, "HDOPMax", 5.0, separator);
+    UseInvalid = ini.ReadBool(OptionsSection, "UseInvalid", false);
+}
+
+void TVelomarOptions::SaveToFile(const std::string& fileName) const {
+    TIniFile ini(fileName);
+    SaveToIni(ini);
+    ini.UpdateFile();
+}
+
+void TVelomarOptions::SaveToIni(TIniFile& ini) const {
+    for (const auto& item : IntegerKeys) ini.WriteInteger(MainSection, item.Key, this->*item.Field);
+    ini.WriteBool(MainSection, "ColTypeVisible", ColTypeVisible);
+    ini.WriteBool(MainSection, "SatViewVisible", SatViewVisible);
+    for (const auto& item : ColourKeys) ini.WriteString(MainSection, item.Key, ColorToString(this->*item.Field));
+
+    const char separator = FormatSettings().DecimalSeparator;
+    ini.WriteFloat(OptionsSection, "GeoidUserKorrVal", GeoidUserKorrVal, separator);
+    ini.WriteBool(OptionsSection, "GeoidUserKorrJN", GeoidUserKorrJN);
+    ini.WriteFloat(OptionsSection, "HDOPMax", HDOPMax, separator);
+    ini.WriteBool(OptionsSection, "UseInvalid", UseInvalid);
+}
+
+}  // namespace velomar

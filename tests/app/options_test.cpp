@@ -1,0 +1,459 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "platform/errors.h"
+#include "platform/format_settings.h"
+
+namespace velomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TColor32 Red = 0xFFFF0000u;
+constexpr TColor32 Yellow = 0xFFFFFF00u;
+constexpr TColor32 Green = 0xFF008000u;
+constexpr TColor32 Blue = 0xFF0000FFu;
+
+// What the main window collects from its freshly created windows.
+TVelomarOptions FirstStartOptions() {
+    TVelomarOptions o;
+    o.MainPosX = 289;
+    o.MainPosY = 158;
+    o.MainSizeX = 927;
+    o.MainSizeY = 750;
+    o.ColTypePosX = 40;
+    o.ColTypePosY = 60;
+    o.ColTypeSizeX = 173;
+    o.ColTypeSizeY = 243;
+    o.SatViewPosX = 1200;
+    o.SatViewPosY = -8;
+    o.SatViewSizeX = 208;
+    o.SatViewSizeY = 234;
+    o.ColTypeVisible = false;
+    o.ColMin = 0xFFFF0000u;
+    o.ColMid = 0xFFFFFF00u;
+    o.ColMax = 0xFF007F00u;
+    o.ColSingle = 0xFF0000FFu;
+    o.SatViewVisible = true;
+    o.GeoidUserKorrJN = true;
+    o.GeoidUserKorrVal = -48.0;
+    o.HDOPMax = 5.0;
+    o.UseInvalid = false;
+    return o;
+}
+
+void ExpectSameOptions(const TVelomarOptions& a, const TVelomarOptions& b) {
+    EXPECT_EQ(a.MainPosX, b.MainPosX);
+    EXPECT_EQ(a.MainPosY, b.MainPosY);
+    EXPECT_EQ(a.MainSizeX, b.MainSizeX);
+    EXPECT_EQ(a.MainSizeY, b.MainSizeY);
+    EXPECT_EQ(a.ColTypePosX, b.ColTypePosX);
+    EXPECT_EQ(a.ColTypePosY, b.ColTypePosY);
+    EXPECT_EQ(a.ColTypeSizeX, b.ColTypeSizeX);
+    EXPECT_EQ(a.ColTypeSizeY, b.ColTypeSizeY);
+    EXPECT_EQ(a.SatViewPosX, b.SatViewPosX);
+    EXPECT_EQ(a.SatViewPosY, b.SatViewPosY);
+    EXPECT_EQ(a.SatViewSizeX, b.SatViewSizeX);
+    EXPECT_EQ(a.SatViewSizeY, b.SatViewSizeY);
+    EXPECT_EQ(a.ColTypeVisible, b.ColTypeVisible);
+    EXPECT_EQ(a.ColMin, b.ColMin);
+    EXPECT_EQ(a.ColMid, b.ColMid);
+    EXPECT_EQ(a.ColMax, b.ColMax);
+    EXPECT_EQ(a.ColSingle, b.ColSingle);
+    EXPECT_EQ(a.SatViewVisible, b.SatViewVisible);
+    EXPECT_EQ(a.GeoidUserKorrJN, b.GeoidUserKorrJN);
+    EXPECT_EQ(a.GeoidUserKorrVal, b.GeoidUserKorrVal);
+    EXPECT_EQ(a.HDOPMax, b.HDOPMax);
+    EXPECT_EQ(a.UseInvalid, b.UseInvalid);
+}
+
+// A settings file in a fresh folder, German number formats unless a test says otherwise.
+class OptionsFile : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("velomar_options_test_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir_);
+        path_ = (dir_ / "Velomar.ini").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Put(const std::string& text) const {
+        std::ofstream out(path_, std::ios::binary);
+        out << text;
+    }
+    std::string Get() const {
+        std::ifstream in(path_, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Options loaded over the first-start values from a file holding Text.
+    TVelomarOptions LoadText(const std::string& text) const {
+        Put(text);
+        TVelomarOptions o = FirstStartOptions();
+        o.LoadFromFile(path_);
+        return o;
+    }
+
+    TScopedFormatSettings german_{TFormatSettings::German()};
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
+    FirstStartOptions().SaveToFile(path_);
+    EXPECT_EQ(Get(),
+              "[Main]\n"
+              "MainPosX=289\n"
+              "MainPosY=158\n"
+              "MainSizeX=927\n"
+              "MainSizeY=750\n"
+              "ColTypePosX=40\n"
+              "ColTypePosY=60\n"
+              "ColTypeSizeX=173\n"
+              "ColTypeSizeY=243\n"
+              "SatViewPosX=1200\n"
+              "SatViewPosY=-8\n"
+              "SatViewSizeX=208\n"
+              "SatViewSizeY=234\n"
+              "ColTypeVisible=0\n"
+              "SatViewVisible=1\n"
+              "ColMin=clRed\n"
+              "ColMid=clYellow\n"
+              "ColMax=$00007F00\n"
+              "ColSingle=clBlue\n"
+              "\n"
+              "[Options]\n"
+              "GeoidUserKorrVal=-48\n"
+              "GeoidUserKorrJN=1\n"
+              "HDOPMax=5\n"
+              "UseInvalid=0\n");
+}
+
+TEST_F(OptionsFile, MissingFileChangesNothing) {
+    TVelomarOptions o = FirstStartOptions();
+    o.LoadFromFile(path_);
+    ExpectSameOptions(o, FirstStartOptions());
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(OptionsFile, EmptyFileGivesKeyDefaults) {
+    const TVelomarOptions o = LoadText("");
+    EXPECT_EQ(o.MainPosX, 0);
+    EXPECT_EQ(o.MainPosY, 0);
+    EXPECT_EQ(o.MainSizeX, 500);
+    EXPECT_EQ(o.MainSizeY, 400);
+    EXPECT_EQ(o.ColTypePosX, 0);
+    EXPECT_EQ(o.ColTypePosY, 0);
+    EXPECT_EQ(o.ColTypeSizeX, 160);
+    EXPECT_EQ(o.ColTypeSizeY, 225);
+    EXPECT_EQ(o.SatViewPosX, 0);
+    EXPECT_EQ(o.SatViewPosY, 0);
+    EXPECT_EQ(o.SatViewSizeX, 234);
+    EXPECT_EQ(o.SatViewSizeY, 208);
+    EXPECT_TRUE(o.ColTypeVisible);
+    EXPECT_TRUE(o.SatViewVisible);
+    EXPECT_EQ(o.ColMin, Red);
+    EXPECT_EQ(o.ColMid, Yellow);
+    EXPECT_EQ(o.ColMax, Green);
+    EXPECT_EQ(o.ColSingle, Blue);
+    EXPECT_TRUE(o.GeoidUserKorrJN);
+    EXPECT_EQ(o.GeoidUserKorrVal, -48.0);
+    EXPECT_EQ(o.HDOPMax, 5.0);
+    EXPECT_FALSE(o.UseInvalid);
+}
+
+TEST_F(OptionsFile, EmptyValuesGiveKeyDefaults) {
+    const TVelomarOptions o = LoadText(
+        "[Main]\nMainSizeX=\nColTypeVisible=\nColMin=\nColMax= \n"
+        "[Options]\nGeoidUserKorrVal=\nHDOPMax=\nGeoidUserKorrJN=\n");
+    EXPECT_EQ(o.MainSizeX, 500);
+    EXPECT_TRUE(o.ColTypeVisible);
+    EXPECT_EQ(o.ColMin, Red);
+    EXPECT_EQ(o.ColMax, Green);
+    EXPECT_EQ(o.GeoidUserKorrVal, -48.0);
+    EXPECT_EQ(o.HDOPMax, 5.0);
+    EXPECT_TRUE(o.GeoidUserKorrJN);
+}
+
+TEST_F(OptionsFile, SaveThenLoadGivesTheSameOptions) {
+    TVelomarOptions saved = FirstStartOptions();
+    saved.ColTypeVisible = true;
+    saved.SatViewVisible = false;
+    saved.ColMid = 0xFF123456u;
+    saved.GeoidUserKorrJN = false;
+    saved.GeoidUserKorrVal = 47.25;
+    saved.HDOPMax = 0.1;
+    saved.UseInvalid = true;
+    saved.MainPosX = -2147483647 - 1;
+    saved.SaveToFile(path_);
+    TVelomarOptions loaded;
+    loaded.LoadFromFile(path_);
+    ExpectSameOptions(loaded, saved);
+}
+
+TEST_F(OptionsFile, IntegersAndFlags) {
+    struct Case {
+        const char* Text;
+        std::int32_t PosX;      // MainPosX, default 0
+        std::int32_t SizeX;     // MainSizeX, default 500
+        bool ColTypeVisible;    // default true
+        bool UseInvalid;        // default false
+    };
+    const Case cases[] = {
+        {"0x10", 16, 16, true, true},
+        {"$10", 16, 16, true, true},
+        {"abc", 0, 500, true, false},
+        {"-12", -12, -12, true, true},
+        {" 7 ", 7, 7, true, true},
+        {"0", 0, 0, false, false},
+        {"2", 2, 2, true, true},
+        {"yes", 0, 500, true, false},
+        {"1.5", 0, 500, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string v = c.Text;
+        const TVelomarOptions o = LoadText("[Main]\nMainPosX=" + v + "\nMainSizeX=" + v + "\nColTypeVisible=" + v +
+                                           "\n[Options]\nUseInvalid=" + v + "\n");
+        EXPECT_EQ(o.MainPosX, c.PosX);
+        EXPECT_EQ(o.MainSizeX, c.SizeX);
+        EXPECT_EQ(o.ColTypeVisible, c.ColTypeVisible);
+        EXPECT_EQ(o.UseInvalid, c.UseInvalid);
+    }
+}
+
+TEST_F(OptionsFile, FloatsUseTheLocaleSeparator) {
+    struct Case {
+        TFormatSettings Formats;
+        const char* Text;
+        double HDOPMax;
+    };
+    const Case cases[] = {
+        {TFormatSettings::German(), "2.5", 5.0},
+        {TFormatSettings::German(), "2,5", 2.5},
+        {TFormatSettings::English(), "2.5", 2.5},
+        {TFormatSettings::English(), "2,5", 5.0},
+        {TFormatSettings::German(), "1E3", 1000.0},
+        {TFormatSettings::German(), "viel", 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.Formats.DecimalSeparator) + " " + c.Text);
+        TScopedFormatSettings formats(c.Formats);
+        EXPECT_EQ(LoadText(std::string("[Options]\nHDOPMax=") + c.Text + "\n").HDOPMax, c.HDOPMax);
+    }
+}
+
+TEST_F(OptionsFile, FloatsAreWrittenWithTheLocaleSeparator) {
+    TVelomarOptions o = FirstStartOptions();
+    o.GeoidUserKorrVal = -48.5;
+    o.HDOPMax = 1e20;
+    {
+        o.SaveToFile(path_);
+        const std::string text = Get();
+        EXPECT_NE(text.find("GeoidUserKorrVal=-48,5\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("HDOPMax=1E20\n"), std::string::npos) << text;
+    }
+    {
+        TScopedFormatSettings english(TFormatSettings::English());
+        o.SaveToFile(path_);
+        const std::string text = Get();
+        EXPECT_NE(text.find("GeoidUserKorrVal=-48.5\n"), std::string::npos) << text;
+    }
+}
+
+TEST_F(OptionsFile, ColMinSpellingsOfRed) {
+    for (const char* text : {"clred", "$000000FF", "255"}) {
+        SCOPED_TRACE(text);
+        TVelomarOptions o = LoadText(std::string("[Main]\nColMin=") + text + "\n");
+        EXPECT_EQ(o.ColMin, Red);
+    }
+}
+
+TEST_F(OptionsFile, AlphaIsNotStored) {
+    TVelomarOptions o = FirstStartOptions();
+    o.ColSingle = 0x80102030u;
+    o.SaveToFile(path_);
+    EXPECT_NE(Get().find("ColSingle=$00302010\n"), std::string::npos) << Get();
+    TVelomarOptions loaded;
+    loaded.LoadFromFile(path_);
+    EXPECT_EQ(loaded.ColSingle, 0xFF102030u);
+}
+
+TEST_F(OptionsFile, BadColourStopsReading) {
+    TVelomarOptions before = FirstStartOptions();
+    before.ColMin = 0xFF010203u;
+    Put("[Main]\nMainPosX=5\nSatViewSizeY=99\nColTypeVisible=1\nSatViewVisible=0\n"
+        "ColMin=clLime\nColMid=Gelb\nColMax=clBlack\n"
+        "[Options]\nGeoidUserKorrJN=0\nGeoidUserKorrVal=12\nHDOPMax=9\nUseInvalid=1\n");
+    TVelomarOptions o = before;
+    try {
+        o.LoadFromFile(path_);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'Gelb' ist kein g\xFCltiger Integerwert");
+    }
+    // Read before the colours.
+    EXPECT_EQ(o.MainPosX, 5);
+    EXPECT_EQ(o.MainSizeX, 500);  // missing key read as its default
+    EXPECT_EQ(o.SatViewSizeY, 99);
+    EXPECT_TRUE(o.ColTypeVisible);
+    EXPECT_FALSE(o.SatViewVisible);
+    // Not stored: the colours go together, the options come after them.
+    EXPECT_EQ(o.ColMin, before.ColMin);
+    EXPECT_EQ(o.ColMid, before.ColMid);
+    EXPECT_EQ(o.ColMax, before.ColMax);
+    EXPECT_EQ(o.ColSingle, before.ColSingle);
+    EXPECT_EQ(o.GeoidUserKorrJN, before.GeoidUserKorrJN);
+    EXPECT_EQ(o.GeoidUserKorrVal, before.GeoidUserKorrVal);
+    EXPECT_EQ(o.HDOPMax, before.HDOPMax);
+    EXPECT_EQ(o.UseInvalid, before.UseInvalid);
+
+    // The next save replaces the bad text.
+    o.SaveToFile(path_);
+    TVelomarOptions again;
+    EXPECT_NO_THROW(again.LoadFromFile(path_));
+    EXPECT_EQ(again.ColMid, before.ColMid);
+}
+
+TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
+    Put("; my settings\r\n"
+        "[Main]\r\n"
+        "UseInvalid=1\r\n"
+        "MainSizeY=1\r\n"
+        "Extra=keep me\r\n"
+        "MainPosX=1\r\n"
+        "\r\n"
+        "[Kalibrierung]\r\n"
+        "X=1,5\r\n"
+        "[Options]\r\n"
+        "HDOPMax=3\r\n"
+        "Mine=2\r\n");
+    FirstStartOptions().SaveToFile(path_);
+    EXPECT_EQ(Get(),
+              "; my settings\n"
+              "[Main]\n"
+              "UseInvalid=1\n"
+              "MainSizeY=750\n"
+              "Extra=keep me\n"
+              "MainPosX=289\n"
+              "MainPosY=158\n"
+              "MainSizeX=927\n"
+              "ColTypePosX=40\n"
+              "ColTypePosY=60\n"
+              "ColTypeSizeX=173\n"
+              "ColTypeSizeY=243\n"
+              "SatViewPosX=1200\n"
+              "SatViewPosY=-8\n"
+              "SatViewSizeX=208\n"
+              "SatViewSizeY=234\n"
+              "ColTypeVisible=0\n"
+              "SatViewVisible=1\n"
+              "ColMin=clRed\n"
+              "ColMid=clYellow\n"
+              "ColMax=$00007F00\n"
+              "ColSingle=clBlue\n"
+              "\n"
+              "[Kalibrierung]\n"
+              "X=1,5\n"
+              "[Options]\n"
+              "HDOPMax=5\n"
+              "Mine=2\n"
+              "GeoidUserKorrVal=-48\n"
+              "GeoidUserKorrJN=1\n"
+              "UseInvalid=0\n");
+}
+
+TEST_F(OptionsFile, UnwritableFolderReportsFullName) {
+    const std::string path = (dir_ / "missing" / "Velomar.ini").string();
+    try {
+        FirstStartOptions().SaveToFile(path);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), "nach " + path + " kann nicht geschrieben werden");
+    }
+}
+
+TEST_F(OptionsFile, OnlyMainAndOptionsAreRead) {
+    const TVelomarOptions o = LoadText("[Other]\nMainPosX=5\n[Options]\nMainPosX=6\n[main]\nmainposx=7\n");
+    EXPECT_EQ(o.MainPosX, 7);
+}
+
+// ---------------------------------------------------------------- colour texts
+
+struct ColourReadCase {
+    const char* Text;
+    TColor32 Colour;
+};
+
+class ColourFromText : public testing::TestWithParam<ColourReadCase> {};
+
+TEST_P(ColourFromText, Reads) {
+    TColor32 colour = 0;
+    ASSERT_TRUE(TryStringToColor(GetParam().Text, colour));
+    EXPECT_EQ(colour, GetParam().Colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourFromText,
+    testing::Values(ColourReadCase{"clRed", Red}, ColourReadCase{"CLRED", Red},
+                    ColourReadCase{"clMaroon", 0xFF800000u}, ColourReadCase{"clNavy", 0xFF000080u},
+                    ColourReadCase{"clTeal", 0xFF008080u}, ColourReadCase{"clOlive", 0xFF808000u},
+                    ColourReadCase{"clAqua", 0xFF00FFFFu}, ColourReadCase{"clfuchsia", 0xFFFF00FFu},
+                    ColourReadCase{"0x00FF0000", Blue}, ColourReadCase{"$00010203", 0xFF030201u},
+                    ColourReadCase{"$7F010203", 0xFF030201u},    // top byte ignored
+                    ColourReadCase{"16711680", Blue},
+                    ColourReadCase{"0", 0xFF000000u},
+                    // Desktop colours: names, and negative words by their low byte.
+                    ColourReadCase{"clWindow", SystemColor(5)}, ColourReadCase{"clbtnface", SystemColor(15)},
+                    ColourReadCase{"clScrollBar", SystemColor(0)}, ColourReadCase{"clInfoBk", SystemColor(24)},
+                    ColourReadCase{"$80000005", SystemColor(5)}, ColourReadCase{"-2147483643", SystemColor(5)},
+                    ColourReadCase{"$FF000018", SystemColor(24)},
+                    ColourReadCase{"-1", 0xFF000000u},           // element 255: none
+                    ColourReadCase{"$80000019", 0xFF000000u}));  // element 25: none
+
+TEST(ColourText, RejectsNonColours) {
+    for (const char* text : {"", "Gelb", "clRedd", "red", "$", "0x", "$100000000", "1.5", "clNone"}) {
+        TColor32 colour = 0x12345678u;
+        EXPECT_FALSE(TryStringToColor(text, colour)) << text;
+    }
+}
+
+TEST(ColourText, WritesStandardNamesOrHex) {
+    struct Case {
+        TColor32 Colour;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0xFF000000u, "clBlack"},  {0xFF800000u, "clMaroon"},  {0xFF008000u, "clGreen"},
+        {0xFF808000u, "clOlive"},  {0xFF000080u, "clNavy"},    {0xFF800080u, "clPurple"},
+        {0xFF008080u, "clTeal"},   {0xFF808080u, "clGray"},    {0xFFC0C0C0u, "clSilver"},
+        {0xFFFF0000u, "clRed"},    {0xFF00FF00u, "clLime"},    {0xFFFFFF00u, "clYellow"},
+        {0xFF0000FFu, "clBlue"},   {0xFFFF00FFu, "clFuchsia"}, {0xFF00FFFFu, "clAqua"},
+        {0xFFFFFFFFu, "clWhite"},  {0x00FF0000u, "clRed"},     {0xFF007F00u, "$00007F00"},
+        {0xFFABCDEFu, "$00EFCDAB"}, {0x80010203u, "$00030201"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColorToString(c.Colour), c.Text) << std::hex << c.Colour;
+        TColor32 back = 0;
+        ASSERT_TRUE(TryStringToColor(ColorToString(c.Colour), back));
+        EXPECT_EQ(back, c.Colour | 0xFF000000u);
+    }
+}
+
+TEST(ColourText, SystemColoursAreOpaque) {
+    for (int n = -1; n <= 26; ++n) EXPECT_EQ(SystemColor(n) >> 24, 0xFFu) << n;
+    EXPECT_EQ(SystemColor(5), 0xFFFFFFFFu);  // window background: white
+    EXPECT_EQ(SystemColor(8), 0xFF000000u);  // window text: black
+}
+
+}  // namespace
+}  // namespace velomar
