@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "import/byte_scan.h"
 #include "platform/errors.h"
 
 namespace velomar {
@@ -31,27 +32,65 @@ private:
 }  // namespace
 
 void TLogLines::Clear() {
-    bytes_.clear();
-    bytes_.shrink_to_fit();
+    bytes_.Release();
+    used_ = 0;
     spans_.clear();
     spans_.shrink_to_fit();
+    longLines_.clear();
+}
+
+void TLogLines::PushSpan(std::size_t offset, std::size_t length) {
+    if (offset > kOffsetMask) RaiseFileError(EFBIG);
+    spans_.push_back(0);
+    SetLength(Count() - 1, length);
+    spans_.back() |= offset;
+}
+
+void TLogLines::SetLength(int index, std::size_t length) {
+    std::uint64_t& span = spans_[static_cast<std::size_t>(index)];
+    std::size_t stored = length;
+    if (length >= kLongLine) {
+        stored = kLongLine;
+        auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
+        if (it != longLines_.end() && it->first == index) {
+            it->second = length;
+        } else {
+            longLines_.insert(it, {index, length});
+        }
+    }
+    span = (span & kOffsetMask) | (static_cast<std::uint64_t>(stored) << kOffsetBits);
+}
+
+std::size_t TLogLines::LongLineLength(int index) const {
+    auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
+    return it->second;
+}
+
+void TLogLines::Reserve(std::size_t size) {
+    if (size > bytes_.size()) bytes_.Resize(std::max(size, bytes_.size() * 2));
+}
+
+void TLogLines::AppendBytes(const char* data, std::size_t size) {
+    if (size == 0) return;
+    Reserve(used_ + size);
+    std::memcpy(bytes_.data() + used_, data, size);
+    used_ += size;
 }
 
 void TLogLines::Add(std::string_view line) {
-    spans_.push_back({bytes_.size(), line.size()});
-    bytes_.append(line);
+    PushSpan(used_, line.size());
+    AppendBytes(line.data(), line.size());
 }
 
 void TLogLines::Truncate(int index, std::size_t newLength) {
-    Span& s = spans_[static_cast<std::size_t>(index)];
-    if (newLength < s.Length) s.Length = newLength;
+    if (newLength < (*this)[index].size()) SetLength(index, newLength);
 }
 
-void TLogLines::LoadFromBytes(std::string bytes) {
+void TLogLines::LoadFromBytes(std::string_view bytes) {
     Clear();
-    bytes_ = std::move(bytes);
-    std::size_t end = bytes_.find(kEndOfFile);
-    if (end != std::string::npos) bytes_.resize(end);
+    std::size_t end = bytes.find(kEndOfFile);
+    if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+    AppendBytes(bytes.data(), bytes.size());
     SplitFrom(0);
 }
 
@@ -65,57 +104,41 @@ void TLogLines::LoadFromFile(const std::string& fileName) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         // One byte more than the file, so the read that meets the end needs no new room.
-        bytes_.reserve(static_cast<std::size_t>(st.st_size) + 1);
+        Reserve(static_cast<std::size_t>(st.st_size) + 1);
     }
     constexpr std::size_t kChunk = 1 << 20;
     int readError = 0;
     for (;;) {
-        std::size_t old = bytes_.size();
-        if (bytes_.capacity() == old) bytes_.reserve(old + std::max(old, kChunk));
-        std::size_t room = bytes_.capacity() - old;
-        bytes_.resize(old + room);
-        ssize_t got = ::read(fd, bytes_.data() + old, room);
+        if (bytes_.size() == used_) Reserve(used_ + std::max(used_, kChunk));
+        ssize_t got = ::read(fd, bytes_.data() + used_, bytes_.size() - used_);
         if (got < 0) {
-            if (errno == EINTR) {
-                bytes_.resize(old);
-                continue;
-            }
+            if (errno == EINTR) continue;
             readError = errno;
-            bytes_.resize(old);
             break;
         }
-        bytes_.resize(old + static_cast<std::size_t>(got));
         if (got == 0) break;
+        const char* fresh = bytes_.data() + used_;
+        used_ += static_cast<std::size_t>(got);
         // Nothing after a Ctrl-Z is ever read.
-        if (std::memchr(bytes_.data() + old, kEndOfFile, static_cast<std::size_t>(got)) != nullptr) break;
+        if (const void* eof = std::memchr(fresh, kEndOfFile, static_cast<std::size_t>(got))) {
+            used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - bytes_.data());
+            break;
+        }
     }
-    std::size_t end = bytes_.find(kEndOfFile);
-    if (end != std::string::npos) bytes_.resize(end);
     SplitFrom(0);
     if (readError != 0) RaiseFileError(readError);
 }
 
 void TLogLines::SplitFrom(std::size_t from) {
     const char* data = bytes_.data();
-    const std::size_t size = bytes_.size();
-    // A good guess at the line count keeps the span list from growing in steps.
-    if (spans_.empty() && size > 0) spans_.reserve(size / 48 + 16);
-    std::size_t start = from;
-    std::size_t i = from;
-    while (i < size) {
-        // Find the next line end: LF, CR or ESC.
-        const char* nl = static_cast<const char*>(std::memchr(data + i, '\n', size - i));
-        std::size_t stop = nl ? static_cast<std::size_t>(nl - data) : size;
-        for (std::size_t k = i; k < stop; ++k) {
-            char c = data[k];
-            if (c == '\r' || c == 27) {
-                stop = k;
-                break;
-            }
-        }
-        if (stop > start) spans_.push_back({start, stop - start});
-        start = i = stop + 1;
+    const char* end = data + used_;
+    const char* start = data + from;
+    while (start < end) {
+        const char* stop = FindFirstOf3(start, end, '\n', '\r', 27);
+        if (stop > start) PushSpan(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
+        start = stop + 1;
     }
+    spans_.shrink_to_fit();
 }
 
 }  // namespace velomar

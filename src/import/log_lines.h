@@ -2,9 +2,13 @@
 // The non-empty lines of a log file, in file order, kept as raw bytes.
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/big_buffer.h"
 
 namespace velomar {
 
@@ -14,8 +18,10 @@ class TLogLines {
 public:
     int Count() const { return static_cast<int>(spans_.size()); }
     std::string_view operator[](int index) const {
-        const Span& s = spans_[static_cast<std::size_t>(index)];
-        return {bytes_.data() + s.Offset, s.Length};
+        const std::uint64_t span = spans_[static_cast<std::size_t>(index)];
+        std::size_t length = static_cast<std::size_t>(span >> kOffsetBits);
+        if (length == kLongLine) length = LongLineLength(index);
+        return {bytes_.data() + (span & kOffsetMask), length};
     }
     void Clear();
     // Appends one line as it is (tests and callers that build lines by hand).
@@ -29,18 +35,30 @@ public:
     // a read error are kept.
     void LoadFromFile(const std::string& fileName);
     // The same rule on bytes already in memory.
-    void LoadFromBytes(std::string bytes);
+    void LoadFromBytes(std::string_view bytes);
 
 private:
-    struct Span {
-        std::size_t Offset;
-        std::size_t Length;
-    };
-    // Cuts Bytes_ from From on into lines.
+    // A line is one word: its offset in the low 40 bits, its length in the high
+    // 24. Longer lines keep their length in LongLines_.
+    static constexpr int kOffsetBits = 40;
+    static constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+    static constexpr std::size_t kLongLine = (std::size_t{1} << (64 - kOffsetBits)) - 1;
+
+    void PushSpan(std::size_t offset, std::size_t length);
+    void SetLength(int index, std::size_t length);
+    std::size_t LongLineLength(int index) const;
+    // Cuts the bytes from From on into lines.
     void SplitFrom(std::size_t from);
 
-    std::string bytes_;
-    std::vector<Span> spans_;
+    // Appends raw bytes to the store, growing it in steps.
+    void AppendBytes(const char* data, std::size_t size);
+    // Room for at least Size bytes in the store.
+    void Reserve(std::size_t size);
+
+    TBigBuffer bytes_;
+    std::size_t used_ = 0;  // bytes of bytes_ in use
+    std::vector<std::uint64_t> spans_;
+    std::vector<std::pair<int, std::size_t>> longLines_;  // by line index, ascending
 };
 
 }  // namespace velomar

@@ -1,5 +1,7 @@
 #include "import/string_op.h"
 
+#include "import/byte_scan.h"
+
 namespace velomar {
 
 const TStringOp StringOp;
@@ -14,7 +16,16 @@ int TStringOp::Split(std::string_view text, std::string_view startMarker, std::s
         if (at == std::string_view::npos) return 0;
         rest = text.substr(at + startMarker.size());
     }
-    if (!separator.empty()) {
+    if (separator.size() == 1) {
+        // The common case: one separator character, found sixteen bytes at a time.
+        const char* base = rest.data();
+        std::size_t start = 0;
+        ForEachByte(base, rest.size(), separator[0], [&](std::size_t at) {
+            list.emplace_back(base + start, at - start);
+            start = at + 1;
+        });
+        rest = std::string_view(base + start, rest.size() - start);
+    } else if (!separator.empty()) {
         std::size_t at;
         while ((at = rest.find(separator)) != std::string_view::npos) {
             list.push_back(rest.substr(0, at));

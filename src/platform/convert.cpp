@@ -21,53 +21,96 @@ int HexValue(char c) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Reads a float whose decimal point may be written as '.' (AlsoDot) and/or as Sep.
 bool ParseDecimal(std::string_view text, double& value, char sep, bool alsoDot) {
+    // Fast path for the form of nearly every log field: [-]digits[.digits], at
+    // most 15 digits. Such a mantissa and power of ten are exact doubles, so one
+    // division gives the correctly rounded value.
+    {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        bool negative = false;
+        if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+        std::uint64_t mantissa = 0;
+        const char* digits = p;
+        while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        long intDigits = p - digits;
+        long decimals = 0;
+        if (p < end && (*p == sep || (alsoDot && *p == '.'))) {
+            const char* fraction = ++p;
+            while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+            decimals = p - fraction;
+        }
+        if (p == end && intDigits + decimals > 0 && intDigits + decimals <= 15) {
+            double v = static_cast<double>(mantissa) / kExactPowers[decimals];
+            value = negative ? -v : v;
+            return true;
+        }
+    }
     std::size_t i = 0, n = text.size();
     while (i < n && IsBlank(text[i])) ++i;
     while (n > i && IsBlank(text[n - 1])) --n;
-    if (i == n || n - i > 4096) return false;
-    // Copy into a C-locale form for from_chars: sign, digits, '.', exponent.
-    char buf[4100];
-    std::size_t len = 0;
+    if (i == n) return false;
+    const std::size_t first = i;
     bool negative = false;
     if (text[i] == '+' || text[i] == '-') {
         negative = text[i] == '-';
         ++i;
     }
-    bool digits = false, point = false;
+    // Mantissa digits as an integer while they fit, and the decimals among them.
+    std::uint64_t mantissa = 0;
+    int digitCount = 0, significant = 0, decimals = 0;
+    bool point = false;
     for (; i < n; ++i) {
         char c = text[i];
         if (IsDigit(c)) {
-            digits = true;
-            buf[len++] = c;
+            ++digitCount;
+            if (significant > 0 || c != '0') ++significant;
+            if (significant <= 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            if (point) ++decimals;
         } else if ((c == sep || (alsoDot && c == '.')) && !point) {
             point = true;
-            buf[len++] = '.';
         } else {
             break;
         }
     }
-    if (!digits) return false;
+    if (digitCount == 0) return false;
+    const std::size_t exponentAt = i;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        buf[len++] = 'e';
         ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) buf[len++] = text[i++];
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
         bool expDigits = false;
-        for (; i < n && IsDigit(text[i]); ++i) {
-            expDigits = true;
-            buf[len++] = text[i];
-        }
+        for (; i < n && IsDigit(text[i]); ++i) expDigits = true;
         if (!expDigits) return false;
     }
     if (i != n) return false;
+
+    // Exact fast path: at most 15 significant digits and no exponent; one
+    // correctly rounded division gives the same double as a full conversion.
+    if (exponentAt == n && significant <= 15 && decimals <= 22) {
+        double v = static_cast<double>(mantissa) / kExactPowers[decimals];
+        value = negative ? -v : v;
+        return true;
+    }
+
+    // Otherwise a C-locale copy for from_chars.
+    std::string buf;
+    buf.reserve(n - first);
+    for (std::size_t k = first + (text[first] == '+' || text[first] == '-' ? 1 : 0); k < n; ++k) {
+        char c = text[k];
+        buf += (k < exponentAt && (c == sep || c == '.')) ? '.' : c;
+    }
     double v = 0;
-    auto [ptr, ec] = std::from_chars(buf, buf + len, v);
-    if (ptr != buf + len) return false;
+    auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+    if (ptr != buf.data() + buf.size()) return false;
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is no number.
-        std::size_t e = std::string_view(buf, len).find('e');
-        if (e == std::string_view::npos || buf[e + 1] != '-') return false;
+        std::size_t e = buf.find_first_of("eE");
+        if (e == std::string::npos || e + 1 >= buf.size() || buf[e + 1] != '-') return false;
         v = 0;
     } else if (ec != std::errc()) {
         return false;
@@ -88,6 +131,16 @@ std::string Replaced(std::string_view text, char from, char to) {
 }  // namespace
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) {
+    // Plain digits, the form of nearly every log field.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t v = 0;
+        std::size_t k = 0;
+        for (; k < text.size() && IsDigit(text[k]); ++k) v = v * 10 + (text[k] - '0');
+        if (k == text.size()) {
+            value = v;
+            return true;
+        }
+    }
     std::size_t i = 0, n = text.size();
     while (i < n && IsBlank(text[i])) ++i;
     bool negative = false;

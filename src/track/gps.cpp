@@ -1,6 +1,10 @@
 #include "track/gps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 #include "app/options.h"
 #include "platform/date_time.h"
@@ -26,42 +30,57 @@ std::string DegreesText(double value) {
 
 }  // namespace
 
+static_assert(std::is_trivially_copyable_v<TSatellit>, "satellites are copied as bytes");
+
 // ---- TSatellitList ----
 
 const TSatellit* TSatellitList::Get(int index) const {
     if (index < 0 || index >= Count()) return nullptr;
-    return &(*items_)[static_cast<std::size_t>(index)];
+    return Items() + index;
 }
 
 TSatellit* TSatellitList::Edit(int index) {
     if (index < 0 || index >= Count()) return nullptr;
-    return &Mutable()[static_cast<std::size_t>(index)];
+    Detach();
+    return &own_[static_cast<std::size_t>(index)];
 }
 
-std::vector<TSatellit>& TSatellitList::Mutable() {
-    if (!items_) {
-        items_ = std::make_shared<std::vector<TSatellit>>();
-    } else if (items_.use_count() > 1) {
-        items_ = std::make_shared<std::vector<TSatellit>>(*items_);
-    }
-    return *items_;
+void TSatellitList::Detach() {
+    if (shared_ == nullptr) return;
+    own_.assign(shared_, shared_ + sharedCount_);
+    shared_ = nullptr;
+    sharedCount_ = 0;
 }
 
-void TSatellitList::Add(const TSatellit& sat) { Mutable().push_back(sat); }
+void TSatellitList::Show(const TSatellit* items, int count) {
+    std::vector<TSatellit>().swap(own_);
+    shared_ = items;
+    sharedCount_ = count;
+}
+
+void TSatellitList::Add(const TSatellit& sat) {
+    Detach();
+    // A GSV group carries up to twelve satellites: room for them at once.
+    if (own_.empty()) own_.reserve(12);
+    own_.push_back(sat);
+}
+
+void TSatellitList::Clear() {
+    shared_ = nullptr;
+    sharedCount_ = 0;
+    own_.clear();
+}
 
 void TSatellitList::CopyFrom(const TSatellitList* source) {
     if (source == this) return;
-    if (source == nullptr || source->Count() == 0) {
-        items_.reset();
-        return;
-    }
-    items_ = source->items_;
+    Clear();
+    if (source == nullptr || source->Count() == 0) return;
+    own_.assign(source->Items(), source->Items() + source->Count());
 }
 
 void TSatellitList::MarkInUse(const std::array<std::int32_t, 12>& prns) {
-    if (Count() == 0) return;
-    std::vector<TSatellit>& items = Mutable();
-    for (TSatellit& sat : items) {
+    Detach();
+    for (TSatellit& sat : own_) {
         for (std::int32_t prn : prns) {
             if (sat.PRN == prn) {
                 sat.InUse = true;
@@ -137,7 +156,8 @@ double ValueOf(const TGPSPos& pos, TValueKind kind, int index) {
 
 TGPSPos* TGPSPosList::Get(int index) {
     if (index < 0 || index >= count_) return nullptr;
-    return &chunks_[static_cast<std::size_t>(index >> kChunkBits)][index & (kChunkSize - 1)];
+    auto* chunk = reinterpret_cast<TGPSPos*>(chunks_[static_cast<std::size_t>(index >> kChunkBits)].data());
+    return chunk + (index & (kChunkSize - 1));
 }
 
 const TGPSPos* TGPSPosList::Get(int index) const { return const_cast<TGPSPosList*>(this)->Get(index); }
@@ -151,27 +171,43 @@ int TGPSPosList::Add(TGPSPos&& pos) {
         pos.DistPrev = pos.DistanceTo(*prev);
         pos.DistTotal = prev->DistTotal + pos.DistPrev;
     }
-    if ((count_ & (kChunkSize - 1)) == 0 && static_cast<std::size_t>(count_ >> kChunkBits) == chunks_.size()) {
-        chunks_.push_back(std::make_unique<TGPSPos[]>(kChunkSize));
-    }
-    int index = count_++;
-    *Get(index) = std::move(pos);
-    return index;
+    const auto chunk = static_cast<std::size_t>(count_ >> kChunkBits);
+    if (chunk == chunks_.size()) chunks_.emplace_back(sizeof(TGPSPos) * kChunkSize);
+    auto* slot = reinterpret_cast<TGPSPos*>(chunks_[chunk].data()) + (count_ & (kChunkSize - 1));
+    new (slot) TGPSPos(std::move(pos));
+    return count_++;
 }
 
 void TGPSPosList::Clear() {
-    chunks_.clear();
+    for (int i = 0; i < count_; ++i) Get(i)->~TGPSPos();
     count_ = 0;
+    chunks_.clear();
+    satBlocks_.clear();
+    satBlockUsed_ = 0;
+}
+
+const TSatellit* TGPSPosList::StoreSatellites(const TSatellitList& sats) {
+    const std::size_t bytes = sizeof(TSatellit) * static_cast<std::size_t>(sats.Count());
+    if (satBlocks_.empty() || satBlocks_.back().size() - satBlockUsed_ < bytes) {
+        satBlocks_.emplace_back(std::max(bytes, kSatBlockSize));
+        satBlockUsed_ = 0;
+    }
+    auto* target = reinterpret_cast<TSatellit*>(satBlocks_.back().data() + satBlockUsed_);
+    std::uninitialized_copy_n(sats.Items(), sats.Count(), target);
+    satBlockUsed_ += bytes;
+    return target;
 }
 
 void TGPSPosList::SetTailSatellites(const TSatellitList& sats) {
     // Copying an empty list onto positions that have none changes nothing, so the
     // walk (which would otherwise repeat over the same empty tail) is left out.
     if (sats.Count() == 0) return;
+    const TSatellit* stored = nullptr;
     for (int i = count_ - 1; i >= 0; --i) {
         TGPSPos* pos = Get(i);
         if (pos->Satellites.Count() > 0) break;
-        pos->Satellites.CopyFrom(&sats);
+        if (stored == nullptr) stored = StoreSatellites(sats);
+        pos->Satellites.Show(stored, sats.Count());
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/big_buffer.h"
+
 namespace velomar {
 
 // Code naming one value of a position.
@@ -27,34 +29,53 @@ inline constexpr TValueKind DateTime = 10;   // days
 inline constexpr TValueKind Distance = 12;   // km from the start
 }  // namespace vk
 
+// One satellite as seen at a position. (PRN comes after the doubles only to
+// keep the record at 32 bytes; millions of them are kept.)
 struct TSatellit {
-    std::int32_t PRN = 0;
-    double Elevation = 0;
-    double Azimuth = 0;
-    double SNR = 0;  // -1 when the log field was empty
-    bool InUse = false;
+    double Elevation = 0;  // degrees, as logged
+    double Azimuth = 0;    // degrees, as logged
+    double SNR = 0;        // as logged; -1 when the log field was empty
+    std::int32_t PRN = 0;  // satellite number as logged
+    bool InUse = false;    // used for the fix
 };
 
-// Ordered satellites of one position. Copies made by CopyFrom share one
-// immutable array until either side is changed, so a group of satellites handed
-// to many positions is stored once; every change detaches first.
+// Ordered satellites of one position. A list either holds its own satellites
+// or shows a group that its track keeps once for many positions (see
+// TGPSPosList::SetTailSatellites); any change gives it its own copy first, so
+// every list behaves as an independent copy.
 class TSatellitList {
 public:
-    int Count() const { return items_ ? static_cast<int>(items_->size()) : 0; }
+    TSatellitList() = default;
+    TSatellitList(const TSatellitList& other) { CopyFrom(&other); }
+    TSatellitList& operator=(const TSatellitList& other) {
+        CopyFrom(&other);
+        return *this;
+    }
+    TSatellitList(TSatellitList&&) noexcept = default;
+    TSatellitList& operator=(TSatellitList&&) noexcept = default;
+
+    int Count() const { return shared_ != nullptr ? sharedCount_ : static_cast<int>(own_.size()); }
     // Null outside 0..Count-1.
     const TSatellit* Get(int index) const;
     // For changing one satellite; null outside the list.
     TSatellit* Edit(int index);
     void Add(const TSatellit& sat);
-    void Clear() { items_.reset(); }
+    void Clear();
     // Clear, then copy every satellite of Source; a null Source leaves the list empty.
     void CopyFrom(const TSatellitList* source);
     // InUse becomes true for every satellite whose PRN is one of the twelve; never set false.
     void MarkInUse(const std::array<std::int32_t, 12>& prns);
 
 private:
-    std::vector<TSatellit>& Mutable();
-    std::shared_ptr<std::vector<TSatellit>> items_;
+    friend class TGPSPosList;
+    const TSatellit* Items() const { return shared_ != nullptr ? shared_ : own_.data(); }
+    // Shows Count satellites kept by the track.
+    void Show(const TSatellit* items, int count);
+    void Detach();
+
+    const TSatellit* shared_ = nullptr;
+    int sharedCount_ = 0;
+    std::vector<TSatellit> own_;
 };
 
 // One position. A plain value: importers fill one and move it into its track.
@@ -98,7 +119,7 @@ public:
     TGPSPosList() = default;
     TGPSPosList(const TGPSPosList&) = delete;
     TGPSPosList& operator=(const TGPSPosList&) = delete;
-    virtual ~TGPSPosList() = default;
+    virtual ~TGPSPosList() { Clear(); }
 
     int Count() const { return count_; }
     // Null outside 0..Count-1. Pointers stay valid until Clear.
@@ -118,11 +139,20 @@ public:
     double Duration() const;  // days
 
 private:
-    static constexpr int kChunkBits = 10;
+    static constexpr int kChunkBits = 14;
     static constexpr int kChunkSize = 1 << kChunkBits;
+    static constexpr std::size_t kSatBlockSize = std::size_t{4} << 20;
+
+    // Keeps a copy of Sats in the satellite store and answers where it lies.
+    const TSatellit* StoreSatellites(const TSatellitList& sats);
+
+    // Satellite groups handed to positions, each stored once; declared before
+    // the positions, so they outlive them.
+    std::vector<TBigBuffer> satBlocks_;
+    std::size_t satBlockUsed_ = 0;  // bytes used of the last block
     // Positions live in fixed-size chunks: no allocation per position, and
     // pointers to positions never move.
-    std::vector<std::unique_ptr<TGPSPos[]>> chunks_;
+    std::vector<TBigBuffer> chunks_;
     int count_ = 0;
 };
 

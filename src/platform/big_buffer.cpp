@@ -1,0 +1,76 @@
+#include "platform/big_buffer.h"
+
+#include <sys/mman.h>
+
+#include <new>
+#include <utility>
+
+namespace velomar {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void AdviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+char* MapBytes(std::size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    AdviseHugePages(p, bytes);
+    return static_cast<char*>(p);
+}
+
+}  // namespace
+
+TBigBuffer::TBigBuffer(std::size_t bytes) {
+    if (bytes > 0) {
+        data_ = MapBytes(bytes);
+        size_ = bytes;
+    }
+}
+
+TBigBuffer::~TBigBuffer() { Release(); }
+
+TBigBuffer::TBigBuffer(TBigBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+TBigBuffer& TBigBuffer::operator=(TBigBuffer&& other) noexcept {
+    if (this != &other) {
+        Release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void TBigBuffer::Release() {
+    if (data_ != nullptr) ::munmap(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
+void TBigBuffer::Resize(std::size_t bytes) {
+    if (bytes == size_) return;
+    if (bytes == 0) {
+        Release();
+        return;
+    }
+    if (data_ == nullptr) {
+        data_ = MapBytes(bytes);
+        size_ = bytes;
+        return;
+    }
+    void* p = ::mremap(data_, size_, bytes, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(p);
+    size_ = bytes;
+    AdviseHugePages(data_, size_);
+}
+
+}  // namespace velomar
