@@ -85,7 +85,7 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec) {
 
 TDateParts DecodeDate(TDateTime value) {
     std::int64_t ms = ToMilliseconds(value);
-    std::int64_t n = ms / kMSecsPerDay;  // days since 0001-01-01, day 1 = 0
+    std::int64_t n = ms / kMSecsPerDay - 1;  // days since 0001-01-01
     if (n < 0) return {};
     // Civil-from-days on the proleptic Gregorian calendar, counted from 0001-01-01.
     std::int64_t d400 = n / 146097, r = n % 146097;

@@ -1,1 +1,339 @@
-// placeholder
+#include "track/gps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/options.h"
+#include "platform/date_time.h"
+#include "platform/format_settings.h"
+
+namespace velomar {
+namespace {
+
+TGPSPos At(double lat, double lon, double quality = 1) {
+    TGPSPos p;
+    p.Lat = lat;
+    p.Lon = lon;
+    p.Quality = quality;
+    return p;
+}
+
+TSatellit Sat(int prn, double snr = 30) {
+    TSatellit s;
+    s.PRN = prn;
+    s.Elevation = 10 * prn;
+    s.Azimuth = 20 * prn;
+    s.SNR = snr;
+    return s;
+}
+
+// Installs a settings object for one test and removes it again.
+class WithOptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options_.GeoidUserKorrJN = true;
+        options_.GeoidUserKorrVal = -48;
+        Options = &options_;
+    }
+    void TearDown() override { Options = nullptr; }
+    TVelomarOptions options_;
+};
+
+TEST(Lists, GetAnswersNullOutsideTheList) {
+    TVelomarList tracks;
+    EXPECT_EQ(tracks.Get(0), nullptr);
+    TGPSPosList* track = tracks.AddTrack();
+    EXPECT_EQ(tracks.Get(-1), nullptr);
+    EXPECT_EQ(tracks.Get(1), nullptr);
+    EXPECT_EQ(tracks.Get(0), track);
+    track->Add(At(1, 1));
+    EXPECT_EQ(track->Get(-1), nullptr);
+    EXPECT_EQ(track->Get(1), nullptr);
+    TSatellitList sats;
+    sats.Add(Sat(3));
+    EXPECT_EQ(sats.Get(-1), nullptr);
+    EXPECT_EQ(sats.Get(1), nullptr);
+    EXPECT_EQ(sats.Get(0)->PRN, 3);
+}
+
+TEST(Distance, FlatEarthConstants) {
+    EXPECT_EQ(At(48, 11).DistanceTo(At(48, 11)), 0);
+    EXPECT_NEAR(At(10, 0).DistanceTo(At(11, 0)), 111.12, 1e-9);
+    EXPECT_NEAR(At(-40, 0).DistanceTo(At(-41, 0)), 111.12, 1e-9);
+    // Away from the zero meridian a step north also changes the east distance.
+    EXPECT_GT(At(10, 30).DistanceTo(At(11, 30)), 111.12);
+    EXPECT_DOUBLE_EQ(At(0, 0).DistanceTo(At(0, 1)), 111.31954);
+    // Each position's own latitude goes into its east distance.
+    const double dx = std::cos(48 * M_PI / 180) * 111.31954 * 11 - std::cos(49 * M_PI / 180) * 111.31954 * 12;
+    const double expected = std::sqrt(dx * dx + 111.12 * 111.12);
+    EXPECT_NEAR(At(48, 11).DistanceTo(At(49, 12)), expected, 1e-9);
+}
+
+TEST(Distance, AcrossThe180thMeridianTakesTheShortWay) {
+    const double d = At(0, 179.9).DistanceTo(At(0, -179.9));
+    EXPECT_NEAR(d, 0.2 * 111.31954, 1e-9);
+    EXPECT_DOUBLE_EQ(At(0, -179.9).DistanceTo(At(0, 179.9)), d);
+    // Exactly 180 degrees apart is not "more than 180": unchanged.
+    EXPECT_DOUBLE_EQ(At(0, 90).DistanceTo(At(0, -90)), 180 * 111.31954);
+}
+
+TEST(Track, AddFixesRunningDistances) {
+    TGPSPosList track;
+    EXPECT_EQ(track.Add(At(0, 0)), 0);
+    EXPECT_EQ(track.Add(At(1, 0, 0)), 1);  // invalid positions count as well
+    EXPECT_EQ(track.Add(At(2, 0)), 2);
+    EXPECT_EQ(track.Get(0)->DistPrev, 0);
+    EXPECT_EQ(track.Get(0)->DistTotal, 0);
+    EXPECT_DOUBLE_EQ(track.Get(1)->DistPrev, 111.12);
+    EXPECT_EQ(track.Get(1)->DistTotal, track.Get(1)->DistPrev);
+    EXPECT_DOUBLE_EQ(track.Get(2)->DistTotal, 222.24);
+    EXPECT_EQ(track.TotalDistance(), track.Get(2)->DistTotal);
+    // The running sum is fixed when adding.
+    track.Get(2)->Lat = 5;
+    EXPECT_DOUBLE_EQ(track.Get(2)->DistTotal, 222.24);
+    EXPECT_DOUBLE_EQ(track.TotalDistance(), 5 * 111.12);
+}
+
+TEST(Track, PositionsKeepTheirPlaceWhileTheTrackGrows) {
+    TGPSPosList track;
+    track.Add(At(1, 1));
+    const TGPSPos* first = track.Get(0);
+    for (int i = 0; i < 40000; ++i) track.Add(At(1, 1 + i * 1e-5));
+    EXPECT_EQ(track.Get(0), first);
+    EXPECT_EQ(track.Count(), 40001);
+    EXPECT_DOUBLE_EQ(track.Get(40000)->Lon, 1 + 39999 * 1e-5);
+    track.Clear();
+    EXPECT_EQ(track.Count(), 0);
+    EXPECT_EQ(track.Add(At(2, 2)), 0);
+}
+
+TEST(Satellites, MarkInUseOnlySetsAndStopsAtAMatch) {
+    TSatellitList sats;
+    sats.Add(Sat(0));
+    sats.Add(Sat(5));
+    sats.Add(Sat(7));
+    sats.Edit(2)->InUse = true;
+    std::array<std::int32_t, 12> prns{5, 9};  // the rest are 0
+    sats.MarkInUse(prns);
+    EXPECT_TRUE(sats.Get(0)->InUse);  // PRN 0 matches the zeros
+    EXPECT_TRUE(sats.Get(1)->InUse);
+    EXPECT_TRUE(sats.Get(2)->InUse);  // never set back to false
+}
+
+TEST(Satellites, CopyFromMakesAnIndependentCopyAndNullEmpties) {
+    TSatellitList a;
+    a.Add(Sat(1));
+    a.Add(Sat(2));
+    TSatellitList b;
+    b.Add(Sat(9));
+    b.CopyFrom(&a);
+    ASSERT_EQ(b.Count(), 2);
+    b.Edit(0)->SNR = 99;
+    EXPECT_EQ(a.Get(0)->SNR, 30);
+    b.CopyFrom(nullptr);
+    EXPECT_EQ(b.Count(), 0);
+    a.CopyFrom(&b);
+    EXPECT_EQ(a.Count(), 0);
+}
+
+TEST(Satellites, TailCopiesReachBackToTheFirstPositionWithSatellites) {
+    TGPSPosList track;
+    for (int i = 0; i < 5; ++i) track.Add(At(1, 1 + i));
+    TSatellitList first;
+    first.Add(Sat(1));
+    track.SetTailSatellites(first);  // no position has any: all get them
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(track.Get(i)->Satellites.Count(), 1) << i;
+
+    track.SetTailSatellites(first);  // the last already has some: nothing is copied
+    track.Add(At(1, 10));
+    track.Add(At(1, 11));
+    TSatellitList second;
+    second.Add(Sat(2));
+    second.Add(Sat(3));
+    track.SetTailSatellites(second);
+    EXPECT_EQ(track.Get(4)->Satellites.Count(), 1);
+    EXPECT_EQ(track.Get(5)->Satellites.Count(), 2);
+    EXPECT_EQ(track.Get(6)->Satellites.Get(1)->PRN, 3);
+
+    // Sats stays with the caller; the copies are independent of it and of each other.
+    second.Edit(0)->PRN = 77;
+    second.Clear();
+    EXPECT_EQ(track.Get(5)->Satellites.Get(0)->PRN, 2);
+    track.Get(5)->Satellites.Edit(0)->SNR = 1;
+    track.Get(6)->Satellites.MarkInUse({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
+    EXPECT_EQ(track.Get(6)->Satellites.Get(0)->SNR, 30);
+    EXPECT_FALSE(track.Get(5)->Satellites.Get(1)->InUse);
+    EXPECT_TRUE(track.Get(6)->Satellites.Get(1)->InUse);
+
+    // A copy of a position outlives the track it came from.
+    TGPSPos copy = *track.Get(6);
+    track.Clear();
+    EXPECT_EQ(copy.Satellites.Get(1)->PRN, 3);
+}
+
+TEST(Satellites, AnEmptyGroupLeavesATailWithoutSatellitesAlone) {
+    TGPSPosList track;
+    track.Add(At(1, 1));
+    TSatellitList none;
+    track.SetTailSatellites(none);
+    EXPECT_EQ(track.Get(0)->Satellites.Count(), 0);
+}
+
+TEST_F(WithOptions, ValueByKind) {
+    TGPSPosList track;
+    TGPSPos p = At(48.5, 0);
+    p.Height = 545.4;
+    p.Speed = 12.5;
+    p.SatsInUse = 7;
+    p.SatsInView = 11;
+    p.HDOP = 1.5;
+    p.Date = 36525;
+    p.Time = 0.25;
+    track.Add(std::move(p));
+    track.Add(At(49.5, 0));
+    EXPECT_DOUBLE_EQ(track.Value(vk::Height, 0), 497.4);
+    EXPECT_EQ(track.Value(vk::Speed, 0), 12.5);
+    EXPECT_EQ(track.Value(vk::SatsInUse, 0), 7);
+    EXPECT_EQ(track.Value(vk::SatsInView, 0), 11);
+    EXPECT_EQ(track.Value(vk::HDOP, 0), 1.5);
+    EXPECT_EQ(track.Value(vk::Lat, 0), 48.5);
+    EXPECT_EQ(track.Value(vk::Lon, 0), 0);
+    EXPECT_EQ(track.Value(vk::PointIndex, 1), 1);
+    EXPECT_EQ(track.Value(vk::DateTime, 0), 36525.25);
+    EXPECT_NEAR(track.Value(vk::Distance, 1), 111.12, 1e-9);
+    for (TValueKind none : {0, 8, 11, 13, 255}) EXPECT_EQ(track.Value(none, 0), 0) << int(none);
+    EXPECT_EQ(track.Value(vk::Speed, -1), 0);
+    EXPECT_EQ(track.Value(vk::Speed, 2), 0);
+}
+
+TEST_F(WithOptions, GeoidCorrectionOnlyWithoutLoggedSeparation) {
+    TGPSPos logged;
+    logged.Height = 545.4;
+    logged.GeoidSep = 46.9;
+    TGPSPos bare;
+    bare.Height = 545.4;
+    EXPECT_EQ(logged.CorrectedHeight(), 545.4);
+    EXPECT_EQ(logged.GeoidValue(), 46.9);
+    EXPECT_FALSE(logged.UserGeoidUsed());
+    EXPECT_DOUBLE_EQ(bare.CorrectedHeight(), 497.4);
+    EXPECT_EQ(bare.GeoidValue(), -48);
+    EXPECT_TRUE(bare.UserGeoidUsed());
+    options_.GeoidUserKorrJN = false;
+    EXPECT_EQ(bare.CorrectedHeight(), 545.4);
+    EXPECT_EQ(bare.GeoidValue(), 0);
+    EXPECT_FALSE(bare.UserGeoidUsed());
+    Options = nullptr;  // no settings object: no correction
+    options_.GeoidUserKorrJN = true;
+    EXPECT_EQ(bare.CorrectedHeight(), 545.4);
+    EXPECT_FALSE(bare.UserGeoidUsed());
+}
+
+class Extremes : public WithOptions {
+protected:
+    void Fill(std::initializer_list<std::pair<double, double>> speedAndQuality) {
+        for (auto [speed, quality] : speedAndQuality) {
+            TGPSPos p = At(1, 1, quality);
+            p.Speed = speed;
+            track_.Add(std::move(p));
+        }
+    }
+    std::pair<double, double> MinMax(TValueKind kind) {
+        double min = 0, max = 0;
+        track_.MinMax(kind, min, max);
+        return {min, max};
+    }
+    TGPSPosList track_;
+};
+
+TEST_F(Extremes, SkipInvalidPositionsUnlessUseInvalid) {
+    Fill({{3, 0}, {9, 0}});
+    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(-1.0, -1.0));
+    options_.UseInvalid = true;
+    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(3.0, 9.0));
+    Options = nullptr;  // a missing settings object skips invalid positions
+    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(-1.0, -1.0));
+}
+
+TEST_F(Extremes, MinusOneCannotBeToldFromUnset) {
+    Fill({{5, 1}, {-1, 1}, {3, 1}});
+    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(3.0, 5.0));
+}
+
+TEST_F(Extremes, IndexRangeOfTheValidPositions) {
+    Fill({{0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 0}});
+    EXPECT_EQ(MinMax(vk::PointIndex), std::make_pair(3.0, 7.0));
+    EXPECT_EQ(MinMax(8), std::make_pair(-1.0, -1.0));
+}
+
+TEST_F(Extremes, DurationSpansValidPositionsOnly) {
+    auto timed = [](double date, double time, double quality) {
+        TGPSPos p = At(1, 1, quality);
+        p.Date = date;
+        p.Time = time;
+        return p;
+    };
+    TGPSPosList track;
+    EXPECT_EQ(track.Duration(), 0);
+    track.Add(timed(40000, 0.5, 1));
+    EXPECT_EQ(track.Duration(), 0);
+    track.Add(timed(40000, 0.75, 0));
+    EXPECT_EQ(track.Duration(), 0);
+    track.Add(timed(40001, 0.25, 1));
+    EXPECT_DOUBLE_EQ(track.Duration(), 0.75);
+}
+
+TEST_F(Extremes, OverAllTracks) {
+    TVelomarList tracks;
+    auto add = [&](TGPSPosList* t, double speed) {
+        TGPSPos p = At(1, 1);
+        p.Speed = speed;
+        t->Add(std::move(p));
+    };
+    TGPSPosList* a = tracks.AddTrack();
+    TGPSPosList* b = tracks.AddTrack();
+    add(a, 4);
+    add(a, 6);
+    add(b, 2);
+    add(b, 5);
+    double min = 0, max = 0;
+    tracks.MinMax(vk::Speed, min, max);
+    EXPECT_EQ(min, 2);
+    EXPECT_EQ(max, 6);
+    tracks.Clear();
+    tracks.MinMax(vk::Speed, min, max);
+    EXPECT_EQ(min, -1);
+    EXPECT_EQ(max, -1);
+}
+
+struct DmsCase {
+    double Value;
+    const char* Text;
+};
+
+class CoordinateText : public ::testing::TestWithParam<DmsCase> {};
+
+TEST_P(CoordinateText, DegreesMinutesSecondsCut) {
+    TGPSPos p = At(GetParam().Value, GetParam().Value);
+    EXPECT_EQ(p.LatText(), GetParam().Text);
+    EXPECT_EQ(p.LonText(), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CoordinateText,
+                         ::testing::Values(DmsCase{48.1173, "48\xB0 7' 2''"}, DmsCase{0.5, "0\xB0 30' 0''"},
+                                           DmsCase{-11.5, "-11\xB0 -30' 0''"}, DmsCase{0, "0\xB0 0' 0''"},
+                                           DmsCase{-0.25, "0\xB0 -15' 0''"},
+                                           DmsCase{179.999, "179\xB0 59' 56''"}));
+
+TEST(DateText, ShortDateOrNN) {
+    TScopedFormatSettings german(TFormatSettings::German());
+    TGPSPos p;
+    EXPECT_EQ(p.DateText(), "<NN>");
+    p.Date = EncodeDate(1999, 12, 31);
+    EXPECT_EQ(p.DateText(), "31.12.1999");
+    TScopedFormatSettings english(TFormatSettings::English());
+    EXPECT_EQ(p.DateText(), "12/31/1999");
+}
+
+}  // namespace
+}  // namespace velomar
