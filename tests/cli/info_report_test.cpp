@@ -1,1 +1,105 @@
-// placeholder
+#include "cli/info_report.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/format_settings.h"
+
+namespace velomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VelomarInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("velomar-info-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& content) {
+        fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+    int Run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        return RunVelomarInfo(args, out_, err_);
+    }
+    std::vector<std::string> OutLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out_.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    TScopedFormatSettings german_{TFormatSettings::German()};
+    fs::path dir_;
+    std::ostringstream out_, err_;
+};
+
+const char* const kTwoFixes =
+    "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+    "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39\r\n"
+    "$GPGSV,1,1,02,04,40,083,46,05,22,300,*7A\r\n"
+    "$GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
+    "$GPGGA,120001,4807.138,S,01131.000,W,1,08,0.9,1.2.3,M,46.9,M,,*47\r\n";
+
+TEST_F(VelomarInfo, PrintsStatusTextsFaultsAndPositions) {
+    std::string log = Write("fahrt.nmea", kTwoFixes);
+    EXPECT_EQ(Run({"--positions", log}), 0) << err_.str();
+    std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 7u) << out_.str();
+    EXPECT_EQ(lines[0], "Logfile: 5 Zeilen  Positionen: 2");
+    EXPECT_EQ(lines[1].rfind("Strecke: ", 0), 0u);
+    EXPECT_NE(lines[1].find(" km / Zeit: 00:00:01"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "Fehlerhafte Zeilen: 1");
+    // Decoded to UTF-8 for the terminal.
+    EXPECT_EQ(lines[3], "'1,2,3' ist kein gültiger Gleitkommawert(1.2.3)");
+    EXPECT_EQ(lines[4],
+              "Index\tDate\tTime\tLat\tLon\tHeight\tGeoidSep\tQuality\tSatsInUse\tSatsInView\tHDOP\tSpeed\tDistPrev\t"
+              "DistTotal\tSatellites");
+    EXPECT_EQ(lines[5].substr(0, lines[5].find("\t0\t0\t")),
+              "0\t34416\t0.5\t48.11729999999999\t11.516666666666667\t545.4\t46.9\t1\t8\t2\t0.9\t41.4848");
+    EXPECT_NE(lines[5].find("\t4:40:83:46:1 5:22:300:-1:1"), std::string::npos) << lines[5];
+    EXPECT_NE(lines[6].find("1\t34416\t0.500011574074074\t-48.118966666666665\t-11.516666666666667\t0\t46.9\t"), std::string::npos) << lines[6];
+}
+
+TEST_F(VelomarInfo, AFailedLoadExitsWithOneAndExplainsOnStandardError) {
+    std::string log = Write("kurz.txt", "eins\nzwei\n");
+    EXPECT_EQ(Run({log}), 1);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "Logfile laden: Ungültiges Logfile. Bitte eine Datei im Textformat wählen.\n");
+
+    std::string pocket = Write("pocket.txt",
+                               "TIME;DATA;COORDS;;SPEED;ALTITUDE;COURSE;SATS IN USE;SATS IN VIEW;DOP;STATUS\n"
+                               "12:00:00;01.02.2005;N048 07.5;E011 30.0;10;500;0;5;8;1.5;A;\n"
+                               "12:00:01;31.02.2005;N048 07.6;E011 30.0;10;500;0;5;8;1.5;A;\n");
+    EXPECT_EQ(Run({"--positions", pocket}), 1);
+    // The carriage return of the message becomes a line break; the position read before stays.
+    EXPECT_EQ(err_.str(), "Fehler beim lesen PocketGPS-Datei:\nUngültiges Argument zum Codieren des Datums\n");
+    ASSERT_EQ(OutLines().size(), 2u);
+    EXPECT_EQ(OutLines()[1].substr(0, 2), "0\t");
+}
+
+TEST_F(VelomarInfo, AnUnreadableFileExitsWithTwo) {
+    EXPECT_EQ(Run({(dir_ / "fehlt.nmea").string()}), 2);
+    EXPECT_NE(err_.str().find("Datei nicht gefunden."), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({dir_.string()}), 2);
+    EXPECT_NE(err_.str().find("E/A-Fehler 21."), std::string::npos) << err_.str();
+}
+
+TEST_F(VelomarInfo, WrongArgumentsShowTheUsage) {
+    EXPECT_EQ(Run({}), 2);
+    EXPECT_NE(err_.str().find("velomar-info [--positions] LOGDATEI"), std::string::npos);
+    EXPECT_EQ(Run({"--unbekannt", "x"}), 2);
+    EXPECT_EQ(Run({"a", "b"}), 2);
+}
+
+}  // namespace
+}  // namespace velomar
