@@ -1,1 +1,239 @@
-// placeholder
+// Reading log files into lines: the line-end rule, Ctrl-Z, very long lines and file errors.
+
+#include "import/log_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace velomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> AllLines(const TLogLines& lines) {
+    std::vector<std::string> out;
+    for (int i = 0; i < lines.Count(); ++i) out.emplace_back(lines[i]);
+    return out;
+}
+
+// A folder of its own under the system's temp folder, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("velomar-lines-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        fs::path file = path_ / name;
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file.string();
+    }
+    fs::path Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct LineRuleCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+std::vector<LineRuleCase> LineRuleCases() {
+    using std::string;
+    return {
+        {"Lf", "a\nbc\n", {"a", "bc"}},
+        {"Cr", "a\rbc\r", {"a", "bc"}},
+        {"CrLf", "a\r\nbc\r\n", {"a", "bc"}},
+        {"LfCr", "a\n\rbc\n\r", {"a", "bc"}},
+        {"MixedLineEnds", "a\r\nb\nc\rd\n\re", {"a", "b", "c", "d", "e"}},
+        {"EscSplitsALine", "$GPGGA,1\x1b$GPRMC,2\r\n", {"$GPGGA,1", "$GPRMC,2"}},
+        {"BlankLinesDropped", "\r\n\n\ra\n\n\n\r\nb\r\n\r\n\n", {"a", "b"}},
+        {"LastLineWithoutLineEnd", "a\nlast", {"a", "last"}},
+        {"BlanksAreNotEmpty", "  \n\t\na", {"  ", "\t", "a"}},
+        {"CtrlZEndsTheFile", "a\nb\x1a" "c\nd\n", {"a", "b"}},
+        {"CtrlZAtLineStart", "a\n\x1a" "b\n", {"a"}},
+        {"CtrlZFirstByte", "\x1a" "a\nb\nc\n", {}},
+        {"NothingAfterCtrlZEvenMoreCtrlZ", "a\x1a\x1a" "b\x1a", {"a"}},
+        {"NulBytesStayInLines", string("a\0b\n\0\n", 6), {string("a\0b", 3), string("\0", 1)}},
+        {"HighBytesUnchanged", "M\xFCnchen \xB0\n\xFF\xFE", {"M\xFCnchen \xB0", "\xFF\xFE"}},
+        {"EmptyFile", "", {}},
+        {"OnlyLineEnds", "\r\n\r\n\x1b\n", {}},
+        // Longer than one sixteen-byte block, with line ends on both sides of a block border.
+        {"LineEndsAcrossBlocks", "0123456789abcde\n0123456789abcdef\r\n0123456789abcdefg",
+         {"0123456789abcde", "0123456789abcdef", "0123456789abcdefg"}},
+    };
+}
+
+class LineRuleTest : public ::testing::TestWithParam<LineRuleCase> {};
+
+TEST_P(LineRuleTest, FromBytes) {
+    TLogLines lines;
+    lines.LoadFromBytes(GetParam().bytes);
+    EXPECT_EQ(AllLines(lines), GetParam().lines);
+}
+
+TEST_P(LineRuleTest, FromFile) {
+    TempDir dir;
+    TLogLines lines;
+    lines.LoadFromFile(dir.Write("log.txt", GetParam().bytes));
+    EXPECT_EQ(AllLines(lines), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogLines, LineRuleTest, ::testing::ValuesIn(LineRuleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogLinesTest, LoadingReplacesWhatWasThere) {
+    TempDir dir;
+    TLogLines lines;
+    lines.Add("old 1");
+    lines.Add("old 2");
+    lines.Add("old 3");
+    lines.LoadFromFile(dir.Write("a.log", "new\n"));
+    EXPECT_EQ(AllLines(lines), std::vector<std::string>{"new"});
+    lines.LoadFromBytes("x\ny\n");
+    EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"x", "y"}));
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST(LogLinesTest, AddKeepsLinesAsGiven) {
+    TLogLines lines;
+    lines.Add("a\rb");  // Add does not apply the line rule
+    lines.Add("");
+    lines.Add("c");
+    EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"a\rb", "", "c"}));
+}
+
+// A file much larger than one read, with the Ctrl-Z far from the start.
+TEST(LogLinesTest, LargeFileIsReadWholeUpToCtrlZ) {
+    TempDir dir;
+    const std::string line = "$GPGSV,3,1,12,17,72,207,32,28,59,095,31,06,35,347,25,01,29,132,23*7B";
+    std::string bytes;
+    const int before = 60000;  // about 4 MiB
+    for (int i = 0; i < before; ++i) bytes += line + std::to_string(i) + "\r\n";
+    bytes += "tail without end\x1a";
+    for (int i = 0; i < 1000; ++i) bytes += line + "\r\n";
+
+    TLogLines lines;
+    lines.LoadFromFile(dir.Write("big.log", bytes));
+    ASSERT_EQ(lines.Count(), before + 1);
+    EXPECT_EQ(lines[0], line + "0");
+    EXPECT_EQ(lines[before - 1], line + std::to_string(before - 1));
+    EXPECT_EQ(lines[before], "tail without end");
+}
+
+TEST(LogLinesTest, TruncateShortensOneLine) {
+    TLogLines lines;
+    lines.LoadFromBytes("$GPGGA,1*7D\nabc\nxyz\n");
+    lines.Truncate(0, 8);
+    EXPECT_EQ(lines[0], "$GPGGA,1");
+    lines.Truncate(1, 10);  // longer than the line: unchanged
+    EXPECT_EQ(lines[1], "abc");
+    lines.Truncate(1, 0);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines[2], "xyz");
+}
+
+// Lengths of 2^24 - 1 bytes and more do not fit the short form of a line.
+TEST(LogLinesTest, VeryLongLinesKeepTheirLength) {
+    const std::size_t kBorder = (std::size_t{1} << 24) - 1;
+    const std::size_t lengths[] = {kBorder - 1, kBorder, kBorder + 1, (std::size_t{17} << 20) + 3};
+    for (std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        std::string big(length, 'x');
+        big.front() = '<';
+        big.back() = '>';
+        TLogLines lines;
+        lines.LoadFromBytes("first\n" + big + "\r\nafter\n");
+        ASSERT_EQ(lines.Count(), 3);
+        EXPECT_EQ(lines[0], "first");
+        ASSERT_EQ(lines[1].size(), length);
+        EXPECT_EQ(lines[1].front(), '<');
+        EXPECT_EQ(lines[1].back(), '>');
+        EXPECT_EQ(lines[2], "after");
+
+        TLogLines added;
+        added.Add(big);
+        added.Add("next");
+        ASSERT_EQ(added[0].size(), length);
+        EXPECT_EQ(added[0].back(), '>');
+        EXPECT_EQ(added[1], "next");
+    }
+}
+
+TEST(LogLinesTest, TruncateWorksOnAVeryLongLine) {
+    const std::size_t length = (std::size_t{16} << 20) + 100;
+    std::string big(length, 'y');
+    TLogLines lines;
+    lines.Add("short");
+    lines.Add(big);
+    lines.Add(big);
+    lines.Add("tail");
+
+    lines.Truncate(1, length - 50);  // still long
+    EXPECT_EQ(lines[1].size(), length - 50);
+    lines.Truncate(2, 6);  // now short
+    EXPECT_EQ(lines[2], "yyyyyy");
+    lines.Truncate(1, 3);
+    EXPECT_EQ(lines[1], "yyy");
+    EXPECT_EQ(lines[0], "short");
+    EXPECT_EQ(lines[3], "tail");
+}
+
+TEST(LogLinesTest, MissingFileIsNotFound) {
+    TempDir dir;
+    TLogLines lines;
+    lines.Add("from before");
+    try {
+        lines.LoadFromFile((dir.Path() / "no such file.log").string());
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Datei nicht gefunden");
+        EXPECT_EQ(e.Code, ENOENT);
+    }
+    EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST(LogLinesTest, DirectoryIsAnInOutError) {
+    TempDir dir;
+    TLogLines lines;
+    try {
+        lines.LoadFromFile(dir.Path().string());
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Code, EISDIR);
+        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EISDIR));
+    }
+    EXPECT_EQ(lines.Count(), 0);
+}
+
+TEST(LogLinesTest, EmptyFileNameIsAnInvalidName) {
+    TLogLines lines;
+    EXPECT_THROW(lines.LoadFromFile(""), EInOutError);
+    try {
+        lines.LoadFromFile(std::string("a\0b", 3));
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Ung\xFCltiger Dateiname");
+    }
+}
+
+}  // namespace
+}  // namespace velomar
