@@ -30,6 +30,16 @@ std::string_view TImportNMEA::StripChecksum(std::string_view line) {
     return star == std::string_view::npos ? line : line.substr(0, star);
 }
 
+void TImportNMEA::ReportFault(std::string_view message, std::string_view context) {
+    std::string entry;
+    entry.reserve(message.size() + context.size() + 2);
+    entry += message;
+    entry += '(';
+    entry += context;
+    entry += ')';
+    ReportFault(entry);
+}
+
 void TImportNMEA::ReportFault(const std::string& message) {
     Errors.push_back(message);
     Report().SetErrorCount(static_cast<int>(Errors.size()));
@@ -42,11 +52,7 @@ double TImportNMEA::ToFloat(std::string_view text) {
     if (TryLogTextToFloat(text, value, decimalSeparator_)) return value;
     std::string replaced;
     StringOp.ReplaceAll(text, ".", replaced, std::string_view(&decimalSeparator_, 1));
-    std::string entry = FormatMessage(msg::NotAFloat, replaced);
-    entry += '(';
-    entry += text;
-    entry += ')';
-    ReportFault(entry);
+    ReportFault(FormatMessage(msg::NotAFloat, replaced), text);
     return 0;
 }
 
@@ -159,11 +165,7 @@ TGPSPos* TImportNMEA::ParseGGA(std::string_view line) {
         p.Height = ToFloat(fields_[9]);
         p.GeoidSep = ToFloat(fields_[11]);
     } catch (const EVelomarError& e) {
-        std::string entry = e.what();
-        entry += '(';
-        entry += line;
-        entry += ')';
-        ReportFault(entry);
+        ReportFault(e.what(), line);
         return nullptr;
     }
     if (p.RawLat == 0 || p.RawLon == 0) return nullptr;
@@ -186,11 +188,7 @@ void TImportNMEA::ParseRMC(TGPSPos* cur, std::string_view line) {
         if (CurDate == 0) FillEarlierDates(cur->Date);
         CurDate = cur->Date;
     } catch (const EVelomarError& e) {
-        std::string entry = e.what();
-        entry += '(';
-        entry += line;
-        entry += ')';
-        ReportFault(entry);
+        ReportFault(e.what(), line);
     }
 }
 
@@ -201,35 +199,32 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
         std::int32_t inView = ToInt(FieldAt(fields_, 3));
         CurSatsInView = inView;
         cur->SatsInView = inView;
-        if (CollectGsvGroup(index)) {
+        if (CollectGsvGroup(index, fields_)) {
             SatCollection.MarkInUse(ActivePRNs);
             Track->SetTailSatellites(SatCollection);
             SatCollection.Clear();
         }
     } catch (const EVelomarError& e) {
-        std::string entry = e.what();
-        entry += '(';
-        entry += line;
-        entry += ')';
-        ReportFault(entry);
+        ReportFault(e.what(), line);
     }
 }
 
-bool TImportNMEA::CollectGsvGroup(int index) {
+bool TImportNMEA::CollectGsvGroup(int index, const TFieldList& firstFields) {
     if (index <= LastGsvLine) return false;
     LastGsvLine = index;
-    StringOp.Split((*lines_)[index], "", ",", gsvFields_);
-    std::int32_t total = ToInt(FieldAt(gsvFields_, 1));
-    std::int32_t number = ToInt(FieldAt(gsvFields_, 2));
+    const TFieldList* fields = &firstFields;  // line Index, already split by the caller
+    std::int32_t total = ToInt(FieldAt(*fields, 1));
+    std::int32_t number = ToInt(FieldAt(*fields, 2));
     bool result = false;
     while (number <= total) {
-        ParseGsvSatellites(gsvFields_);
+        ParseGsvSatellites(*fields);
         result = true;
         if (number == total) break;
         std::string_view next = StripChecksum(NextGsvLine());
         if (next.empty()) break;
         StringOp.Split(next, "", ",", gsvFields_);
-        number = ToInt(FieldAt(gsvFields_, 2));
+        fields = &gsvFields_;
+        number = ToInt(FieldAt(*fields, 2));
     }
     return result;
 }

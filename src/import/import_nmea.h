@@ -35,6 +35,8 @@ public:
     double ToDate(std::string_view text) const;
     double ToDegrees(std::string_view text);
     void ReportFault(const std::string& message);
+    // Reports Message + "(" + Context + ")".
+    void ReportFault(std::string_view message, std::string_view context);
 
     std::vector<std::string> Errors;
     std::int32_t CurSatsInView = 0;
@@ -45,7 +47,8 @@ public:
     std::array<std::int32_t, 12> ActivePRNs{};
 
 private:
-    bool CollectGsvGroup(int index);
+    // Gathers the GSV group whose first message is line Index (split into FirstFields).
+    bool CollectGsvGroup(int index, const TFieldList& firstFields);
     std::string_view NextGsvLine();
     void ParseGsvSatellites(const TFieldList& fields);
     // Sets the date of positions 0 .. Count-2 (see ParseRMC).
