@@ -1,1 +1,240 @@
-// placeholder
+// Loading logs that real receivers wrote. The expected counts and texts were worked out from
+// the files themselves: non-empty lines, GGA sentences with 15 fields and non-zero coordinates,
+// and the first and last fix times of the valid positions.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/load_log.h"
+#include "platform/date_time.h"
+#include "platform/errors.h"
+#include "platform/format_settings.h"
+
+namespace velomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataDir() { return fs::path(VELOMAR_SHARED_DATA_DIR); }
+
+class RecordingProgress : public TSilentProgress {
+public:
+    void AddLogLine(std::string_view text) override { log.emplace_back(text); }
+    std::vector<std::string> log;
+};
+
+class RealLogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::is_directory(DataDir() / "nmea")) GTEST_SKIP() << "no real logs at " << DataDir();
+    }
+    TLoadResult Load(const fs::path& file) { return LoadLogFile(file.string(), lines, tracks, progress); }
+    TLoadResult LoadNmea(const std::string& name) { return Load(DataDir() / "nmea" / name); }
+    const TGPSPosList& Track() const { return *tracks.Get(0); }
+
+    TScopedFormatSettings german{TFormatSettings::German()};
+    TLogLines lines;
+    TVelomarList tracks;
+    RecordingProgress progress;
+};
+
+struct RealLogCase {
+    const char* file;
+    int lines;
+    int positions;  // 0: the load fails
+    int faults;
+    const char* distance;  // status panel 1, or the failure message
+};
+
+const RealLogCase kRealLogs[] = {
+    {"bu353s4.log", 96, 25, 0, "Strecke: 0,01 km / Zeit: 00:00:24"},
+    {"ublox-lea-5h.log", 176, 18, 0, "Strecke: 0,01 km / Zeit: 00:17:56"},
+    {"mt3339.log", 145, 30, 0, "Strecke: 0,00 km / Zeit: 00:00:29"},
+    // No valid fix at all: every position counts for the distance, none for the duration.
+    {"holux-gm-210.log", 50, 11, 0, "Strecke: 0,00 km / Zeit: 00:00:00"},
+    {"garmin48.log", 106, 7, 0, "Strecke: 0,00 km / Zeit: 00:00:26"},
+    // Two fixes before the restart; their dates, 2019-04-07 and a garbage 2010-09-30, lie
+    // 3111 days less 2 seconds apart, of which the part below a day is shown.
+    {"gp-320fw-2019-04-07-coldboot.log", 154, 2, 1, "Strecke: 0,00 km / Zeit: 23:59:58"},
+    // One GGA run into a GLL has too few fields and is passed over.
+    {"triton400.log", 35, 4, 0, "Strecke: 0,01 km / Zeit: 00:00:04"},
+    // Multi-GNSS talkers only: no line begins with $GPGGA.
+    {"neo-m8n.log", 298, 0, 0, "Logfile laden: Dateiformat konnte nicht ermittelt werden."},
+    // Fixes every half second; the fractions of a second are not read.
+    {"nmea+ms.txt", 125, 30, 0, "Strecke: 0,00 km / Zeit: 00:00:09"},
+    // From 2005-09-25 23:52:34 to 2005-09-26 23:59:58: one day and 7:24.
+    {"NmeaSampleData.txt", 53632, 4469, 0, "Strecke: 177,71 km / Zeit: 00:07:24"},
+};
+
+class RealLogTableTest : public RealLogsTest, public ::testing::WithParamInterface<RealLogCase> {};
+
+TEST_P(RealLogTableTest, Loads) {
+    const RealLogCase& c = GetParam();
+    TLoadResult r = LoadNmea(c.file);
+    EXPECT_EQ(lines.Count(), c.lines);
+    EXPECT_EQ(Track().Count(), c.positions);
+    EXPECT_EQ(progress.ErrorCount(), c.faults);
+    EXPECT_EQ(static_cast<int>(progress.log.size()), c.faults);
+    if (c.positions > 0) {
+        ASSERT_TRUE(r.Ok) << r.Message;
+        EXPECT_EQ(r.StatusLines,
+                  "Logfile: " + std::to_string(c.lines) + " Zeilen  Positionen: " + std::to_string(c.positions));
+        EXPECT_EQ(r.StatusDistance, c.distance);
+    } else {
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, c.distance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealLogs, RealLogTableTest, ::testing::ValuesIn(kRealLogs), [](const auto& info) {
+    std::string name;
+    for (char ch : std::string(info.param.file)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+// Whatever lies in the data folder, pictures included, loads or fails with a message.
+TEST_F(RealLogsTest, EveryFileLoadsOrFailsCleanly) {
+    int files = 0, loaded = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(DataDir())) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        TLoadResult r;
+        ASSERT_NO_THROW(r = Load(entry.path()));
+        if (r.Ok) {
+            ++loaded;
+            EXPECT_GT(Track().Count(), 0);
+            EXPECT_EQ(r.StatusLines.rfind("Logfile: ", 0), 0u);
+            EXPECT_EQ(r.StatusDistance.rfind("Strecke: ", 0), 0u);
+            EXPECT_NE(r.StatusDistance.find(" km / Zeit: "), std::string::npos);
+        } else {
+            EXPECT_TRUE(r.Message == "Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen." ||
+                        r.Message == "Logfile laden: Dateiformat konnte nicht ermittelt werden." ||
+                        r.Message == "Es wurden keine verwertbaren Daten gefunden." ||
+                        r.Message.rfind("Fehler beim lesen ", 0) == 0)
+                << r.Message;
+            EXPECT_EQ(r.StatusLines, "");
+        }
+    }
+    EXPECT_GE(files, 10);
+    EXPECT_GE(loaded, 9);  // every NMEA log but the multi-GNSS one
+}
+
+// A clean SiRF IV log from New Zealand: south and east, satellites from complete GSV groups.
+TEST_F(RealLogsTest, Bu353s4Positions) {
+    ASSERT_TRUE(LoadNmea("bu353s4.log").Ok);
+    const TGPSPos* p = Track().Get(0);
+    ASSERT_NE(p, nullptr);
+    // $GPGGA,030719.000,3747.0873,S,17518.8938,E,1,08,1.1,59.9,M,23.7,M,,0000
+    EXPECT_NEAR(p->Lat, -(37 + 47.0873 / 60), 1e-9);
+    EXPECT_NEAR(p->Lon, 175 + 18.8938 / 60, 1e-9);
+    EXPECT_DOUBLE_EQ(p->RawLat, -3747.0873);
+    EXPECT_DOUBLE_EQ(p->Height, 59.9);
+    EXPECT_DOUBLE_EQ(p->GeoidSep, 23.7);
+    EXPECT_EQ(p->Quality, 1.0);
+    EXPECT_EQ(p->SatsInUse, 8);
+    EXPECT_DOUBLE_EQ(p->HDOP, 1.1);
+    EXPECT_DOUBLE_EQ(p->Time, EncodeTime(3, 7, 19, 0));
+    EXPECT_EQ(p->Date, EncodeDate(2014, 12, 31));
+    EXPECT_NEAR(p->Speed, 0.69 * 1.852, 1e-9);
+
+    // The first GSV group comes after the third fix: its satellites go to all three, its
+    // count of satellites in view only to the third.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TGPSPos* q = Track().Get(i);
+        EXPECT_EQ(q->SatsInView, i == 2 ? 12 : 0);
+        ASSERT_EQ(q->Satellites.Count(), 12);
+        int inUse = 0;
+        for (int s = 0; s < 12; ++s) inUse += q->Satellites.Get(s)->InUse ? 1 : 0;
+        EXPECT_EQ(inUse, 8);  // the eight of the GSA sentence
+    }
+    // 17,72,207,32 opens the group; PRN 08 (the tenth) has no SNR and is not used.
+    const TSatellit* first = p->Satellites.Get(0);
+    EXPECT_EQ(first->PRN, 17);
+    EXPECT_EQ(first->Elevation, 72);
+    EXPECT_EQ(first->Azimuth, 207);
+    EXPECT_EQ(first->SNR, 32);
+    EXPECT_TRUE(first->InUse);
+    const TSatellit* tenth = p->Satellites.Get(9);
+    EXPECT_EQ(tenth->PRN, 8);
+    EXPECT_EQ(tenth->SNR, -1);
+    EXPECT_FALSE(tenth->InUse);
+
+    int withSatellites = 0;
+    for (int i = 0; i < Track().Count(); ++i) withSatellites += Track().Get(i)->Satellites.Count() > 0 ? 1 : 0;
+    EXPECT_GT(withSatellites, Track().Count() / 2);
+}
+
+// A cold boot: broken sentences, NUL bytes, run-together lines. One GSV group reaches, by
+// looking ahead, a message whose SNR field holds "$GPRMC"; that is the one fault reported.
+TEST_F(RealLogsTest, ColdBootLogHasFaultyLinesButLoads) {
+    TLoadResult r = LoadNmea("gp-320fw-2019-04-07-coldboot.log");
+    ASSERT_TRUE(r.Ok) << r.Message;
+    ASSERT_EQ(progress.log.size(), 1u);
+    EXPECT_EQ(progress.log[0],
+              "'$GPRMC' ist kein g\xFCltiger Integerwert"
+              "($GPGSV,3,1,12,20,76,058,40,11,73,252,,06,41,274,,14,41,185,)");
+    ASSERT_EQ(Track().Count(), 2);
+    const TGPSPos* a = Track().Get(0);
+    const TGPSPos* b = Track().Get(1);
+    EXPECT_NEAR(a->Lat, 48 + 8.9993 / 60, 1e-9);
+    EXPECT_NEAR(a->Lon, 11 + 35.0798 / 60, 1e-9);
+    EXPECT_DOUBLE_EQ(a->Height, 460.0);
+    EXPECT_EQ(a->Date, EncodeDate(2019, 4, 7));
+    // The RMC sentences after the restart still complete the second fix.
+    EXPECT_EQ(b->Date, EncodeDate(2010, 9, 30));
+    EXPECT_DOUBLE_EQ(b->Time, EncodeTime(0, 3, 45, 0));
+    EXPECT_EQ(b->SatsInView, 12);
+    // The broken group gave no satellites to anyone.
+    EXPECT_EQ(a->Satellites.Count(), 0);
+    EXPECT_EQ(b->Satellites.Count(), 0);
+    // A line with NUL bytes is kept whole.
+    bool nulLine = false;
+    for (int i = 0; i < lines.Count(); ++i) nulLine = nulLine || lines[i].find('\0') != std::string_view::npos;
+    EXPECT_TRUE(nulLine);
+}
+
+// A Garmin log of two days with its RMC before the GGA of the same second.
+TEST_F(RealLogsTest, GarminLogRmcCompletesThePreviousFix) {
+    ASSERT_TRUE(LoadNmea("NmeaSampleData.txt").Ok);
+    const TGPSPos* p = Track().Get(0);
+    ASSERT_NE(p, nullptr);
+    // $GPGGA,235234,3925.9702,N,11945.9354,W,1,10,0.8,1378.6,M,-22.1,M,,
+    EXPECT_NEAR(p->Lat, 39 + 25.9702 / 60, 1e-9);
+    EXPECT_NEAR(p->Lon, -(119 + 45.9354 / 60), 1e-9);
+    EXPECT_DOUBLE_EQ(p->Height, 1378.6);
+    EXPECT_DOUBLE_EQ(p->GeoidSep, -22.1);
+    EXPECT_DOUBLE_EQ(p->Time, EncodeTime(23, 52, 34, 0));
+    EXPECT_EQ(p->Date, EncodeDate(2005, 9, 25));
+    // Speed from the RMC of the next second: 44.7 knots.
+    EXPECT_NEAR(p->Speed, 44.7 * 1.852, 1e-9);
+    EXPECT_EQ(p->SatsInUse, 10);
+}
+
+TEST_F(RealLogsTest, DifferentialFixInTheWest) {
+    ASSERT_TRUE(LoadNmea("mt3339.log").Ok);
+    const TGPSPos* p = Track().Get(0);
+    // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000
+    EXPECT_EQ(p->Quality, 2.0);
+    EXPECT_NEAR(p->Lon, -(121 + 18.8515 / 60), 1e-9);
+    EXPECT_DOUBLE_EQ(p->RawLon, -12118.8515);
+    EXPECT_DOUBLE_EQ(p->GeoidSep, -19.6);
+    EXPECT_EQ(p->Date, EncodeDate(2015, 4, 13));
+}
+
+TEST_F(RealLogsTest, InvalidFixesAreKept) {
+    ASSERT_TRUE(LoadNmea("holux-gm-210.log").Ok);
+    for (int i = 0; i < Track().Count(); ++i) {
+        EXPECT_EQ(Track().Get(i)->Quality, 0.0);
+        EXPECT_FALSE(Track().Get(i)->IsValid());
+    }
+    EXPECT_EQ(Track().Duration(), 0.0);
+}
+
+}  // namespace
+}  // namespace velomar
