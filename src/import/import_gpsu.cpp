@@ -9,20 +9,10 @@ namespace velomar {
 
 bool TImportGPSU::Import(TLogLines& lines, TGPSPosList& track) {
     Track = &track;
-    IProgress& progress = Report();
-    progress.SetStatus("Werte Logfile aus (GPSU)...", 0, lines.Count(), 0);
     const char separator = FormatSettings().DecimalSeparator;
-    try {
-        const int count = lines.Count();
-        for (int i = 0; i < count; ++i) {
-            lineNumber_ = i + 1;
-            progress.SetPosition(i + 1);
-            std::string_view line = lines[i];
-            if (StartsWith(line, "T ")) ReadTrackPoint(line, separator);
-        }
-    } catch (const EVelomarError& e) {
-        throw EVelomarError(std::string("Fehler beim lesen GPSU-Datei:\r") + e.what());
-    }
+    ReadLines(lines, "Werte Logfile aus (GPSU)...", "Fehler beim lesen GPSU-Datei:", [&](std::string_view line) {
+        if (StartsWith(line, "T ")) ReadTrackPoint(line, separator);
+    });
     return true;
 }
 

@@ -15,20 +15,11 @@ double PocketGPSCoordinate(std::string_view text, char decimalSeparator) {
 
 bool TImportPocketGPS::Import(TLogLines& lines, TGPSPosList& track) {
     Track = &track;
-    IProgress& progress = Report();
-    progress.SetStatus("Werte Logfile aus (PocketGPS)...", 0, lines.Count(), 0);
     const char separator = FormatSettings().DecimalSeparator;
-    try {
-        const int count = lines.Count();
-        for (int i = 0; i < count; ++i) {
-            lineNumber_ = i + 1;
-            progress.SetPosition(i + 1);
-            std::string_view line = lines[i];
-            if (line.find("TIME") == std::string_view::npos) ReadRecord(line, separator);
-        }
-    } catch (const EVelomarError& e) {
-        throw EVelomarError(std::string("Fehler beim lesen PocketGPS-Datei:\r") + e.what());
-    }
+    ReadLines(lines, "Werte Logfile aus (PocketGPS)...", "Fehler beim lesen PocketGPS-Datei:", [&](std::string_view line) {
+        // Skips the header line, and any other line that holds the word.
+        if (line.find("TIME") == std::string_view::npos) ReadRecord(line, separator);
+    });
     return true;
 }
 

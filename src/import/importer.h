@@ -2,9 +2,12 @@
 // The shape every log importer has: one object per load, reporting to Progress.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "import/log_lines.h"
 #include "import/scan_file_type.h"
+#include "platform/errors.h"
 #include "import/progress.h"
 #include "track/gps.h"
 
@@ -23,8 +26,31 @@ public:
 
 protected:
     IProgress& Report();
+    // The loop of importers that read line by line and give up at the first
+    // faulty line: reports Status over the lines, calls ReadLine(line) for each,
+    // and turns a failure into FailurePrefix + CR + its message.
+    template <typename F>
+    void ReadLines(const TLogLines& lines, std::string_view status, std::string_view failurePrefix, F&& readLine);
+
     int lineNumber_ = 0;
 };
+
+template <typename F>
+void TImporter::ReadLines(const TLogLines& lines, std::string_view status, std::string_view failurePrefix,
+                          F&& readLine) {
+    IProgress& progress = Report();
+    progress.SetStatus(status, 0, lines.Count(), 0);
+    try {
+        const int count = lines.Count();
+        for (int i = 0; i < count; ++i) {
+            lineNumber_ = i + 1;
+            progress.SetPosition(i + 1);
+            readLine(lines[i]);
+        }
+    } catch (const EVelomarError& e) {
+        throw EVelomarError(std::string(failurePrefix) + '\r' + e.what());
+    }
+}
 
 // The importer for a detected format; null for TLogFormat::Unknown.
 std::unique_ptr<TImporter> CreateImporter(TLogFormat format);
