@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import/recording_progress.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -59,36 +60,8 @@ const std::vector<std::string> kHeader = {
     "W  HOME   N48.137154 E011.576124 01-JUN-05 10:00:00   519 Home",
 };
 
-class RecordingProgress : public TSilentProgress {
-public:
-    void SetStatus(std::string_view text, int min, int max, int position) override {
-        TSilentProgress::SetStatus(text, min, max, position);
-        statuses.push_back(std::string(text) + "|" + std::to_string(min) + "|" + std::to_string(max) + "|" +
-                           std::to_string(position));
-    }
-    void SetPosition(int position) override { positions.push_back(position); }
-    std::vector<std::string> statuses;
-    std::vector<int> positions;
-};
-
-class GpsuImportTest : public ::testing::Test {
+class GpsuImportTest : public TLineImportTest<TImportGPSU> {
 protected:
-    void AddLines(const std::vector<std::string>& texts) {
-        for (const std::string& t : texts) lines.Add(t);
-    }
-    void Run() {
-        importer.Progress = &progress;
-        importer.Import(lines, track);
-    }
-    // Imports and answers the message of the failure; "" when there was none.
-    std::string RunFailing() {
-        try {
-            Run();
-        } catch (const EVelomarError& e) {
-            return e.what();
-        }
-        return "";
-    }
     // Imports a header and one track point made of P.
     const TGPSPos* ImportOne(const Point& p) {
         AddLines(kHeader);
@@ -96,12 +69,6 @@ protected:
         Run();
         return track.Get(0);
     }
-
-    TScopedFormatSettings german{TFormatSettings::German()};
-    TLogLines lines;
-    TGPSPosList track;
-    RecordingProgress progress;
-    TImportGPSU importer;
 };
 
 TEST_F(GpsuImportTest, TrackPointFieldsGoToTheirPlaces) {
@@ -258,36 +225,26 @@ struct FailureCase {
     std::string cause;
 };
 
-Point With(std::string Point::*field, std::string value) {
-    Point p;
-    p.*field = std::move(value);
-    return p;
-}
-
 std::vector<FailureCase> FailureCases() {
-    const std::string notFloat = " ist kein g\xFCltiger Gleitkommawert";
-    const std::string notInt = " ist kein g\xFCltiger Integerwert";
-    const std::string badDate = "Ung\xFCltiges Argument zum Codieren des Datums";
-    const std::string badTime = "Ung\xFCltiges Argument zum Codieren der Uhrzeit";
     return {
         // The failing text is shown after "." became the German ",".
-        {"LatitudeNotANumber", With(&Point::lat, "48.13x154"), 80, "'48,13x154'" + notFloat},
-        {"LongitudeNotANumber", With(&Point::lon, "011.57.124"), 80, "'011,57,124'" + notFloat},
-        {"BlankAltitude", With(&Point::alt, "        "), 80, "'        '" + notFloat},
-        {"AltitudeWithUnit", With(&Point::alt, "  519.0m"), 80, "'  519,0m'" + notFloat},
-        {"GroupedAltitude", With(&Point::alt, " 1.519,0"), 80, "' 1,519,0'" + notFloat},
-        {"BlankSpeed", With(&Point::speed, "      "), 80, "'      '" + notFloat},
-        {"ImpossibleDay", With(&Point::date, "31.02.2005"), 80, badDate},
-        {"MonthThirteen", With(&Point::date, "01.13.2005"), 80, badDate},
-        {"YearZero", With(&Point::date, "01.06.0000"), 80, badDate},
-        {"DayNotANumber", With(&Point::date, "ab.06.2005"), 80, "'ab'" + notInt},
-        {"YearMissing", Point{}, 40, "''" + notInt},  // the line ends after day and month
-        {"BlankDate", With(&Point::date, "          "), 80, "'  '" + notInt},
-        {"Hour24", With(&Point::time, "24:00:00"), 80, badTime},
-        {"Minute60", With(&Point::time, "10:60:00"), 80, badTime},
-        {"Second60", With(&Point::time, "10:15:60"), 80, badTime},
-        {"SecondsMissing", Point{}, 50, "''" + notInt},
-        {"MinutesNotANumber", With(&Point::time, "10:1x:30"), 80, "'1x'" + notInt},
+        {"LatitudeNotANumber", With(&Point::lat, "48.13x154"), 80, "'48,13x154'" + kNotFloat},
+        {"LongitudeNotANumber", With(&Point::lon, "011.57.124"), 80, "'011,57,124'" + kNotFloat},
+        {"BlankAltitude", With(&Point::alt, "        "), 80, "'        '" + kNotFloat},
+        {"AltitudeWithUnit", With(&Point::alt, "  519.0m"), 80, "'  519,0m'" + kNotFloat},
+        {"GroupedAltitude", With(&Point::alt, " 1.519,0"), 80, "' 1,519,0'" + kNotFloat},
+        {"BlankSpeed", With(&Point::speed, "      "), 80, "'      '" + kNotFloat},
+        {"ImpossibleDay", With(&Point::date, "31.02.2005"), 80, kBadDate},
+        {"MonthThirteen", With(&Point::date, "01.13.2005"), 80, kBadDate},
+        {"YearZero", With(&Point::date, "01.06.0000"), 80, kBadDate},
+        {"DayNotANumber", With(&Point::date, "ab.06.2005"), 80, "'ab'" + kNotInt},
+        {"YearMissing", Point{}, 40, "''" + kNotInt},  // the line ends after day and month
+        {"BlankDate", With(&Point::date, "          "), 80, "'  '" + kNotInt},
+        {"Hour24", With(&Point::time, "24:00:00"), 80, kBadTime},
+        {"Minute60", With(&Point::time, "10:60:00"), 80, kBadTime},
+        {"Second60", With(&Point::time, "10:15:60"), 80, kBadTime},
+        {"SecondsMissing", Point{}, 50, "''" + kNotInt},
+        {"MinutesNotANumber", With(&Point::time, "10:1x:30"), 80, "'1x'" + kNotInt},
     };
 }
 
@@ -357,10 +314,10 @@ TEST_F(GpsuImportTest, ReportsProgressPerLine) {
     lines.Add(GpsuLine(Point{}));
     Run();
     const int n = static_cast<int>(kHeader.size()) + 2;
-    EXPECT_EQ(progress.statuses,
+    EXPECT_EQ(progress.Statuses,
               std::vector<std::string>{"Werte Logfile aus (GPSU)...|0|" + std::to_string(n) + "|0"});
-    ASSERT_EQ(progress.positions.size(), static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) EXPECT_EQ(progress.positions[static_cast<std::size_t>(i)], i + 1);
+    ASSERT_EQ(progress.Positions.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(progress.Positions[static_cast<std::size_t>(i)], i + 1);
     EXPECT_EQ(importer.LineNumber(), n);
     EXPECT_EQ(progress.ErrorCount(), 0);
 }

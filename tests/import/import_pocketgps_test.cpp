@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import/recording_progress.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -37,38 +38,8 @@ struct Record {
     }
 };
 
-Record With(std::string Record::*field, std::string value) {
-    Record r;
-    r.*field = std::move(value);
-    return r;
-}
-
-class RecordingProgress : public TSilentProgress {
-public:
-    void SetStatus(std::string_view text, int min, int max, int position) override {
-        TSilentProgress::SetStatus(text, min, max, position);
-        statuses.push_back(std::string(text) + "|" + std::to_string(min) + "|" + std::to_string(max) + "|" +
-                           std::to_string(position));
-    }
-    void SetPosition(int position) override { positions.push_back(position); }
-    std::vector<std::string> statuses;
-    std::vector<int> positions;
-};
-
-class PocketGpsImportTest : public ::testing::Test {
+class PocketGpsImportTest : public TLineImportTest<TImportPocketGPS> {
 protected:
-    void Run() {
-        importer.Progress = &progress;
-        importer.Import(lines, track);
-    }
-    std::string RunFailing() {
-        try {
-            Run();
-        } catch (const EVelomarError& e) {
-            return e.what();
-        }
-        return "";
-    }
     // Imports the header and one record.
     const TGPSPos* ImportOne(const Record& r) {
         lines.Add(kHeader);
@@ -76,12 +47,6 @@ protected:
         Run();
         return track.Get(0);
     }
-
-    TScopedFormatSettings german{TFormatSettings::German()};
-    TLogLines lines;
-    TGPSPosList track;
-    RecordingProgress progress;
-    TImportPocketGPS importer;
 };
 
 TEST_F(PocketGpsImportTest, RecordFieldsGoToTheirPlaces) {
@@ -257,26 +222,22 @@ struct FailureCase {
 };
 
 std::vector<FailureCase> FailureCases() {
-    const std::string notFloat = " ist kein g\xFCltiger Gleitkommawert";
-    const std::string notInt = " ist kein g\xFCltiger Integerwert";
-    const std::string badDate = "Ung\xFCltiges Argument zum Codieren des Datums";
-    const std::string badTime = "Ung\xFCltiges Argument zum Codieren der Uhrzeit";
     return {
-        {"EmptyLatitude", With(&Record::lat, ""), "''" + notInt},
-        {"EmptyLongitude", With(&Record::lon, ""), "''" + notInt},
-        {"OnlyTheLetter", With(&Record::lat, "N"), "''" + notInt},
-        {"TwoDigitDegrees", With(&Record::lat, "N48 07.5"), "'48 '" + notInt},
-        {"MinutesNotANumber", With(&Record::lon, "E011 3x.5"), "'3x,5'" + notFloat},
-        {"SpeedNotANumber", With(&Record::speed, "fast"), "'fast'" + notFloat},
-        {"AltitudeNotANumber", With(&Record::alt, "1.2.3"), "'1,2,3'" + notFloat},
-        {"DopNotANumber", With(&Record::dop, "1.4x"), "'1,4x'" + notFloat},
-        {"SatsInUseNotANumber", With(&Record::inUse, "7.0"), "'7.0'" + notInt},
-        {"SatsInViewNotANumber", With(&Record::inView, "x"), "'x'" + notInt},
-        {"ImpossibleDate", With(&Record::date, "31.02.2005"), badDate},
-        {"DayNotANumber", With(&Record::date, "1.06.2005"), "'1.'" + notInt},
-        {"YearMissing", With(&Record::date, "01.06"), "''" + notInt},
-        {"Hour25", With(&Record::time, "25:00:00"), badTime},
-        {"SecondsMissing", With(&Record::time, "10:15"), "''" + notInt},
+        {"EmptyLatitude", With(&Record::lat, ""), "''" + kNotInt},
+        {"EmptyLongitude", With(&Record::lon, ""), "''" + kNotInt},
+        {"OnlyTheLetter", With(&Record::lat, "N"), "''" + kNotInt},
+        {"TwoDigitDegrees", With(&Record::lat, "N48 07.5"), "'48 '" + kNotInt},
+        {"MinutesNotANumber", With(&Record::lon, "E011 3x.5"), "'3x,5'" + kNotFloat},
+        {"SpeedNotANumber", With(&Record::speed, "fast"), "'fast'" + kNotFloat},
+        {"AltitudeNotANumber", With(&Record::alt, "1.2.3"), "'1,2,3'" + kNotFloat},
+        {"DopNotANumber", With(&Record::dop, "1.4x"), "'1,4x'" + kNotFloat},
+        {"SatsInUseNotANumber", With(&Record::inUse, "7.0"), "'7.0'" + kNotInt},
+        {"SatsInViewNotANumber", With(&Record::inView, "x"), "'x'" + kNotInt},
+        {"ImpossibleDate", With(&Record::date, "31.02.2005"), kBadDate},
+        {"DayNotANumber", With(&Record::date, "1.06.2005"), "'1.'" + kNotInt},
+        {"YearMissing", With(&Record::date, "01.06"), "''" + kNotInt},
+        {"Hour25", With(&Record::time, "25:00:00"), kBadTime},
+        {"SecondsMissing", With(&Record::time, "10:15"), "''" + kNotInt},
     };
 }
 
@@ -312,8 +273,8 @@ TEST_F(PocketGpsImportTest, ReportsProgressPerLine) {
     lines.Add(Record{}.Line());
     lines.Add(Record{}.Line());
     Run();
-    EXPECT_EQ(progress.statuses, std::vector<std::string>{"Werte Logfile aus (PocketGPS)...|0|3|0"});
-    EXPECT_EQ(progress.positions, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(progress.Statuses, std::vector<std::string>{"Werte Logfile aus (PocketGPS)...|0|3|0"});
+    EXPECT_EQ(progress.Positions, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(track.Count(), 2);
     EXPECT_EQ(progress.ErrorCount(), 0);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "import/recording_progress.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -23,18 +24,6 @@ namespace fs = std::filesystem;
 const std::string kNotEnoughLines = "Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen.";
 const std::string kUnknownFormat = "Logfile laden: Dateiformat konnte nicht ermittelt werden.";
 const std::string kNoData = "Es wurden keine verwertbaren Daten gefunden.";
-
-class RecordingProgress : public TSilentProgress {
-public:
-    void SetStatus(std::string_view text, int min, int max, int position) override {
-        TSilentProgress::SetStatus(text, min, max, position);
-        statuses.push_back(std::string(text) + "|" + std::to_string(min) + "|" + std::to_string(max) + "|" +
-                           std::to_string(position));
-    }
-    void AddLogLine(std::string_view text) override { log.emplace_back(text); }
-    std::vector<std::string> statuses;
-    std::vector<std::string> log;
-};
 
 // A GPSU track point: "T ", hemisphere in column 3, latitude 4-12, hemisphere 14, longitude 15-24,
 // altitude 26-33, date 35-44, time 46-53, speed in m/s 75-80.
@@ -99,7 +88,7 @@ protected:
     fs::path dir_;
     TLogLines lines;
     TVelomarList tracks;
-    RecordingProgress progress;
+    TRecordingProgress progress;
 };
 
 TEST_F(LoadLogTest, GpsuLogGivesStatusTexts) {
@@ -112,7 +101,7 @@ TEST_F(LoadLogTest, GpsuLogGivesStatusTexts) {
     ASSERT_EQ(tracks.Count(), 1);
     EXPECT_EQ(Positions(), 3);
     EXPECT_EQ(lines.Count(), 5);
-    EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Lese Logfile...|0|0|0", "Werte Logfile aus (GPSU)...|0|5|0"}));
+    EXPECT_EQ(progress.Statuses, (std::vector<std::string>{"Lese Logfile...|0|0|0", "Werte Logfile aus (GPSU)...|0|5|0"}));
     EXPECT_EQ(progress.ErrorCount(), 0);
 }
 
@@ -188,7 +177,7 @@ TEST_F(LoadLogTest, UnknownFormat) {
         EXPECT_EQ(r.Message, kUnknownFormat);
         EXPECT_EQ(FailureBoxText(r), kUnknownFormat + "\r0");
         EXPECT_EQ(Positions(), 0);
-        EXPECT_EQ(progress.statuses.back(), "Lese Logfile...|0|0|0");  // no importer ran
+        EXPECT_EQ(progress.Statuses.back(), "Lese Logfile...|0|0|0");  // no importer ran
     }
 }
 
@@ -252,8 +241,8 @@ TEST_F(LoadLogTest, FaultyLinesWithSuccess) {
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.StatusLines, "Logfile: 3 Zeilen  Positionen: 2");
     EXPECT_EQ(progress.ErrorCount(), 1);
-    EXPECT_EQ(progress.log, std::vector<std::string>{"'x,9' ist kein g\xFCltiger Gleitkommawert(x.9)"});
-    EXPECT_EQ(progress.statuses.back(), "Werte Logfile aus (NMEA)...|0|3|0");
+    EXPECT_EQ(progress.Log, std::vector<std::string>{"'x,9' ist kein g\xFCltiger Gleitkommawert(x.9)"});
+    EXPECT_EQ(progress.Statuses.back(), "Werte Logfile aus (NMEA)...|0|3|0");
     // Lines keep what the importer left: NMEA sentences without their checksums.
     EXPECT_EQ(lines[2], "$GPGGA,120001.00,4807.0390,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,");
 }
@@ -297,7 +286,7 @@ TEST_F(LoadLogTest, FileErrorsPropagate) {
     }
     EXPECT_EQ(lines.Count(), 0);
     EXPECT_EQ(Positions(), 0);
-    EXPECT_EQ(progress.statuses.back(), "Lese Logfile...|0|0|0");
+    EXPECT_EQ(progress.Statuses.back(), "Lese Logfile...|0|0|0");
 
     ASSERT_TRUE(Load(ShortGpsuLog()).Ok);
     try {
@@ -325,7 +314,7 @@ TEST_F(LoadLogTest, ImportLogLinesOnGivenLines) {
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.StatusLines, "Logfile: 4 Zeilen  Positionen: 3");
     EXPECT_EQ(r.StatusDistance, "Strecke: 0,04 km / Zeit: 00:00:20");  // 0.02 minutes of latitude
-    EXPECT_EQ(progress.statuses.back(), "Werte Logfile aus (PocketGPS)...|0|4|0");
+    EXPECT_EQ(progress.Statuses.back(), "Werte Logfile aus (PocketGPS)...|0|4|0");
 
     // A GGA sentence among the first lines makes the same table an NMEA log.
     lines.Add("$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47");

@@ -11,6 +11,7 @@
 #include "import/import_nmea.h"
 #include "import/log_lines.h"
 #include "import/progress.h"
+#include "import/recording_progress.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -18,33 +19,6 @@
 
 namespace velomar {
 namespace {
-
-// Writes down every call a load makes, in order.
-class TRecordingProgress : public IProgress {
-public:
-    void SetStatus(std::string_view text, int min, int max, int position) override {
-        count_ = 0;
-        Calls.push_back("SetStatus(" + std::string(text) + "," + std::to_string(min) + "," + std::to_string(max) +
-                        "," + std::to_string(position) + ")");
-    }
-    void SetPosition(int position) override { Calls.push_back("SetPosition(" + std::to_string(position) + ")"); }
-    void SetErrorCount(int count) override {
-        count_ = count;
-        Calls.push_back("SetErrorCount(" + std::to_string(count) + ")");
-    }
-    void AddLogLine(std::string_view text) override {
-        Log.emplace_back(text);
-        Calls.push_back("AddLogLine(" + std::string(text) + ")");
-    }
-    void ClickDetails() override { Calls.push_back("ClickDetails()"); }
-    int ErrorCount() const override { return count_; }
-
-    std::vector<std::string> Calls;
-    std::vector<std::string> Log;
-
-private:
-    int count_ = 0;
-};
 
 // ---- sentences as a receiver writes them ----
 

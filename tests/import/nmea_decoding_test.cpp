@@ -9,6 +9,7 @@
 #include "import/import_nmea.h"
 #include "import/log_lines.h"
 #include "import/progress.h"
+#include "import/recording_progress.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -16,26 +17,6 @@
 
 namespace velomar {
 namespace {
-
-// Keeps what a load reports about faulty lines.
-class TFaultLog : public IProgress {
-public:
-    void SetStatus(std::string_view, int, int, int) override { count_ = 0; }
-    void SetPosition(int) override {}
-    void SetErrorCount(int count) override {
-        count_ = count;
-        Counts.push_back(count);
-    }
-    void AddLogLine(std::string_view text) override { Entries.emplace_back(text); }
-    void ClickDetails() override {}
-    int ErrorCount() const override { return count_; }
-
-    std::vector<int> Counts;
-    std::vector<std::string> Entries;
-
-private:
-    int count_ = 0;
-};
 
 double DayFraction(int h, int m, int s) { return (h * 3600 + m * 60 + s) / 86400.0; }
 
@@ -51,7 +32,7 @@ protected:
     }
 
     TScopedFormatSettings formats{TFormatSettings::German()};
-    TFaultLog faults;
+    TRecordingProgress faults;
     TGPSPosList track;
     TImportNMEA nmea;
 };
@@ -99,17 +80,17 @@ TEST(NmeaToFloat, ConvertsLogNumbersInTheUsersFormat) {
     for (const FloatCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.english ? " (English)" : " (German)"));
         TScopedFormatSettings formats(c.english ? TFormatSettings::English() : TFormatSettings::German());
-        TFaultLog faults;
+        TRecordingProgress faults;
         TImportNMEA nmea;
         nmea.Progress = &faults;
         EXPECT_DOUBLE_EQ(nmea.ToFloat(c.text), c.value);
         if (c.fault == nullptr) {
-            EXPECT_TRUE(faults.Entries.empty());
+            EXPECT_TRUE(faults.Log.empty());
             EXPECT_TRUE(nmea.Errors.empty());
         } else {
-            EXPECT_EQ(faults.Entries, std::vector<std::string>{c.fault});
+            EXPECT_EQ(faults.Log, std::vector<std::string>{c.fault});
             EXPECT_EQ(nmea.Errors, std::vector<std::string>{c.fault});
-            EXPECT_EQ(faults.Counts, std::vector<int>{1});
+            EXPECT_EQ(faults.ErrorCounts, std::vector<int>{1});
         }
     }
 }
@@ -118,9 +99,9 @@ TEST_F(NmeaDecodingTest, FaultsAreCountedAsTheyAreReported) {
     nmea.ToFloat("a");
     nmea.ToFloat("b");
     nmea.ToFloat("c");
-    EXPECT_EQ(faults.Counts, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(faults.Entries.back(), "'c' ist kein g\xFCltiger Gleitkommawert(c)");
-    EXPECT_EQ(nmea.Errors, faults.Entries);
+    EXPECT_EQ(faults.ErrorCounts, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(faults.Log.back(), "'c' ist kein g\xFCltiger Gleitkommawert(c)");
+    EXPECT_EQ(nmea.Errors, faults.Log);
 }
 
 struct ConversionCase {
@@ -212,13 +193,13 @@ TEST_F(NmeaDecodingTest, ToDegreesTurnsDegreesAndMinutesIntoDegrees) {
     for (const auto& c : cases) {
         EXPECT_NEAR(nmea.ToDegrees(c.text), c.degrees, 1e-12) << c.text;
     }
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 TEST_F(NmeaDecodingTest, ToDegreesReportsOnlyTheFailedNumber) {
     // The pieces "o7" and "48" are read without a report; only the number fails.
     EXPECT_DOUBLE_EQ(nmea.ToDegrees("48o7.038"), 48);
-    EXPECT_EQ(faults.Entries, std::vector<std::string>{"'48o7,038' ist kein g\xFCltiger Gleitkommawert(48o7.038)"});
+    EXPECT_EQ(faults.Log, std::vector<std::string>{"'48o7,038' ist kein g\xFCltiger Gleitkommawert(48o7.038)"});
 }
 
 // ---- GGA ----
@@ -245,7 +226,7 @@ TEST_F(NmeaDecodingTest, GgaFieldsMakeAPosition) {
     EXPECT_EQ(p->SatsInView, 11);
     EXPECT_EQ(p->Date, 40000);
     EXPECT_EQ(p->Satellites.Count(), 0);
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 TEST_F(NmeaDecodingTest, GgaWithoutFixIsKept) {
@@ -290,7 +271,7 @@ TEST_F(NmeaDecodingTest, GgaWithoutPositionIsPassedOverSilently) {
         EXPECT_EQ(nmea.ParseGGA(line), nullptr) << line;
     }
     EXPECT_EQ(track.Count(), 0);
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 TEST_F(NmeaDecodingTest, GgaFaultsNameTheFieldOrTheSentence) {
@@ -321,7 +302,7 @@ TEST_F(NmeaDecodingTest, GgaFaultsNameTheFieldOrTheSentence) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        faults.Entries.clear();
+        faults.Log.clear();
         nmea.Errors.clear();
         const int before = track.Count();
         TGPSPos* p = nmea.ParseGGA(c.line);
@@ -332,7 +313,7 @@ TEST_F(NmeaDecodingTest, GgaFaultsNameTheFieldOrTheSentence) {
             if (auto hash = entry.find('#'); hash != std::string::npos) entry.replace(hash, 1, c.line);
             expected.push_back(entry);
         }
-        EXPECT_EQ(faults.Entries, expected);
+        EXPECT_EQ(faults.Log, expected);
         if (p != nullptr) {
             EXPECT_EQ(p->HDOP, 0);
         }
@@ -352,7 +333,7 @@ TEST_F(NmeaDecodingTest, VtgSetsTheSpeedInKmh) {
     nmea.ParseVTG(nullptr, "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
     nmea.ParseVTG(p, "$GPVTG,054.7,T,034.4,M,005.5,N,1.2.3,K");
     EXPECT_EQ(p->Speed, 0);
-    EXPECT_EQ(faults.Entries, std::vector<std::string>{"'1,2,3' ist kein g\xFCltiger Gleitkommawert(1.2.3)"});
+    EXPECT_EQ(faults.Log, std::vector<std::string>{"'1,2,3' ist kein g\xFCltiger Gleitkommawert(1.2.3)"});
 }
 
 TEST_F(NmeaDecodingTest, RmcSetsSpeedFromKnotsAndTheDate) {
@@ -377,7 +358,7 @@ TEST_F(NmeaDecodingTest, RmcSetsSpeedFromKnotsAndTheDate) {
         EXPECT_EQ(p->Date, c.used ? march23 : 0);
         EXPECT_EQ(nmea.CurDate, c.used ? march23 : 0);
     }
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 TEST_F(NmeaDecodingTest, RmcWithoutPositionChangesNothing) {
@@ -394,7 +375,7 @@ TEST_F(NmeaDecodingTest, RmcWithBadDateKeepsTheDatesAndSetsTheSpeed) {
     EXPECT_DOUBLE_EQ(p->Speed, 9.26);
     EXPECT_EQ(p->Date, 40000);
     EXPECT_EQ(nmea.CurDate, 40000);
-    EXPECT_EQ(faults.Entries,
+    EXPECT_EQ(faults.Log,
               std::vector<std::string>{"Ung\xFCltiges Argument zum Codieren des Datums(" + line + ")"});
 }
 
@@ -405,7 +386,7 @@ TEST_F(NmeaDecodingTest, RmcWithBadSpeedStillSetsTheDate) {
     nmea.ParseRMC(p, "$GPRMC,123519,A,4807.038,N,01131.000,E,fast,084.4,230394,003.1,W");
     EXPECT_EQ(p->Speed, 0);
     EXPECT_EQ(p->Date, EncodeDate(1994, 3, 23));
-    EXPECT_EQ(faults.Entries, std::vector<std::string>{"'fast' ist kein g\xFCltiger Gleitkommawert(fast)"});
+    EXPECT_EQ(faults.Log, std::vector<std::string>{"'fast' ist kein g\xFCltiger Gleitkommawert(fast)"});
 }
 
 TEST_F(NmeaDecodingTest, GsaSetsTheTwelveSatelliteNumbers) {
@@ -415,7 +396,7 @@ TEST_F(NmeaDecodingTest, GsaSetsTheTwelveSatelliteNumbers) {
     nmea.ParseGSA("$GPGSA,A,3,x1,05,,09,12,,,24,,,,32,2.5,1.3");
     nmea.ParseGSA("$GPGSA,A,3,x1,05,,09,12,,,24,,,,32,2.5,1.3,2.1,9");
     EXPECT_EQ(nmea.ActivePRNs[0], 4);
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 TEST_F(NmeaDecodingTest, GsaWithBadSatelliteNumberThrows) {
@@ -425,7 +406,7 @@ TEST_F(NmeaDecodingTest, GsaWithBadSatelliteNumberThrows) {
     } catch (const EConvertError& e) {
         EXPECT_EQ(std::string(e.what()), "'x1' ist kein g\xFCltiger Integerwert");
     }
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 // ---- GSV (read through Import, which gathers the messages of a group) ----
@@ -462,7 +443,7 @@ TEST_F(NmeaGsvFieldsTest, BlocksBecomeSatellites) {
         EXPECT_DOUBLE_EQ(s->SNR, expected[i].snr) << i;
         EXPECT_FALSE(s->InUse) << i;
     }
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 class NmeaGsvBlocksTest : public NmeaGsvFieldsTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -478,7 +459,7 @@ TEST_P(NmeaGsvBlocksTest, OnlyCompleteBlocksAreRead) {
     const TGPSPos& p = ImportWith(gsv);
     ASSERT_EQ(p.Satellites.Count(), satellites);
     for (int i = 0; i < satellites; ++i) EXPECT_EQ(p.Satellites.Get(i)->PRN, 4 + 4 * i);
-    EXPECT_TRUE(faults.Entries.empty());
+    EXPECT_TRUE(faults.Log.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(NmeaFieldCounts, NmeaGsvBlocksTest,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/load_log.h"
+#include "import/recording_progress.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -20,12 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path DataDir() { return fs::path(VELOMAR_SHARED_DATA_DIR); }
-
-class RecordingProgress : public TSilentProgress {
-public:
-    void AddLogLine(std::string_view text) override { log.emplace_back(text); }
-    std::vector<std::string> log;
-};
 
 class RealLogsTest : public ::testing::Test {
 protected:
@@ -39,7 +34,7 @@ protected:
     TScopedFormatSettings german{TFormatSettings::German()};
     TLogLines lines;
     TVelomarList tracks;
-    RecordingProgress progress;
+    TRecordingProgress progress;
 };
 
 struct RealLogCase {
@@ -78,7 +73,7 @@ TEST_P(RealLogTableTest, Loads) {
     EXPECT_EQ(lines.Count(), c.lines);
     EXPECT_EQ(Track().Count(), c.positions);
     EXPECT_EQ(progress.ErrorCount(), c.faults);
-    EXPECT_EQ(static_cast<int>(progress.log.size()), c.faults);
+    EXPECT_EQ(static_cast<int>(progress.Log.size()), c.faults);
     if (c.positions > 0) {
         ASSERT_TRUE(r.Ok) << r.Message;
         EXPECT_EQ(r.StatusLines,
@@ -175,8 +170,8 @@ TEST_F(RealLogsTest, Bu353s4Positions) {
 TEST_F(RealLogsTest, ColdBootLogHasFaultyLinesButLoads) {
     TLoadResult r = LoadNmea("gp-320fw-2019-04-07-coldboot.log");
     ASSERT_TRUE(r.Ok) << r.Message;
-    ASSERT_EQ(progress.log.size(), 1u);
-    EXPECT_EQ(progress.log[0],
+    ASSERT_EQ(progress.Log.size(), 1u);
+    EXPECT_EQ(progress.Log[0],
               "'$GPRMC' ist kein g\xFCltiger Integerwert"
               "($GPGSV,3,1,12,20,76,058,40,11,73,252,,06,41,274,,14,41,185,)");
     ASSERT_EQ(Track().Count(), 2);
