@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,7 +41,8 @@ void TLogLines::Clear() {
 }
 
 void TLogLines::PushSpan(std::size_t offset, std::size_t length) {
-    if (offset > kOffsetMask) RaiseFileError(EFBIG);
+    // Past a terabyte, or past the line count an int holds, a file is too large.
+    if (offset > kOffsetMask || spans_.size() >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
     spans_.push_back(0);
     SetLength(Count() - 1, length);
     spans_.back() |= offset;
