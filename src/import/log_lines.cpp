@@ -35,21 +35,23 @@ private:
 void TLogLines::Clear() {
     bytes_.Release();
     used_ = 0;
-    spans_.clear();
-    spans_.shrink_to_fit();
+    spans_.Release();
+    spanCount_ = 0;
     longLines_.clear();
 }
 
 void TLogLines::PushSpan(std::size_t offset, std::size_t length) {
     // Past a terabyte, or past the line count an int holds, a file is too large.
-    if (offset > kOffsetMask || spans_.size() >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
-    spans_.push_back(0);
+    if (offset > kOffsetMask || spanCount_ >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
+    if ((spanCount_ + 1) * sizeof(std::uint64_t) > spans_.size()) {
+        spans_.Resize(std::max<std::size_t>(spans_.size() * 2, 64 * 1024));
+    }
+    Spans()[spanCount_++] = offset;
     SetLength(Count() - 1, length);
-    spans_.back() |= offset;
 }
 
 void TLogLines::SetLength(int index, std::size_t length) {
-    std::uint64_t& span = spans_[static_cast<std::size_t>(index)];
+    std::uint64_t& span = Spans()[index];
     std::size_t stored = length;
     if (length >= kLongLine) {
         stored = kLongLine;
@@ -140,7 +142,6 @@ void TLogLines::SplitFrom(std::size_t from) {
         if (stop > start) PushSpan(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
         start = stop + 1;
     }
-    spans_.shrink_to_fit();
 }
 
 }  // namespace velomar

@@ -16,9 +16,9 @@ namespace velomar {
 // is a range of it, so loading allocates nothing per line.
 class TLogLines {
 public:
-    int Count() const { return static_cast<int>(spans_.size()); }
+    int Count() const { return static_cast<int>(spanCount_); }
     std::string_view operator[](int index) const {
-        const std::uint64_t span = spans_[static_cast<std::size_t>(index)];
+        const std::uint64_t span = Spans()[index];
         std::size_t length = static_cast<std::size_t>(span >> kOffsetBits);
         if (length == kLongLine) length = LongLineLength(index);
         return {bytes_.data() + (span & kOffsetMask), length};
@@ -57,7 +57,11 @@ private:
 
     TBigBuffer bytes_;
     std::size_t used_ = 0;  // bytes of bytes_ in use
-    std::vector<std::uint64_t> spans_;
+    // One word per line, in a store that grows without copying.
+    TBigBuffer spans_;
+    std::size_t spanCount_ = 0;
+    std::uint64_t* Spans() { return reinterpret_cast<std::uint64_t*>(spans_.data()); }
+    const std::uint64_t* Spans() const { return reinterpret_cast<const std::uint64_t*>(spans_.data()); }
     std::vector<std::pair<int, std::size_t>> longLines_;  // by line index, ascending
 };
 
