@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 
 #include "import/load_log.h"
@@ -146,6 +147,10 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     } catch (const EInOutError& e) {
         progress.EndBar();
         err << "velomar-info: " << fileName << ": " << Cp1252ToUtf8(WithFullStop(e.what())) << '\n';
+        return 2;
+    } catch (const std::bad_alloc&) {
+        progress.EndBar();
+        err << "velomar-info: " << fileName << ": Zu wenig Arbeitsspeicher.\n";
         return 2;
     }
     progress.EndBar();
