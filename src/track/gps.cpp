@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -24,7 +25,13 @@ std::string DegreesText(double value) {
     double minutes = (value - whole) * 60;
     double minWhole = std::trunc(minutes);
     double seconds = std::trunc((minutes - minWhole) * 60);
-    auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    // Whole numbers of any size; a zero is written without sign.
+    auto text = [](double v) {
+        if (v == 0) return std::string("0");
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return std::string(buf);
+    };
     return text(whole) + "\xB0 " + text(minWhole) + "' " + text(seconds) + "''";
 }
 

@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Values, CoordinateText,
                          ::testing::Values(DmsCase{48.1173, "48\xB0 7' 2''"}, DmsCase{0.5, "0\xB0 30' 0''"},
                                            DmsCase{-11.5, "-11\xB0 -30' 0''"}, DmsCase{0, "0\xB0 0' 0''"},
                                            DmsCase{-0.25, "0\xB0 -15' 0''"},
-                                           DmsCase{179.999, "179\xB0 59' 56''"}));
+                                           DmsCase{179.999, "179\xB0 59' 56''"},
+                                           DmsCase{-1e20, "-100000000000000000000\xB0 0' 0''"}));
 
 TEST(DateText, ShortDateOrNN) {
     TScopedFormatSettings german(TFormatSettings::German());
