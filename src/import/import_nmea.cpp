@@ -50,9 +50,7 @@ double TImportNMEA::ToFloat(std::string_view text) {
     if (text.empty()) return 0;
     double value = 0;
     if (TryLogTextToFloat(text, value, decimalSeparator_)) return value;
-    std::string replaced;
-    StringOp.ReplaceAll(text, ".", replaced, std::string_view(&decimalSeparator_, 1));
-    ReportFault(FormatMessage(msg::NotAFloat, replaced), text);
+    ReportFault(NotALogFloatMessage(text, decimalSeparator_), text);
     return 0;
 }
 

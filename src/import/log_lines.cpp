@@ -95,7 +95,7 @@ void TLogLines::LoadFromBytes(std::string_view bytes) {
     std::size_t end = bytes.find(kEndOfFile);
     if (end != std::string_view::npos) bytes = bytes.substr(0, end);
     AppendBytes(bytes.data(), bytes.size());
-    SplitFrom(0);
+    SplitLines();
 }
 
 void TLogLines::LoadFromFile(const std::string& fileName) {
@@ -129,14 +129,14 @@ void TLogLines::LoadFromFile(const std::string& fileName) {
             break;
         }
     }
-    SplitFrom(0);
+    SplitLines();
     if (readError != 0) RaiseFileError(readError);
 }
 
-void TLogLines::SplitFrom(std::size_t from) {
+void TLogLines::SplitLines() {
     const char* data = bytes_.data();
     const char* end = data + used_;
-    const char* start = data + from;
+    const char* start = data;
     while (start < end) {
         const char* stop = FindFirstOf3(start, end, '\n', '\r', 27);
         if (stop > start) PushSpan(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));

@@ -47,8 +47,8 @@ private:
     void PushSpan(std::size_t offset, std::size_t length);
     void SetLength(int index, std::size_t length);
     std::size_t LongLineLength(int index) const;
-    // Cuts the bytes from From on into lines.
-    void SplitFrom(std::size_t from);
+    // Cuts the byte store into lines.
+    void SplitLines();
 
     // Appends raw bytes to the store, growing it in steps.
     void AppendBytes(const char* data, std::size_t size);

@@ -61,24 +61,18 @@ bool ParseDecimal(std::string_view text, double& value, char sep, bool alsoDot) 
         negative = text[i] == '-';
         ++i;
     }
-    // Mantissa digits as an integer while they fit, and the decimals among them.
-    std::uint64_t mantissa = 0;
-    int digitCount = 0, significant = 0, decimals = 0;
-    bool point = false;
+    bool digits = false, point = false;
     for (; i < n; ++i) {
         char c = text[i];
         if (IsDigit(c)) {
-            ++digitCount;
-            if (significant > 0 || c != '0') ++significant;
-            if (significant <= 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            if (point) ++decimals;
+            digits = true;
         } else if ((c == sep || (alsoDot && c == '.')) && !point) {
             point = true;
         } else {
             break;
         }
     }
-    if (digitCount == 0) return false;
+    if (!digits) return false;
     const std::size_t exponentAt = i;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
@@ -89,15 +83,8 @@ bool ParseDecimal(std::string_view text, double& value, char sep, bool alsoDot) 
     }
     if (i != n) return false;
 
-    // Exact fast path: at most 15 significant digits and no exponent; one
-    // correctly rounded division gives the same double as a full conversion.
-    if (exponentAt == n && significant <= 15 && decimals <= 22) {
-        double v = static_cast<double>(mantissa) / kExactPowers[decimals];
-        value = negative ? -v : v;
-        return true;
-    }
-
-    // Otherwise a C-locale copy for from_chars.
+    // Anything else (blanks, long mantissas, exponents) goes through a
+    // C-locale copy for from_chars.
     std::string buf;
     buf.reserve(n - first);
     for (std::size_t k = first + (text[first] == '+' || text[first] == '-' ? 1 : 0); k < n; ++k) {
@@ -120,13 +107,6 @@ bool ParseDecimal(std::string_view text, double& value, char sep, bool alsoDot) 
     return true;
 }
 
-std::string Replaced(std::string_view text, char from, char to) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c == from) c = to;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -201,6 +181,14 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
     return v;
 }
 
+std::string NotALogFloatMessage(std::string_view text, char decimalSeparator) {
+    std::string replaced(text);
+    for (char& c : replaced) {
+        if (c == '.') c = decimalSeparator;
+    }
+    return FormatMessage(msg::NotAFloat, replaced);
+}
+
 bool TryLogTextToFloat(std::string_view text, double& value, char decimalSeparator) {
     return ParseDecimal(text, value, decimalSeparator, true);
 }
@@ -208,7 +196,7 @@ bool TryLogTextToFloat(std::string_view text, double& value, char decimalSeparat
 double LogTextToFloat(std::string_view text, char decimalSeparator) {
     double v = 0;
     if (ParseDecimal(text, v, decimalSeparator, true)) return v;
-    throw EConvertError(FormatMessage(msg::NotAFloat, Replaced(text, '.', decimalSeparator)));
+    throw EConvertError(NotALogFloatMessage(text, decimalSeparator));
 }
 
 std::string FloatToStr(double value, char decimalSeparator) {

@@ -28,6 +28,10 @@ double StrToFloat(std::string_view text, char decimalSeparator);
 // A number text from a log: every "." is taken as the locale's decimal
 // separator. False when it is no number.
 bool TryLogTextToFloat(std::string_view text, double& value, char decimalSeparator);
+// The failure message for a log number text: its %s is the text with every
+// "." replaced by the locale's decimal separator.
+std::string NotALogFloatMessage(std::string_view text, char decimalSeparator);
+
 // A number text from a log: every "." is taken as the locale's decimal
 // separator, so a "." is read on every system. Throws EConvertError whose %s is
 // the text after the replacement.

@@ -22,7 +22,9 @@ TEST_P(IntConversion, ReadsClassicIntegerTexts) {
     const IntCase& c = GetParam();
     std::int32_t v = -99;
     EXPECT_EQ(TryStrToInt(c.Text, v), c.Ok) << c.Text;
-    if (c.Ok) EXPECT_EQ(v, c.Value) << c.Text;
+    if (c.Ok) {
+        EXPECT_EQ(v, c.Value) << c.Text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IntConversion,
@@ -64,7 +66,9 @@ TEST_P(FloatConversion, ReadsTheLocaleNumberFormat) {
     const FloatCase& c = GetParam();
     double v = -99;
     EXPECT_EQ(TryStrToFloat(c.Text, v, c.Separator), c.Ok) << c.Text;
-    if (c.Ok) EXPECT_EQ(v, c.Value) << c.Text;
+    if (c.Ok) {
+        EXPECT_EQ(v, c.Value) << c.Text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
