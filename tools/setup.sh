@@ -12,6 +12,7 @@ VELOMAR_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3
+  qt6-base-dev libgl-dev fonts-dejavu-core
 )
 
 as_root() {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "colour/colour32.h"
+
 namespace velomar {
 
 class TIniFile;
-
-using TColor32 = std::uint32_t;  // 0xAARRGGBB
 
 class TVelomarOptions {
 public:

@@ -1,0 +1,1 @@
+#include "colour/colour_window.h"

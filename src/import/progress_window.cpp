@@ -1,0 +1,1 @@
+#include "import/progress_window.h"

@@ -1,0 +1,1 @@
+#include "platform/numeric_field.h"

@@ -1,0 +1,1 @@
+#include "satview/earth_picture.h"

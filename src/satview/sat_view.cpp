@@ -1,0 +1,1 @@
+#include "satview/sat_view.h"
