@@ -1,1 +1,151 @@
-int main() { return 0; }
+// Shows the program's windows together until the main window exists: loads a
+// log through the progress window, lets a slider pick the position shown in
+// the sky view, and opens the colour window, the options dialog and the about box.
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/about_box.h"
+#include "app/options_dialog.h"
+#include "colour/colour_window.h"
+#include "import/load_log.h"
+#include "import/log_lines.h"
+#include "import/progress_window.h"
+#include "platform/dialog_service.h"
+#include "platform/format_settings.h"
+#include "platform/ui_fonts.h"
+#include "platform/ui_text.h"
+#include "satview/sat_view.h"
+#include "track/gps.h"
+
+namespace velomar {
+namespace {
+
+class TDemoWindow : public QWidget {
+public:
+    TDemoWindow() {
+        setObjectName(QStringLiteral("frmDemo"));
+        setWindowTitle(QStringLiteral("Velomar \u2013 Fenster"));
+        setFont(UiFontPixels(11));
+
+        auto* layout = new QVBoxLayout(this);
+        auto* buttons = new QHBoxLayout;
+        auto* load = new QPushButton(QStringLiteral("Logfile laden..."), this);
+        auto* colours = new QPushButton(QStringLiteral("Farbauswahl"), this);
+        auto* satellites = new QPushButton(QStringLiteral("Satelliten"), this);
+        auto* options = new QPushButton(QStringLiteral("Einstellungen..."), this);
+        auto* about = new QPushButton(QStringLiteral("Info..."), this);
+        for (QPushButton* b : {load, colours, satellites, options, about}) buttons->addWidget(b);
+        layout->addLayout(buttons);
+        status_ = new QLabel(this);
+        layout->addWidget(status_);
+        slider_ = new QSlider(Qt::Horizontal, this);
+        slider_->setEnabled(false);
+        layout->addWidget(slider_);
+
+        colourWindow_ = new TfrmFarbenType(this);
+        satView_ = new TfrmSatView(this);
+        satView_->Tracks = &tracks_;
+        options_ = new TfrmOptionen(this);
+
+        connect(load, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Load(); }); });
+        connect(colours, &QPushButton::clicked, colourWindow_, &QWidget::show);
+        connect(satellites, &QPushButton::clicked, satView_, &QWidget::show);
+        connect(options, &QPushButton::clicked, this, [this] { options_->ShowModal(); });
+        connect(about, &QPushButton::clicked, this, [this] {
+            TfrmAbout box(this);
+            box.ShowModal();
+        });
+        connect(slider_, &QSlider::valueChanged, this, [this](int index) { ShowPosition(index); });
+        resize(560, 120);
+    }
+
+    void ShowTools() {
+        satView_->move(x() + frameGeometry().width() + 8, y());
+        satView_->show();
+        colourWindow_->move(x() + frameGeometry().width() + 8, y() + 280);
+        colourWindow_->show();
+    }
+
+    void LoadFile(const QString& fileName) {
+        const std::string name = fileName.toStdString();
+        auto progress = std::make_unique<TfrmProgress>(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        progress->SetStatus("Lese Logfile...", 0, 0, 0);
+        progress->show();
+        TLoadResult result;
+        try {
+            result = LoadLogFile(name, lines_, tracks_, *progress);
+        } catch (...) {
+            progress->hide();
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        progress->hide();
+        if (!result.Ok) MessageDlg(this, UiText(FailureBoxText(result)), TMsgKind::Warning, mbOK);
+        status_->setText(UiText(result.StatusLines + "   " + result.StatusDistance) + QStringLiteral("   ") +
+                         fileName);
+        if (progress->ErrorCount() > 0) {
+            progress->ClickDetails();
+            progress->ShowModal();
+        }
+        QApplication::restoreOverrideCursor();
+
+        const TGPSPosList* track = tracks_.Get(0);
+        const int count = track != nullptr ? track->Count() : 0;
+        slider_->setEnabled(count > 0);
+        slider_->setRange(0, count > 0 ? count - 1 : 0);
+        slider_->setValue(0);
+        ShowPosition(0);
+    }
+
+private:
+    void Load() {
+        TFileDialogOptions dialog;
+        dialog.Title = QStringLiteral("Logfile laden");
+        dialog.Filter = QStringLiteral("Logfiles (*.txt *.log *.nmea *.nma);;Alle Dateien (*)");
+        dialog.InitialDir = QStringLiteral(VELOMAR_SAMPLES_DIR);
+        QString fileName;
+        if (Dialogs().OpenFile(this, dialog, fileName)) LoadFile(fileName);
+    }
+
+    void ShowPosition(int index) {
+        satView_->ShowPosition(index);
+        const TGPSPosList* track = tracks_.Get(0);
+        const TGPSPos* pos = track != nullptr ? track->Get(index) : nullptr;
+        if (pos != nullptr) {
+            status_->setText(QStringLiteral("Position %1: %2 %3, %4 Satelliten")
+                                 .arg(index)
+                                 .arg(UiText(pos->LatText()), UiText(pos->LonText()))
+                                 .arg(pos->Satellites.Count()));
+        }
+    }
+
+    TLogLines lines_;
+    TVelomarList tracks_;
+    QLabel* status_;
+    QSlider* slider_;
+    TfrmFarbenType* colourWindow_;
+    TfrmSatView* satView_;
+    TfrmOptionen* options_;
+};
+
+}  // namespace
+}  // namespace velomar
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Velomar"));
+    velomar::SetFormatSettings(velomar::TFormatSettings::FromUserLocale());
+    velomar::TDemoWindow window;
+    window.show();
+    window.ShowTools();
+    window.LoadFile(QStringLiteral(VELOMAR_SAMPLES_DIR "/rundfahrt.nmea"));
+    return app.exec();
+}

@@ -1,1 +1,181 @@
 #include "satview/sat_chart.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/ui_fonts.h"
+
+namespace velomar {
+
+namespace {
+
+// The surface resolves point sizes at 96 dots per inch (6 points = 8 pixels),
+// whatever the screen says: 96 / 0.0254 dots per metre.
+constexpr int kSurfaceDotsPerMetre = 3780;
+
+// Coordinates reach the drawing as 16.16 fixed-point numbers.
+double Fixed(double v) { return std::round(v * 65536.0) / 65536.0; }
+
+// Whether a point fits the 16.16 range, with room for the disc around it.
+bool Drawable(TSkyPoint p) {
+    constexpr double kLimit = 32767.0 - 2 * kDiscRadius;
+    return std::isfinite(p.X) && std::isfinite(p.Y) && std::fabs(p.X) < kLimit &&
+           std::fabs(p.Y) < kLimit;
+}
+
+QRectF ToRect(const TSkyBox& box) {
+    const double left = Fixed(box.Left);
+    const double top = Fixed(box.Top);
+    return QRectF(left, top, Fixed(box.Right) - left, Fixed(box.Bottom) - top);
+}
+
+QColor ToColor(TColor32 c) { return QColor::fromRgba(c); }
+
+// Lays Upper with opacity A over Lower; the result is opaque.
+TColor32 LayOver(TColor32 upper, int a, TColor32 lower) {
+    return WithAlpha(Blend(WithAlpha(upper, static_cast<std::uint8_t>(a)), lower), 255);
+}
+
+// Moves each of red, green and blue from Lower towards Upper by A / 255, to the
+// nearest whole value: A = 255 gives Upper itself. The result is opaque.
+TColor32 Mix(TColor32 upper, int a, TColor32 lower) {
+    TColor32 result = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int u = static_cast<int>((upper >> shift) & 0xFF);
+        const int l = static_cast<int>((lower >> shift) & 0xFF);
+        const long c = std::lround(l + (u - l) * a / 255.0);
+        result |= static_cast<TColor32>(c) << shift;
+    }
+    return result;
+}
+
+// Scales Source to the whole of Target by nearest-neighbour sampling and lays
+// it over Target with Opacity (times each source pixel's own alpha).
+void BlendStretched(QImage& target, const QImage& source, int opacity) {
+    if (source.isNull() || target.isNull()) return;
+    const QImage src = source.format() == QImage::Format_ARGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_ARGB32);
+    const int w = target.width();
+    const int h = target.height();
+    const long long sw = src.width();
+    const long long sh = src.height();
+    // Each target pixel takes the source pixel under its centre.
+    std::vector<int> columns(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        columns[static_cast<std::size_t>(x)] = static_cast<int>((2LL * x + 1) * sw / (2LL * w));
+    }
+    for (int y = 0; y < h; ++y) {
+        const int sy = static_cast<int>((2LL * y + 1) * sh / (2LL * h));
+        const auto* in = reinterpret_cast<const TColor32*>(src.constScanLine(sy));
+        auto* out = reinterpret_cast<TColor32*>(target.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const TColor32 s = in[columns[static_cast<std::size_t>(x)]];
+            const int a = (AlphaOf(s) * opacity + 127) / 255;
+            out[x] = LayOver(s, a, out[x]);
+        }
+    }
+}
+
+// The labels' font, resolved for the surface's resolution.
+QFont LabelFont(const QImage& surface) { return QFont(UiFontPoints(6, true), &surface); }
+
+void DrawSatellite(QPainter& painter, const QFont& font, const QFontMetrics& metrics,
+                   const TSatellit& sat, int w, int h) {
+    const TSkyPoint centre = SatellitePlace(sat.Elevation, sat.Azimuth, w, h);
+    // A nonsense angle in the log puts the satellite far off the chart (or
+    // nowhere): there is nothing to draw of it.
+    if (!Drawable(centre)) return;
+    const QRectF box = ToRect(SatelliteBox(centre));
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToColor(SignalColour(sat.SNR)));
+    painter.drawEllipse(box);
+
+    const QString text = QString::number(sat.PRN);
+    const TSkyPoint origin = LabelOrigin(centre, metrics.horizontalAdvance(text), metrics.height());
+    painter.setFont(font);
+    painter.setPen(ToColor(kSkyBlack));
+    painter.drawText(QPointF(Fixed(origin.X), Fixed(origin.Y)), text);
+
+    if (sat.InUse) {
+        painter.setPen(QPen(ToColor(kSkyBlack), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(box);
+    }
+}
+
+}  // namespace
+
+TSkyPoint SatellitePlace(double elevation, double azimuth, int w, int h) {
+    const double a = azimuth / 180.0 * std::numbers::pi - std::numbers::pi / 2.0;
+    const double cx = w / 2.0;
+    const double cy = h / 2.0;
+    const double radius = w / 2.0;
+    const double r = radius - radius / 90.0 * elevation;
+    return {std::cos(a) * r + cx, std::sin(a) * r + cy};
+}
+
+TColor32 SignalColour(double snr) {
+    if (snr < 0) return kSignalNone;
+    const double v = snr < 50 ? snr : 50;
+    if (v <= 25) {
+        const int a = 255 - static_cast<int>(std::trunc(v * 255 / 25));
+        return Mix(kSignalRed, a, kSignalYellow);
+    }
+    const int a = 255 - static_cast<int>(std::trunc((v - 25) * 255 / 25));
+    return Mix(kSignalYellow, a, kSignalGreen);
+}
+
+TSkyBox ChartCircleBox(int ring, int w, int h) {
+    if (ring <= 0) return {0, 0, w - 1.0, h - 1.0};
+    const double d = w / 6.0 * ring;
+    return {d, d, w - 1.0 - d, w - 1.0 - d};
+}
+
+TSkyBox SatelliteBox(TSkyPoint centre) {
+    return {centre.X - kDiscRadius, centre.Y - kDiscRadius, centre.X + kDiscRadius,
+            centre.Y + kDiscRadius};
+}
+
+TSkyPoint LabelOrigin(TSkyPoint centre, int textWidth, int textHeight) {
+    return {centre.X - textWidth / 2.0, centre.Y + textHeight / 2.0 - 1.0};
+}
+
+void DrawSkyChart(QImage& surface, int w, int h, const QImage& background,
+                  const TSatellitList* sats) {
+    if (w < 1 || h < 1) {
+        surface = QImage();
+        return;
+    }
+    if (surface.width() != w || surface.height() != h ||
+        surface.format() != QImage::Format_ARGB32) {
+        surface = QImage(w, h, QImage::Format_ARGB32);
+    }
+    surface.setDotsPerMeterX(kSurfaceDotsPerMetre);
+    surface.setDotsPerMeterY(kSurfaceDotsPerMetre);
+    surface.fill(ToColor(kSkyWhite));
+    BlendStretched(surface, background, kBackgroundOpacity);
+
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(ToColor(kSkyBlack), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 3; ++ring) painter.drawEllipse(ToRect(ChartCircleBox(ring, w, h)));
+
+    if (sats == nullptr) return;
+    const QFont font = LabelFont(surface);
+    const QFontMetrics metrics(font, &surface);
+    for (int i = 0; i < sats->Count(); ++i) {
+        if (const TSatellit* sat = sats->Get(i)) DrawSatellite(painter, font, metrics, *sat, w, h);
+    }
+}
+
+}  // namespace velomar

@@ -1,3 +1,67 @@
 #pragma once
+// The satellite view: a small always-on-top tool window with the sky chart of
+// the position that the profile graph selects.
 
-namespace velomar {}
+#include <QImage>
+#include <QWidget>
+
+#include "platform/ui_events.h"
+#include "track/gps.h"
+
+class QCloseEvent;
+class QPaintEvent;
+class QResizeEvent;
+class QShowEvent;
+
+namespace velomar {
+
+// Shows its bitmap 1:1 at the top left; the rest of the area stays empty.
+class TSatImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSatImageView(QWidget* parent = nullptr);
+
+    // What the view shows; null until the first chart is drawn.
+    QImage Bitmap;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TfrmSatView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmSatView(QWidget* parent = nullptr);
+    ~TfrmSatView() override;
+
+    // Fills the client area.
+    TSatImageView* imgSatView = nullptr;
+
+    // The shared tracks; set by the main window, only read here.
+    const TVelomarList* Tracks = nullptr;
+    // True when the window is shown, false when it is closed.
+    TVisibleChangedEvent OnVisibleChanged;
+
+    // Draws the satellites of position Index of the first track. Without
+    // tracks nothing happens; an index that names no position is remembered
+    // for the next resize but leaves the picture as it is. Works while the
+    // window is hidden too.
+    void ShowPosition(int index);
+
+    int CurrentIndex() const { return currentIndex_; }
+    // The picture the view shows.
+    const QImage& Picture() const { return imgSatView->Bitmap; }
+    const QImage& Background() const { return background_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int currentIndex_ = 0;
+    QImage surface_;     // the chart is composed here
+    QImage background_;  // the Earth under the chart
+};
+
+}  // namespace velomar

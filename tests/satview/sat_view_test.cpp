@@ -1,1 +1,305 @@
+// The satellite view as the main window uses it: tracks in, ShowPosition, the
+// picture out; showing, closing and resizing the window.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "satview/sat_chart.h"
+#include "satview/sat_view.h"
+
+namespace velomar {
+namespace {
+
+TSatellit Sat(int prn, double elevation, double azimuth, double snr, bool inUse = false) {
+    TSatellit sat;
+    sat.PRN = prn;
+    sat.Elevation = elevation;
+    sat.Azimuth = azimuth;
+    sat.SNR = snr;
+    sat.InUse = inUse;
+    return sat;
+}
+
+int Brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
+
+class SatViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        track = tracks.AddTrack();
+        view = std::make_unique<TfrmSatView>();
+        view->Tracks = &tracks;
+    }
+
+    // Appends a position with these satellites to the first track; answers its index.
+    int AddPosition(std::initializer_list<TSatellit> sats) {
+        TGPSPos pos;
+        for (const TSatellit& sat : sats) pos.Satellites.Add(sat);
+        return track->Add(std::move(pos));
+    }
+
+    // The background at a pixel of a 200 x 200 chart: the Earth's pixel under
+    // its centre at opacity 150 over white.
+    QRgb Underneath(int x, int y) const {
+        const QImage& earth = view->Background();
+        const QRgb under = earth.pixel((2 * x + 1) * earth.width() / 400,
+                                       (2 * y + 1) * earth.height() / 400);
+        return WithAlpha(Blend(WithAlpha(under, 150), kSkyWhite), 255);
+    }
+
+    QImage Draw(int index) {
+        view->ShowPosition(index);
+        return view->Picture();
+    }
+
+    // Pixels around a point whose centres lie between two distances.
+    template <typename F>
+    static void ForRing(const QImage& image, double cx, double cy, double from, double to, F f) {
+        for (int y = static_cast<int>(cy - to) - 1; y <= static_cast<int>(cy + to) + 1; ++y) {
+            for (int x = static_cast<int>(cx - to) - 1; x <= static_cast<int>(cx + to) + 1; ++x) {
+                const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                if (d >= from && d <= to && image.valid(x, y)) f(x, y);
+            }
+        }
+    }
+
+    TVelomarList tracks;
+    TGPSPosList* track = nullptr;
+    std::unique_ptr<TfrmSatView> view;
+};
+
+TEST_F(SatViewTest, WindowAndViewCarryTheirNames) {
+    EXPECT_EQ(view->objectName(), "frmSatView");
+    EXPECT_EQ(view->windowTitle(), "Satelliten");
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(view->imgSatView, nullptr);
+    EXPECT_EQ(view->imgSatView->objectName(), "imgSatView");
+    EXPECT_EQ(view->imgSatView->parentWidget(), view.get());
+    EXPECT_EQ(view->size(), QSize(200, 200));
+    EXPECT_TRUE(view->Picture().isNull());  // nothing drawn before the first position
+    EXPECT_EQ(view->CurrentIndex(), 0);
+}
+
+// Each disc in its signal colour at its place; sampled 7 pixels left of the
+// centre, clear of the number.
+TEST_F(SatViewTest, DiscsInTheirColoursAtTheirPlaces) {
+    struct Case {
+        TSatellit Sat;
+        int X;
+        int Y;
+        TColor32 Colour;
+    };
+    const Case cases[] = {
+        {Sat(8, 90, 123, -1), 100, 100, 0xFFBFBFBF},   // zenith, no ratio: grey
+        {Sat(11, 45, 90, 0), 150, 100, 0xFFFF0000},    // east, red
+        {Sat(12, 45, 180, 25), 100, 150, 0xFFFFFF00},  // south, yellow
+        {Sat(13, 45, 270, 60), 50, 100, 0xFF007F00},   // west, green
+        {Sat(14, 45, 0, 12.5), 100, 50, 0xFFFF7F00},   // north, orange
+        {Sat(15, 0, 0, 37.5), 100, 0, 0xFF80BF00},     // on the horizon, top
+    };
+    TGPSPos pos;
+    for (const Case& c : cases) pos.Satellites.Add(c.Sat);
+    const int index = track->Add(std::move(pos));
+    const QImage picture = Draw(index);
+    ASSERT_EQ(picture.size(), QSize(200, 200));
+    for (const Case& c : cases) {
+        const int y = c.Y == 0 ? 2 : c.Y;  // the top disc is cut by the edge
+        EXPECT_EQ(picture.pixel(c.X - 7, y), c.Colour)
+            << "PRN " << c.Sat.PRN << ": " << std::hex << picture.pixel(c.X - 7, y);
+    }
+}
+
+TEST_F(SatViewTest, BlackRingOnlyAroundAUsedSatellite) {
+    const int free = AddPosition({Sat(5, 45, 90, 0, false)});
+    TGPSPos pos;
+    pos.Satellites.Add(Sat(5, 45, 90, 0, false));
+    pos.Satellites.MarkInUse({5});
+    const int used = track->Add(std::move(pos));
+
+    const QImage plain = Draw(free);
+    const QImage ringed = Draw(used);
+    auto darkOnRing = [](const QImage& image) {
+        int dark = 0;
+        ForRing(image, 150, 100, 8.0, 10.5, [&](int x, int y) {
+            if (Brightness(image.pixel(x, y)) < 200) ++dark;
+        });
+        return dark;
+    };
+    EXPECT_EQ(darkOnRing(plain), 0);
+    EXPECT_GE(darkOnRing(ringed), 30);  // most of the 57 pixels round the disc
+    // The ring has the disc's size: nothing changes inside or further out.
+    ForRing(plain, 150, 100, 0, 7, [&](int x, int y) {
+        EXPECT_EQ(plain.pixel(x, y), ringed.pixel(x, y)) << x << "," << y;
+    });
+    ForRing(plain, 150, 100, 11.5, 14, [&](int x, int y) {
+        EXPECT_EQ(plain.pixel(x, y), ringed.pixel(x, y)) << x << "," << y;
+    });
+}
+
+TEST_F(SatViewTest, LaterSatelliteCoversTheEarlierOneAndItsNumber) {
+    const int both = AddPosition({Sat(1, 45, 180, 0, true), Sat(28, 45, 180, 50, false)});
+    const int alone = AddPosition({Sat(28, 45, 180, 50, false)});
+    const QImage top = Draw(both);
+    const QImage single = Draw(alone);
+    EXPECT_EQ(top.pixel(93, 150), 0xFF007F00u);
+    // Disc and number of the later one, as if it were alone.
+    ForRing(top, 100, 150, 0, 7.5, [&](int x, int y) {
+        EXPECT_EQ(top.pixel(x, y), single.pixel(x, y)) << x << "," << y;
+    });
+}
+
+// The number is written in black in the middle of its disc.
+TEST_F(SatViewTest, NumberCentredOnTheDisc) {
+    for (int prn : {1, 7, 23, 32, 138}) {
+        const int index = AddPosition({Sat(prn, 90, 0, 50)});
+        const QImage picture = Draw(index);
+        int left = 1000, right = -1, top = 1000, bottom = -1, black = 0;
+        ForRing(picture, 100, 100, 0, 7.5, [&](int x, int y) {
+            const QRgb c = picture.pixel(x, y);
+            if (c == 0xFF007F00u) return;
+            // Anti-aliased black over green: never more red or blue, never more green.
+            EXPECT_EQ(qRed(c), 0) << prn << " at " << x << "," << y;
+            EXPECT_LT(qGreen(c), 0x7F) << prn << " at " << x << "," << y;
+            if (qGreen(c) < 30) ++black;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        });
+        ASSERT_GT(black, 3) << prn;
+        EXPECT_NEAR((left + right) / 2.0, 100, 1.5) << prn;
+        EXPECT_NEAR((top + bottom) / 2.0, 100, 2.0) << prn;
+        EXPECT_GE(bottom - top, 4) << prn;
+        EXPECT_LE(bottom - top, 9) << prn;
+    }
+}
+
+TEST_F(SatViewTest, PositionWithoutSatellitesShowsBackgroundAndCircles) {
+    const int index = AddPosition({});
+    const QImage picture = Draw(index);
+    ASSERT_EQ(picture.size(), QSize(200, 200));
+    EXPECT_EQ(picture.pixel(100, 100), Underneath(100, 100));
+    EXPECT_EQ(picture.pixel(150, 120), Underneath(150, 120));
+    EXPECT_NE(picture.pixel(100, 100), kSkyWhite);
+    // Ends of the 30 and 60 degree circles: dark lines over the background.
+    for (int x : {33, 66, 132, 165}) {
+        EXPECT_LT(Brightness(picture.pixel(x, 99)), 0.4 * Brightness(Underneath(x, 99))) << x;
+    }
+}
+
+TEST_F(SatViewTest, NoTrackOrNoPositionKeepsThePicture) {
+    AddPosition({Sat(3, 45, 90, 20)});
+    const QImage before = Draw(0);
+    ASSERT_FALSE(before.isNull());
+
+    struct Case {
+        const char* Name;
+        bool NullTracks;
+        bool EmptyTracks;
+        int Index;
+        int IndexAfter;  // the remembered index
+    };
+    const Case cases[] = {
+        {"no track list", true, false, 0, 0},
+        {"track list without tracks", false, true, 0, 0},
+        {"index past the end", false, false, 1, 1},
+        {"negative index", false, false, -1, -1},
+        {"far outside", false, false, 100000, 100000},
+    };
+    TVelomarList empty;
+    for (const Case& c : cases) {
+        view->ShowPosition(0);
+        view->Tracks = c.NullTracks ? nullptr : c.EmptyTracks ? &empty : &tracks;
+        view->ShowPosition(c.Index);
+        EXPECT_EQ(view->Picture(), before) << c.Name;
+        EXPECT_EQ(view->CurrentIndex(), c.IndexAfter) << c.Name;
+        view->Tracks = &tracks;
+    }
+}
+
+TEST_F(SatViewTest, NothingDrawnWithoutTracks) {
+    view->Tracks = nullptr;
+    view->ShowPosition(0);
+    EXPECT_TRUE(view->Picture().isNull());
+}
+
+TEST_F(SatViewTest, HiddenWindowDrawsToo) {
+    ASSERT_FALSE(view->isVisible());
+    const int index = AddPosition({Sat(9, 45, 90, 50)});
+    const QImage picture = Draw(index);
+    ASSERT_EQ(picture.size(), QSize(200, 200));
+    EXPECT_EQ(picture.pixel(143, 100), 0xFF007F00u);
+}
+
+// Whatever the new size, the client area snaps back to square (its width
+// wins) and the chart is drawn anew for the remembered index at that size.
+TEST_F(SatViewTest, ResizeKeepsTheClientAreaSquare) {
+    AddPosition({Sat(1, 45, 90, 0)});
+    AddPosition({Sat(2, 45, 90, 50)});
+    view->ShowPosition(1);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+
+    struct Case {
+        int W;
+        int H;
+        int Side;
+    };
+    for (const Case& c : {Case{200, 300, 200}, Case{260, 200, 260}, Case{150, 150, 150},
+                          Case{240, 120, 240}}) {
+        view->resize(c.W, c.H);
+        QApplication::processEvents();
+        EXPECT_EQ(view->size(), QSize(c.Side, c.Side)) << c.W << "x" << c.H;
+        EXPECT_EQ(view->imgSatView->geometry(), QRect(0, 0, c.Side, c.Side));
+        const QImage& picture = view->Picture();
+        ASSERT_EQ(picture.size(), QSize(c.Side, c.Side)) << c.W << "x" << c.H;
+        // Elevation 45 east: three quarters across, half down.
+        EXPECT_EQ(picture.pixel(c.Side * 3 / 4 - 7, c.Side / 2), 0xFF007F00u) << c.W << "x" << c.H;
+    }
+    EXPECT_EQ(view->CurrentIndex(), 1);
+}
+
+// Showing and closing report themselves; closing only hides.
+TEST_F(SatViewTest, ShowAndCloseRaiseVisibleChanged) {
+    std::vector<bool> reported;
+    QWidget* sender = nullptr;
+    view->OnVisibleChanged = [&](QWidget* s, bool visible) {
+        sender = s;
+        reported.push_back(visible);
+    };
+    view->show();
+    EXPECT_EQ(reported, std::vector<bool>{true});
+    EXPECT_EQ(sender, view.get());
+    view->close();
+    EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(view->isVisible());
+    view->show();
+    EXPECT_EQ(reported, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(SatViewTest, ClosingAHiddenWindowReportsItToo) {
+    std::vector<bool> reported;
+    view->OnVisibleChanged = [&](QWidget*, bool visible) { reported.push_back(visible); };
+    view->close();
+    EXPECT_EQ(reported, std::vector<bool>{false});
+}
+
+TEST_F(SatViewTest, WithoutHandlerShowAndCloseWork) {
+    view->show();
+    EXPECT_TRUE(view->isVisible());
+    view->close();
+    EXPECT_FALSE(view->isVisible());
+}
+
+}  // namespace
+}  // namespace velomar
