@@ -141,7 +141,6 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Velomar"));
     velomar::SetFormatSettings(velomar::TFormatSettings::FromUserLocale());
     velomar::TDemoWindow window;
     window.show();

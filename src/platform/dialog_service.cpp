@@ -154,10 +154,7 @@ TScopedDialogs::TScopedDialogs(IDialogService& service) : previous_(current) { c
 
 TScopedDialogs::~TScopedDialogs() { current = previous_; }
 
-QString ApplicationTitle() {
-    const QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Velomar") : name;
-}
+QString ApplicationTitle() { return QStringLiteral("Velomar"); }
 
 TModalResult MessageDlg(QWidget* parent, const QString& text, TMsgKind kind, unsigned buttons) {
     return Dialogs().MessageBox(parent, kind, QStringLiteral("Velomar"), text, buttons);

@@ -8,7 +8,6 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Velomar"));
     // Tests state their formats; German is the default they start from.
     velomar::SetFormatSettings(velomar::TFormatSettings::German());
     ::testing::InitGoogleTest(&argc, argv);
