@@ -1,3 +1,55 @@
 #pragma once
+// The options dialog: the four evaluation options of the settings.
 
-namespace velomar {}
+#include <QDialog>
+
+#include "platform/dialog_service.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace velomar {
+
+class TNumericField;
+
+class TfrmOptionen : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmOptionen(QWidget* parent = nullptr);
+
+    // The settings' GeoidUserKorrJN: the check box; setting it also enables or
+    // disables the correction value field.
+    bool GeoidUserKorrJN() const;
+    void SetGeoidUserKorrJN(bool value);
+    double GeoidUserKorrVal() const;
+    void SetGeoidUserKorrVal(double value);
+    double HDOPMax() const;
+    void SetHDOPMax(double value);
+    bool UseInvalid() const;
+    void SetUseInvalid(bool value);
+
+    // Shows the dialog modally: OK after pbOk or Enter, Cancel after pbCancel,
+    // Escape or the close box.
+    TModalResult ShowModal();
+
+    void pbOkClick();
+    void pbCancelClick();
+
+    QFrame* Panel1;
+    QLabel* Profil;
+    QFrame* panOptProfil;
+    QCheckBox* cbGeoidUserKorr;
+    TNumericField* dfGeoidUserKorr;
+    QLabel* Label1;
+    QLabel* Label2;
+    TNumericField* dfHDOPMax;
+    QCheckBox* cbUseInvalid;
+    QFrame* Panel2;
+    QPushButton* pbOk;
+    QPushButton* pbCancel;
+};
+
+}  // namespace velomar

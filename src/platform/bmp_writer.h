@@ -1,3 +1,25 @@
 #pragma once
+// Writes pictures as Windows bitmap files: 32 bits per pixel, no compression,
+// rows bottom-up, each pixel the little-endian word 0xAARRGGBB.
 
-namespace velomar {}
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace velomar {
+
+// Size of the file header (14 bytes) and the info header (40 bytes) together.
+inline constexpr std::uint32_t BmpHeaderSize = 14 + 40;
+
+// The complete file contents for Image (converted to ARGB32 when it is not).
+// Throws EInOutError when the picture is too large for the format (4 GiB).
+std::vector<std::uint8_t> EncodeBitmap32(const QImage& image);
+
+// Writes Image to FileName, replacing a file that is there. Throws EInOutError
+// with a German message when the file cannot be written; a failed write leaves
+// neither a new nor a partial file, and a file that was there stays as it was.
+void SaveBitmap32(const QImage& image, const QString& fileName);
+
+}  // namespace velomar
