@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/replace_file.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
@@ -89,41 +90,11 @@ std::string Reason(int err) {
 
 [[noreturn]] void Fail(const QString& fileName, int err) { Fail(fileName, err, Reason(err)); }
 
-// The file a chain of symbolic links ends at, whether that file exists or not.
-std::string FollowLinks(std::string name) {
-    namespace fs = std::filesystem;
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(name, ec)) break;
-        const fs::path next = fs::read_symlink(name, ec);
-        if (ec) break;
-        name = (next.is_absolute() ? next : fs::path(name).parent_path() / next).string();
-    }
-    return name;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Header and rows, bottom row first, in blocks of about a megabyte.
 bool WriteBitmap(int fd, const QImage& argb, std::uint32_t pixelBytes) {
     std::uint8_t header[BmpHeaderSize];
     EncodeHeader(argb, pixelBytes, header);
-    if (!WriteAll(fd, header, sizeof header)) return false;
+    if (!WriteAllBytes(fd, header, sizeof header)) return false;
     const std::size_t rowBytes = std::size_t(argb.width()) * BytesPerPixel;
     if (rowBytes == 0) return true;
     const int rowsPerBlock = static_cast<int>(std::max<std::size_t>(1, (1u << 20) / rowBytes));
@@ -135,7 +106,7 @@ bool WriteBitmap(int fd, const QImage& argb, std::uint32_t pixelBytes) {
             EncodeRow(argb, y, block.data() + used);
             used += rowBytes;
         }
-        if (!WriteAll(fd, block.data(), used)) return false;
+        if (!WriteAllBytes(fd, block.data(), used)) return false;
     }
     return true;
 }
@@ -160,41 +131,11 @@ void SaveBitmap32(const QImage& image, const QString& fileName) {
     std::uint32_t pixelBytes = 0;
     if (!PixelBytes(argb, pixelBytes)) Fail(fileName, EFBIG, TooLarge);
 
-    // A symbolic link stays a link: the file it points to is replaced.
-    std::string target = QFile::encodeName(fileName).toStdString();
-    target = FollowLinks(target);
-
-    // The picture goes into a fresh file beside the target and replaces it only
-    // when it is complete, so a failure leaves no partial picture behind.
-    static unsigned counter = 0;
-    std::string tempName;
-    int fd = -1;
-    int openErr = EEXIST;
-    for (int attempt = 0; attempt < 100 && fd < 0 && openErr == EEXIST; ++attempt) {
-        tempName = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) openErr = errno;
-    }
-    if (fd < 0) Fail(fileName, openErr);
-
-    // A replaced file keeps its access rights.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd, st.st_mode & 07777);
-
-    bool ok = WriteBitmap(fd, argb, pixelBytes) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tempName.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tempName.c_str());
-        Fail(fileName, err);
-    }
+    // The picture replaces the file only when it is complete, so a failure
+    // leaves no partial picture behind.
+    const std::string target = QFile::encodeName(fileName).toStdString();
+    const int err = ReplaceFile(target, [&](int fd) { return WriteBitmap(fd, argb, pixelBytes); });
+    if (err != 0) Fail(fileName, err);
 }
 
 }  // namespace velomar

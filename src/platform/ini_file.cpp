@@ -11,6 +11,7 @@
 
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/replace_file.h"
 
 namespace velomar {
 namespace {
@@ -89,21 +90,6 @@ std::string FullName(const std::string& fileName) {
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(fileName, ec);
     return ec ? fileName : full.string();
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -236,53 +222,9 @@ void TIniFile::UpdateFile() {
     auto fail = [&](int err) { throw EInOutError(FormatMessage(msg::CannotWrite, fullName), err); };
     if (fileName_.empty()) fail(ENOENT);
 
-    // A symbolic link stays a link: the file it points to is replaced.
-    std::string target = fileName_;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        std::filesystem::path resolved = std::filesystem::canonical(target, ec);
-        if (!ec) target = resolved.string();
-    }
-
-    // A fresh file beside the target, so the rename below stays on one file system.
-    static unsigned counter = 0;
-    std::string tempName;
-    int fd = -1;
-    int openErr = EEXIST;
-    for (int attempt = 0; attempt < 100 && fd < 0 && openErr == EEXIST; ++attempt) {
-        tempName = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) openErr = errno;
-    }
-    if (fd < 0) fail(openErr);
-
-    // The new file keeps the access rights of the one it replaces.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
-
     const std::string text = Text();
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tempName.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tempName.c_str());
-        fail(err);
-    }
-
-    // Make the rename itself durable; a failure here loses nothing already written.
-    std::filesystem::path dir = std::filesystem::path(target).parent_path();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    const int err = ReplaceFile(fileName_, [&](int fd) { return WriteAllBytes(fd, text.data(), text.size()); });
+    if (err != 0) fail(err);
     exists_ = true;
 }
 

@@ -287,6 +287,17 @@ TEST_F(IniFileOnDisk, UpdateThroughSymlinkReplacesTheTarget) {
     EXPECT_EQ(Get(real), "[Main]\nA=2\n");
 }
 
+TEST_F(IniFileOnDisk, ALinkToAFileNotYetThereStaysALink) {
+    const std::string real = PathOf("later.ini");
+    const std::string link = PathOf("link.ini");
+    fs::create_symlink("later.ini", link);
+    TIniFile ini(link);
+    ini.WriteString("Main", "A", "3");
+    ini.UpdateFile();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Get(real), "[Main]\nA=3\n");
+}
+
 struct UnwritableCase {
     const char* Name;
     // Builds the target inside the test folder; answers its file name.
