@@ -1,1 +1,281 @@
 #include "colour/colour_window.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QShowEvent>
+
+#include <algorithm>
+
+#include "platform/dialog_service.h"
+#include "platform/ui_fonts.h"
+
+namespace velomar {
+
+namespace {
+
+constexpr int kClientWidth = 157;
+constexpr int kClientHeight = 204;
+constexpr QSize kColourPictureSize(25, 21);
+constexpr QSize kStripSize(147, 15);
+
+// The bottom line of a box: a lowered line (shadow over light) along its lower edge.
+class TBevelLine : public QWidget {
+public:
+    explicit TBevelLine(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int w = width();
+        const int h = height();
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(0, h - 2, w - 1, h - 2);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, h - 1, w - 1, h - 1);
+    }
+};
+
+// A radio button at Place, made wider when its caption would be cut off in the
+// font and style at hand (but never beyond the window's right edge).
+QRadioButton* NewRadio(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+    auto* radio = new QRadioButton(caption, parent);
+    radio->setObjectName(QLatin1String(name));
+    QRect fitted = place;
+    const int widest = kClientWidth - place.left() - 2;
+    fitted.setWidth(std::clamp(radio->sizeHint().width(), place.width(), std::max(widest, place.width())));
+    radio->setGeometry(fitted);
+    return radio;
+}
+
+TColourPicture* NewPicture(QWidget* parent, const char* name, const QRect& place) {
+    auto* picture = new TColourPicture(parent);
+    picture->setObjectName(QLatin1String(name));
+    picture->setGeometry(place);
+    return picture;
+}
+
+// Resizes Bitmap to Size (contents undefined) unless it has that size already.
+void SetBitmapSize(QImage& bitmap, QSize size) {
+    if (bitmap.size() != size || bitmap.format() != QImage::Format_ARGB32) {
+        bitmap = QImage(size, QImage::Format_ARGB32);
+    }
+}
+
+void FillPicture(TColourPicture& picture, TColor32 colour) {
+    picture.Bitmap().fill(colour);
+    picture.Changed();
+}
+
+}  // namespace
+
+TColourPicture::TColourPicture(QWidget* parent) : QWidget(parent) {}
+
+void TColourPicture::paintEvent(QPaintEvent*) {
+    if (bitmap_.isNull()) return;
+    // The alpha channel is not shown: every pixel as if it were opaque.
+    QImage shown(bitmap_.size(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap_.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < bitmap_.width(); ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, shown);
+}
+
+void TColourPicture::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    QWidget::mousePressEvent(event);
+}
+
+void TColourPicture::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) pressed_ = false;
+    QWidget::mouseReleaseEvent(event);
+    if (click && OnClick) OnClick();
+}
+
+TfrmFarbenType::TfrmFarbenType(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmFarbenType"));
+    setWindowTitle(QStringLiteral("Farbe"));
+    setFont(UiFontPixels(11));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    panLeft = new QFrame(this);
+    panLeft->setObjectName(QStringLiteral("panLeft"));
+    panLeft->setFrameShape(QFrame::NoFrame);
+    panLeft->setGeometry(0, 0, kClientWidth, kClientHeight);
+
+    Label1 = new QLabel(QStringLiteral("Farbe"), panLeft);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(UiFontPixels(11, true));
+    Label1->move(4, 8);
+    Label1->adjustSize();
+
+    // One group: the radio buttons share their parent.
+    rbHoehe = NewRadio(panLeft, "rbHoehe", QStringLiteral("Höhen"), QRect(12, 28, 88, 17));
+    rbSpeed = NewRadio(panLeft, "rbSpeed", QStringLiteral("Geschwindigkeit"), QRect(12, 48, 109, 17));
+    rbSatUse = NewRadio(panLeft, "rbSatUse", QStringLiteral("Satelliten (in use)"), QRect(12, 68, 109, 17));
+    rbSatView = NewRadio(panLeft, "rbSatView", QStringLiteral("Satelliten (in view)"), QRect(12, 88, 109, 17));
+    rbHDOP = NewRadio(panLeft, "rbHDOP", QStringLiteral("HDOP"), QRect(12, 108, 109, 17));
+
+    Bevel1 = new TBevelLine(panLeft);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(4, 120, 149, 9);
+
+    rbSingleColor = NewRadio(panLeft, "rbSingleColor", QStringLiteral("Einfarbig"), QRect(12, 132, 113, 17));
+    rbSpeed->setChecked(true);
+
+    Panel1 = new QFrame(panLeft);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(4, 156, 149, 42);
+
+    imgSample = NewPicture(Panel1, "imgSample", QRect(QPoint(1, 2), kStripSize));
+    imgMin = NewPicture(Panel1, "imgMin", QRect(QPoint(1, 19), kColourPictureSize));
+    imgSingle = NewPicture(Panel1, "imgSingle", QRect(QPoint(29, 19), kColourPictureSize));
+    imgMid = NewPicture(Panel1, "imgMid", QRect(QPoint(62, 19), kColourPictureSize));
+    imgMax = NewPicture(Panel1, "imgMax", QRect(QPoint(123, 19), kColourPictureSize));
+    for (TColourPicture* picture : {imgMin, imgSingle, imgMid, imgMax}) {
+        picture->setCursor(Qt::PointingHandCursor);
+    }
+    imgMin->OnClick = [this] { imgMinClick(); };
+    imgMid->OnClick = [this] { imgMidClick(); };
+    imgMax->OnClick = [this] { imgMaxClick(); };
+    imgSingle->OnClick = [this] { imgSingleClick(); };
+
+    for (QRadioButton* radio : {rbHoehe, rbSpeed, rbSatUse, rbSatView, rbHDOP, rbSingleColor}) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked) rbHDOPClick();
+        });
+    }
+
+    FormCreate();
+}
+
+TfrmFarbenType::~TfrmFarbenType() = default;
+
+void TfrmFarbenType::FormCreate() {
+    colMin_ = 0xFFFF0000u;
+    colMid_ = 0xFFFFFF00u;
+    colMax_ = 0xFF007F00u;
+    colSingle_ = 0xFF0000FFu;
+    for (TColourPicture* picture : {imgMin, imgMid, imgMax, imgSingle}) {
+        SetBitmapSize(picture->Bitmap(), picture->size());
+    }
+    imgSingle->hide();
+    imgSingle->move(imgMin->pos());
+    PaintSamples();
+}
+
+TValueKind TfrmFarbenType::SelectedKind() const {
+    if (rbHoehe->isChecked()) return vk::Height;
+    if (rbSpeed->isChecked()) return vk::Speed;
+    if (rbSatUse->isChecked()) return vk::SatsInUse;
+    if (rbSatView->isChecked()) return vk::SatsInView;
+    if (rbHDOP->isChecked()) return vk::HDOP;
+    if (rbSingleColor->isChecked()) return vk::SingleColour;
+    return vk::None;
+}
+
+void TfrmFarbenType::SetColMin(TColor32 colour) {
+    colMin_ = colour;
+    PaintSamples();
+}
+
+void TfrmFarbenType::SetColMid(TColor32 colour) {
+    colMid_ = colour;
+    PaintSamples();
+}
+
+void TfrmFarbenType::SetColMax(TColor32 colour) {
+    colMax_ = colour;
+    PaintSamples();
+}
+
+void TfrmFarbenType::SetColSingle(TColor32 colour) {
+    colSingle_ = colour;
+    PaintSamples();
+}
+
+void TfrmFarbenType::PaintSamples() {
+    FillPicture(*imgMin, colMin_);
+    FillPicture(*imgMid, colMid_);
+    FillPicture(*imgMax, colMax_);
+    FillPicture(*imgSingle, colSingle_);
+
+    QImage& strip = imgSample->Bitmap();
+    SetBitmapSize(strip, imgSample->size());
+    if (rbSingleColor->isChecked()) {
+        strip.fill(colSingle_);
+    } else {
+        const int width = strip.width();
+        for (int column = 0; column < width; ++column) {
+            const TColor32 colour = StripColour(column, width, colMin_, colMid_, colMax_);
+            for (int y = 0; y < strip.height(); ++y) {
+                reinterpret_cast<QRgb*>(strip.scanLine(y))[column] = colour;
+            }
+        }
+    }
+    imgSample->Changed();
+}
+
+void TfrmFarbenType::rbHDOPClick() {
+    const bool single = rbSingleColor->isChecked();
+    imgSingle->setVisible(single);
+    imgMin->setVisible(!single);
+    imgMid->setVisible(!single);
+    imgMax->setVisible(!single);
+    PaintSamples();
+    if (OnColoursChanged) OnColoursChanged(this);
+}
+
+TColor32& TfrmFarbenType::Colour(TColourSlot slot) {
+    switch (slot) {
+        case TColourSlot::Min: return colMin_;
+        case TColourSlot::Mid: return colMid_;
+        case TColourSlot::Max: return colMax_;
+        case TColourSlot::Single: break;
+    }
+    return colSingle_;
+}
+
+void TfrmFarbenType::PickColour(TColourSlot slot) {
+    TColor32& colour = Colour(slot);
+    // The dialog gets red, green and blue; the alpha is dropped.
+    const QColor preset(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    QColor chosen;
+    if (!Dialogs().PickColour(this, preset, chosen)) return;
+    const QColor rgb = chosen.toRgb();
+    colour = Color32(static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+                     static_cast<std::uint8_t>(rgb.blue()), 255);
+    PaintSamples();
+    if (OnColoursChanged) OnColoursChanged(this);
+}
+
+void TfrmFarbenType::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmFarbenType::closeEvent(QCloseEvent* event) {
+    FormClose();
+    // Closing hides the window; it lives on until the application ends.
+    event->accept();
+}
+
+void TfrmFarbenType::FormShow() {
+    if (OnVisibleChanged) OnVisibleChanged(this, true);
+}
+
+void TfrmFarbenType::FormClose() {
+    if (OnVisibleChanged) OnVisibleChanged(this, false);
+}
+
+}  // namespace velomar
