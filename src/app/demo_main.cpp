@@ -73,6 +73,8 @@ public:
         colourWindow_->show();
     }
 
+    void SelectPosition(int index) { slider_->setValue(index); }
+
     void LoadFile(const QString& fileName) {
         const std::string name = fileName.toStdString();
         auto progress = std::make_unique<TfrmProgress>(this);
@@ -145,6 +147,9 @@ int main(int argc, char** argv) {
     velomar::TDemoWindow window;
     window.show();
     window.ShowTools();
-    window.LoadFile(QStringLiteral(VELOMAR_SAMPLES_DIR "/rundfahrt.nmea"));
+    // velomar-demo [LOGFILE [POSITION]]
+    const QStringList args = QApplication::arguments();
+    window.LoadFile(args.size() > 1 ? args[1] : QStringLiteral(VELOMAR_SAMPLES_DIR "/rundfahrt.nmea"));
+    if (args.size() > 2) window.SelectPosition(args[2].toInt());
     return app.exec();
 }
