@@ -20,6 +20,7 @@
 #include "platform/dialog_service.h"
 #include "platform/format_settings.h"
 #include "platform/ui_fonts.h"
+#include "platform/ui_language.h"
 #include "platform/ui_text.h"
 #include "satview/sat_view.h"
 #include "track/gps.h"
@@ -143,6 +144,7 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    velomar::InstallGermanTranslations(app);
     velomar::SetFormatSettings(velomar::TFormatSettings::FromUserLocale());
     velomar::TDemoWindow window;
     window.show();

@@ -63,6 +63,12 @@ public:
         connect(this, &QFileDialog::currentChanged, this, &TPictureFileDialog::ShowPreview);
     }
 
+    // Shows the picture that is selected before the user picks one.
+    void PreviewSelection() {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) ShowPreview(files.front());
+    }
+
 private:
     void ShowPreview(const QString& path) {
         QImageReader reader(path);
@@ -110,8 +116,10 @@ public:
 
     bool OpenPicture(QWidget* parent, const TFileDialogOptions& options, QString& fileName) override {
         TPictureFileDialog dialog(parent);
+        dialog.resize(860, 480);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         Prepare(dialog, options);
+        dialog.PreviewSelection();
         return Run(dialog, fileName);
     }
 

@@ -1,9 +1,11 @@
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <new>
 
 #include "platform/dialog_service.h"
 #include "platform/errors.h"
+#include "platform/ui_language.h"
 #include "platform/ui_text.h"
 #include "ui/fake_dialogs.h"
 
@@ -67,6 +69,11 @@ TEST(MessageDlg, CaptionIsVelomarAndTheAnswerComesBack) {
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Velomar"));
     EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Question);
+}
+
+TEST(UiLanguage, QtsOwnDialogsSpeakGerman) {
+    ASSERT_TRUE(InstallGermanTranslations(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
 }
 
 TEST(DialogService, ScopesNestAndRestore) {
