@@ -1,6 +1,4 @@
-// Loading speed of large NMEA logs. The log is written once per run by the
-// shared generator (VELOMAR_BENCH_SECONDS one-second epochs, 200000 by default,
-// about 1.4 million lines), or taken from VELOMAR_BENCH_LOG.
+// Loading speed of large NMEA logs (see bench_log.h for the log).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,26 +10,11 @@
 #include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
+#include "bench_log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string& BenchLog() {
-    static const std::string path = [] {
-        if (const char* given = std::getenv("VELOMAR_BENCH_LOG")) return std::string(given);
-        const char* secondsText = std::getenv("VELOMAR_BENCH_SECONDS");
-        const std::string seconds = secondsText ? secondsText : "200000";
-        fs::path file = fs::temp_directory_path() / ("velomar-bench-" + seconds + ".nmea");
-        if (!fs::exists(file)) {
-            const std::string command = "python3 '" VELOMAR_GEN_NMEA "' --seconds " + seconds + " --out '" +
-                                        file.string() + "' > /dev/null";
-            if (std::system(command.c_str()) != 0) return std::string();
-        }
-        return file.string();
-    }();
-    return path;
-}
 
 double PeakRssMB() {
     rusage usage {};
