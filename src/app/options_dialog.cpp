@@ -102,6 +102,8 @@ TfrmOptionen::TfrmOptionen(QWidget* parent) : QDialog(parent) {
     pbOk = Button(Panel2, "pbOk", QStringLiteral("OK"), 196, 8);
     pbOk->setDefault(true);
     pbCancel = Button(Panel2, "pbCancel", QStringLiteral("Abbrechen"), 284, 8);
+    // The correction value can be edited exactly while its switch is on.
+    connect(cbGeoidUserKorr, &QCheckBox::toggled, dfGeoidUserKorr, &QWidget::setEnabled);
     connect(pbOk, &QPushButton::clicked, this, &TfrmOptionen::pbOkClick);
     connect(pbCancel, &QPushButton::clicked, this, &TfrmOptionen::pbCancelClick);
 

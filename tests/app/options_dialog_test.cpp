@@ -148,10 +148,12 @@ TEST(OptionsDialog, GeoidSwitchOffDisablesTheValueField) {
     EXPECT_FALSE(d.dfGeoidUserKorr->isEnabled());
     d.SetGeoidUserKorrJN(true);
     EXPECT_TRUE(d.dfGeoidUserKorr->isEnabled());
-    // Ticking in the open dialog leaves the field as the settings left it.
+    // Ticking in the open dialog enables the field at once, unticking disables it.
     d.SetGeoidUserKorrJN(false);
     d.cbGeoidUserKorr->click();
     EXPECT_TRUE(d.GeoidUserKorrJN());
+    EXPECT_TRUE(d.dfGeoidUserKorr->isEnabled());
+    d.cbGeoidUserKorr->click();
     EXPECT_FALSE(d.dfGeoidUserKorr->isEnabled());
 }
 
