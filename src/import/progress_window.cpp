@@ -134,7 +134,7 @@ void TfrmProgress::SetStatus(std::string_view text, int min, int max, int positi
     pbar1->setMinimum(min);
     pbar1->setMaximum(max);
     position_ = position;
-    pbar1->setValue(std::clamp(position, pbar1->minimum(), pbar1->maximum()));
+    MoveBar();
 
     panDetail->hide();
     FlushLog();
@@ -164,7 +164,7 @@ void TfrmProgress::SetErrorCount(int count) {
     // A log full of faulty lines calls this for each of them: the count on the
     // screen follows at the pace of the bar, the controls appear at once.
     if (switched || sinceRefresh_.hasExpired(kRefreshMs)) {
-        pbar1->setValue(std::clamp(position_, pbar1->minimum(), pbar1->maximum()));
+        MoveBar();
         repaint();
         LetPaintThrough();
     }
@@ -220,7 +220,7 @@ void TfrmProgress::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FlushLog();
         CentreOverOwner();
-        pbar1->setValue(std::clamp(position_, pbar1->minimum(), pbar1->maximum()));
+        MoveBar();
     }
     QDialog::showEvent(event);
 }
@@ -266,8 +266,10 @@ void TfrmProgress::CentreOverOwner() {
     move(frame.topLeft());
 }
 
+void TfrmProgress::MoveBar() { pbar1->setValue(std::clamp(position_, pbar1->minimum(), pbar1->maximum())); }
+
 void TfrmProgress::ShowPosition() {
-    pbar1->setValue(std::clamp(position_, pbar1->minimum(), pbar1->maximum()));
+    MoveBar();
     FlushLog();
     LetPaintThrough();
 }

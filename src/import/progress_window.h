@@ -98,6 +98,8 @@ private:
     void AlignControls();
     void CentreOverOwner();
     // Moves the bar to the stored position and lets waiting paint events through.
+    // The bar at the last position, within its range.
+    void MoveBar();
     void ShowPosition();
     // Lets paint and window events through while the load keeps the event loop
     // busy; the user's input waits until the load is over.

@@ -28,8 +28,6 @@ QMessageBox::Icon IconOf(TMsgKind kind) {
     return QMessageBox::NoIcon;
 }
 
-QFileDialog::Options NoOptions() { return {}; }
-
 void Prepare(QFileDialog& dialog, const TFileDialogOptions& options) {
     dialog.setWindowTitle(options.Title);
     if (!options.Filter.isEmpty()) dialog.setNameFilters(options.Filter.split(QStringLiteral(";;")));
@@ -107,7 +105,6 @@ public:
 
     bool OpenFile(QWidget* parent, const TFileDialogOptions& options, QString& fileName) override {
         QFileDialog dialog(parent);
-        dialog.setOptions(NoOptions());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         Prepare(dialog, options);

@@ -151,6 +151,11 @@ TSkyPoint LabelOrigin(TSkyPoint centre, int textWidth, int textHeight) {
 
 void DrawSkyChart(QImage& surface, int w, int h, const QImage& background,
                   const TSatellitList* sats) {
+    DrawChartBase(surface, w, h, background);
+    DrawSatellites(surface, sats);
+}
+
+void DrawChartBase(QImage& surface, int w, int h, const QImage& background) {
     if (w < 1 || h < 1) {
         surface = QImage();
         return;
@@ -169,12 +174,18 @@ void DrawSkyChart(QImage& surface, int w, int h, const QImage& background,
     painter.setPen(QPen(ToColor(kSkyBlack), 1.0));
     painter.setBrush(Qt::NoBrush);
     for (int ring = 0; ring < 3; ++ring) painter.drawEllipse(ToRect(ChartCircleBox(ring, w, h)));
+}
 
-    if (sats == nullptr) return;
+void DrawSatellites(QImage& surface, const TSatellitList* sats) {
+    if (sats == nullptr || surface.isNull()) return;
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     const QFont font = LabelFont(surface);
     const QFontMetrics metrics(font, &surface);
     for (int i = 0; i < sats->Count(); ++i) {
-        if (const TSatellit* sat = sats->Get(i)) DrawSatellite(painter, font, metrics, *sat, w, h);
+        if (const TSatellit* sat = sats->Get(i)) {
+            DrawSatellite(painter, font, metrics, *sat, surface.width(), surface.height());
+        }
     }
 }
 

@@ -63,4 +63,10 @@ TSkyPoint LabelOrigin(TSkyPoint centre, int textWidth, int textHeight);
 void DrawSkyChart(QImage& surface, int w, int h, const QImage& background,
                   const TSatellitList* sats);
 
+// The two steps of DrawSkyChart. The chart without satellites depends only on
+// the size, so a view draws it once per size and lays each position's
+// satellites over a copy.
+void DrawChartBase(QImage& surface, int w, int h, const QImage& background);
+void DrawSatellites(QImage& surface, const TSatellitList* sats);
+
 }  // namespace velomar

@@ -17,18 +17,6 @@ namespace {
 
 constexpr int kDesignClientSize = 200;
 
-// Source's pixels replace Target's, top left aligned.
-void CopyTopLeft(const QImage& source, QImage& target) {
-    if (source.isNull() || target.isNull()) return;
-    if (source.size() == target.size() && source.format() == target.format()) {
-        target = source;
-        return;
-    }
-    QPainter painter(&target);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, source);
-}
-
 }  // namespace
 
 TSatImageView::TSatImageView(QWidget* parent) : QWidget(parent) {}
@@ -65,19 +53,14 @@ void TfrmSatView::ShowPosition(int index) {
     imgSatView->setUpdatesEnabled(false);
     const int w = imgSatView->width();
     const int h = imgSatView->height();
-    QImage& view = imgSatView->Bitmap;
-    if (w > 0 && h > 0) {
-        view = QImage(w, h, QImage::Format_ARGB32);
-        view.fill(QColor::fromRgba(kSkyWhite));
-    } else {
-        view = QImage();
-    }
     try {
-        DrawSkyChart(surface_, w, h, background_, &pos->Satellites);
+        if (chartBase_.size() != QSize(w, h)) DrawChartBase(chartBase_, w, h, background_);
+        surface_ = chartBase_;
+        DrawSatellites(surface_, &pos->Satellites);
     } catch (...) {
         // A failed chart leaves what was drawn; the view is updated all the same.
     }
-    CopyTopLeft(surface_, view);
+    imgSatView->Bitmap = surface_;
     imgSatView->setUpdatesEnabled(true);
     imgSatView->repaint();
 }

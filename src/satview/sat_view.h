@@ -60,6 +60,7 @@ protected:
 
 private:
     int currentIndex_ = 0;
+    QImage chartBase_;   // the chart without satellites, at the view's size
     QImage surface_;     // the chart is composed here
     QImage background_;  // the Earth under the chart
 };
