@@ -13,6 +13,7 @@ VELOMAR_PACKAGES=(
   clang libclang-rt-14-dev
   python3
   qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
+  libjpeg62-turbo-dev
 )
 
 as_root() {

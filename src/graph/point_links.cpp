@@ -1,0 +1,1 @@
+#include "graph/point_links.h"

@@ -1,0 +1,1 @@
+#include "map/map_calibration.h"
