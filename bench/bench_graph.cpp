@@ -1,2 +1,114 @@
+// The profile graph over the 200,000-position benchmark log in a view 1,000
+// pixels wide: a full Rebuild and Redraw for each x axis, and a cursor move with
+// its read-out (offscreen unless a display is asked for).
+#include <QApplication>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+
+#include <memory>
+
+#include "bench_log.h"
+#include "colour/colour_scale.h"
+#include "graph/graph_window.h"
+#include "import/load_log.h"
+#include "import/progress.h"
+
+namespace {
+
+using namespace velomar;
+
+class TFixedChoice : public IColourChoice {
+public:
+    TValueKind SelectedKind() const override { return vk::Height; }
+    TColor32 ColMin() const override { return 0xFFFF0000; }
+    TColor32 ColMid() const override { return 0xFFFFFF00; }
+    TColor32 ColMax() const override { return 0xFF007F00; }
+    TColor32 ColSingle() const override { return 0xFF0000FF; }
+};
+
+struct TBenchGraph {
+    TLogLines lines;
+    TVelomarList tracks;
+    TFixedChoice choice;
+    std::unique_ptr<TfrmGraph> graph;
+    bool ok = false;
+};
+
+TBenchGraph& Graph() {
+    static const std::unique_ptr<TBenchGraph> g = [] {
+        auto b = std::make_unique<TBenchGraph>();
+        if (BenchLog().empty()) return b;
+        TSilentProgress progress;
+        if (!LoadLogFile(BenchLog(), b->lines, b->tracks, progress).Ok) return b;
+        b->graph = std::make_unique<TfrmGraph>();
+        b->graph->Tracks = &b->tracks;
+        b->graph->ColourWindow = &b->choice;
+        b->graph->show();
+        b->graph->resize(137 + 1000, 400);  // the view 1,000 pixels wide
+        b->ok = true;
+        return b;
+    }();
+    return *g;
+}
+
+QRadioButton* XButton(TfrmGraph& graph, int which) {
+    return which == 0 ? graph.rbXMesspunkte : which == 1 ? graph.rbXZeit : graph.rbXStrecke;
+}
+
+void BM_GraphRebuildRedraw(benchmark::State& state) {
+    TBenchGraph& b = Graph();
+    if (!b.ok) {
+        state.SkipWithError("no benchmark log (python3 and the generator are needed)");
+        return;
+    }
+    XButton(*b.graph, static_cast<int>(state.range(0)))->setChecked(true);
+    for (auto _ : state) {
+        b.graph->Rebuild();
+        b.graph->Redraw();
+    }
+    state.SetItemsProcessed(state.iterations() * b.tracks.Get(0)->Count());
+    state.counters["width"] = b.graph->MainPicture().width();
+}
+BENCHMARK(BM_GraphRebuildRedraw)->Arg(0)->Arg(1)->Arg(2)->ArgName("xaxis")->Unit(benchmark::kMillisecond);
+
+// Cursor moves across the whole plot area, as a drag does.
+void BM_GraphSetCursor(benchmark::State& state) {
+    TBenchGraph& b = Graph();
+    if (!b.ok) {
+        state.SkipWithError("no benchmark log (python3 and the generator are needed)");
+        return;
+    }
+    b.graph->rbXMesspunkte->setChecked(true);
+    const TGraphScale& s = b.graph->Scale();
+    double x = s.PlotLeft;
+    for (auto _ : state) {
+        b.graph->SetCursor(x, 100);
+        x += 7;
+        if (x > s.PlotRight) x = s.PlotLeft;
+    }
+}
+BENCHMARK(BM_GraphSetCursor)->Unit(benchmark::kMillisecond);
+
+// The slowest cursor place: the nearest point is searched from the left end.
+void BM_GraphSetCursorAtRightEnd(benchmark::State& state) {
+    TBenchGraph& b = Graph();
+    if (!b.ok) {
+        state.SkipWithError("no benchmark log (python3 and the generator are needed)");
+        return;
+    }
+    b.graph->rbXMesspunkte->setChecked(true);
+    for (auto _ : state) b.graph->SetCursor(b.graph->Scale().PlotRight, 100);
+}
+BENCHMARK(BM_GraphSetCursorAtRightEnd)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Graph().graph.reset();
+    benchmark::Shutdown();
+    return 0;
+}

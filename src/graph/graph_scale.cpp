@@ -1,1 +1,149 @@
 #include "graph/graph_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/convert.h"
+#include "platform/date_time.h"
+
+namespace velomar {
+
+namespace {
+
+// Halves to even, as everywhere in the graph.
+int RoundInt(double v) {
+    const double r = std::nearbyint(v);
+    if (!(r > -2147483648.0)) return std::numeric_limits<int>::min();
+    if (!(r < 2147483647.0)) return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
+}
+
+double NonZero(double range) { return range == 0.0 ? 1.0 : range; }
+
+const char* YUnit(TValueKind kind) {
+    switch (kind) {
+    case vk::Height: return "m";
+    case vk::Speed: return "km/h";
+    case vk::SatsInUse:
+    case vk::SatsInView: return "Sat.";
+    case vk::HDOP: return "HDOP";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+void SetPlotArea(TGraphScale& s, int clientWidth, int clientHeight, int sb, int leftTextWidth, int textHeight) {
+    s.PlotLeft = leftTextWidth + 2;
+    s.PlotTop = 0;
+    s.PlotRight = clientWidth - 1 - sb;
+    s.PlotBottom = clientHeight - 1 - sb - textHeight - 1;
+}
+
+void ComputeScales(TGraphScale& s, double hdopMax) {
+    const double xRange = NonZero(s.XMax - s.XMin);
+    const double yTop = s.YKind == vk::HDOP ? hdopMax : s.YMax;
+    const double yRange = NonZero(yTop - s.YMin);
+    s.XScale = (s.PlotRight - s.PlotLeft) / xRange;
+    s.YScale = (s.PlotBottom - s.PlotTop) / yRange;
+}
+
+TValuePoint PixelToValue(const TGraphScale& s, double x, double y) {
+    return {(x - s.PlotLeft) / s.XScale + s.XMin, ((s.PlotBottom - s.PlotTop) - y) / s.YScale + s.YMin};
+}
+
+double ValueAtRow(const TGraphScale& s, double y) { return (s.PlotBottom - y) / s.YScale + s.YMin; }
+
+TValuePoint ValueToPixel(const TGraphScale& s, double xValue, double yValue, int pictureHeight) {
+    return {(xValue - s.XMin) * s.XScale, pictureHeight - 1 - (yValue - s.YMin) * s.YScale};
+}
+
+int PictureWidth(const TGraphScale& s) {
+    const double w = std::nearbyint((s.XMax - s.XMin) * s.XScale) + s.PlotLeft;
+    if (!(w >= 1.0)) return 1;  // also NaN
+    return w > kMaxPictureWidth ? kMaxPictureWidth : static_cast<int>(w);
+}
+
+TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs) {
+    TAxisTexts t;
+    const int yDecimals = s.YKind == vk::HDOP ? 1 : 0;
+    t.YTop = FormatNumber(PixelToValue(s, 0, 0).Y, yDecimals, fs);
+    t.YBottom = FormatNumber(PixelToValue(s, 0, s.PlotBottom).Y, yDecimals, fs);
+    t.YUnit = YUnit(s.YKind);
+    const char* xUnit = "";
+    switch (s.XKind) {
+    case vk::PointIndex:
+        xUnit = "Punkte";
+        t.XLeft = FormatNumber(s.XMin, 0, fs);
+        t.XRight = FormatNumber(s.XMax, 0, fs);
+        break;
+    case vk::DateTime:
+        xUnit = "Zeit";
+        t.XLeft = FormatHMS(0.0);
+        t.XRight = FormatHMS(s.XMax - s.XMin);
+        break;
+    case vk::Distance:
+        xUnit = "km";
+        t.XLeft = FormatNumber(s.XMin, 2, fs);
+        t.XRight = FormatNumber(s.XMax, 2, fs);
+        break;
+    default:
+        break;
+    }
+    t.XRight += ' ';
+    t.XRight += xUnit;
+    return t;
+}
+
+std::string CursorYText(const TGraphScale& s, double y, const TFormatSettings& fs) {
+    const int decimals = s.YKind == vk::SatsInUse || s.YKind == vk::SatsInView ? 0 : 1;
+    return FormatNumber(ValueAtRow(s, y), decimals, fs);
+}
+
+std::string CursorXText(const TGraphScale& s, double x, const TFormatSettings& fs) {
+    const double value = PixelToValue(s, x, 0).X;
+    switch (s.XKind) {
+    case vk::PointIndex: return FormatNumber(value, 0, fs);
+    case vk::DateTime: return FormatHMS(value - s.XMin);
+    case vk::Distance: return FormatNumber(value, 2, fs);
+    default: return std::string();
+    }
+}
+
+TValuePoint ClampToPlot(const TGraphScale& s, double x, double y) {
+    // Not std::clamp: in a view too small for a plot area the left and top ends win.
+    if (x > s.PlotRight) x = s.PlotRight;
+    if (x < s.PlotLeft) x = s.PlotLeft;
+    if (y > s.PlotBottom) y = s.PlotBottom;
+    if (y < s.PlotTop) y = s.PlotTop;
+    return {x, y};
+}
+
+TTextPlace CursorYTextPlace(const TGraphScale& s, double x, double y, int w, int h) {
+    const double top = std::max(0.0, y - h);
+    const double left = std::min<double>(s.PlotRight - w, x + 2);
+    return {RoundInt(left), RoundInt(top)};
+}
+
+TXTextBox CursorXTextBox(const TGraphScale& s, double x, int w, int h) {
+    TXTextBox box;
+    box.BoxLeft = RoundInt(x - 2 - w);
+    box.BoxRight = RoundInt(x - 2);
+    box.BoxTop = s.PlotBottom + 2;
+    box.BoxBottom = s.PlotBottom + 1 + h;
+    box.TextLeft = box.BoxLeft;
+    box.TextTop = s.PlotBottom + 1;
+    return box;
+}
+
+void StretchScales(TGraphScale& s, double grabX, double grabY, double newX, double newY, int pictureHeight) {
+    const double gx = std::max(1e-8, std::fabs(grabX - s.XMin));
+    const double gy = std::max(1e-8, std::fabs(grabY - s.YMin));
+    TValuePoint origin = ValueToPixel(s, s.XMin, s.YMin, pictureHeight);
+    origin.X = 0;
+    s.XScale = std::max(1e-8, std::fabs(newX - origin.X)) / gx;
+    s.YScale = std::max(1e-8, std::fabs(newY - origin.Y)) / gy;
+}
+
+}  // namespace velomar

@@ -1,1 +1,518 @@
 #include "graph/graph_window.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/options.h"
+#include "graph/graph_render.h"
+#include "platform/bmp_writer.h"
+#include "platform/convert.h"
+#include "platform/date_time.h"
+#include "platform/format_settings.h"
+#include "platform/ui_fonts.h"
+#include "platform/ui_text.h"
+
+namespace velomar {
+
+namespace {
+
+constexpr int kLeftPanelWidth = 137;
+constexpr int kReadOutHeight = 84;
+constexpr int kXPanelHeight = 25;
+constexpr int kMinRebuildHeight = 50;
+constexpr int kRadioHeight = 17;
+
+const QString kNoValue = QStringLiteral("[...]");
+
+QRadioButton* NewRadio(QWidget* parent, const char* name, const QString& caption, QPoint place, int designWidth) {
+    auto* radio = new QRadioButton(caption, parent);
+    radio->setObjectName(QLatin1String(name));
+    radio->setGeometry(place.x(), place.y(), std::max(designWidth, radio->sizeHint().width()), kRadioHeight);
+    return radio;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+// Resizes Picture to Size (contents undefined) unless it has that size already.
+void SetPictureSize(QImage& picture, QSize size) {
+    if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
+        picture = QImage(size, QImage::Format_ARGB32);
+    }
+}
+
+}  // namespace
+
+// ---- the view ----
+
+TGraphImageView::TGraphImageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    // Both bars always take their room: the plot area is laid out around them.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TGraphImageView::SetPicture(const QImage* base, const QImage* cursorLayer) {
+    base_ = base;
+    cursorLayer_ = cursorLayer;
+    UpdateScrollBars();
+}
+
+QPoint TGraphImageView::ScrollOffset() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void TGraphImageView::UpdateScrollBars() {
+    const QSize picture = base_ != nullptr ? base_->size() : QSize();
+    const QSize shown = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, picture.width() - shown.width()));
+    horizontalScrollBar()->setPageStep(std::max(1, shown.width()));
+    horizontalScrollBar()->setSingleStep(16);
+    verticalScrollBar()->setRange(0, std::max(0, picture.height() - shown.height()));
+    verticalScrollBar()->setPageStep(std::max(1, shown.height()));
+    verticalScrollBar()->setSingleStep(16);
+}
+
+void TGraphImageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QPoint offset = ScrollOffset();
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, palette().color(QPalette::Window));
+    if (base_ == nullptr || base_->isNull()) return;
+    const QRect area = exposed.translated(offset) & base_->rect();
+    if (area.isEmpty()) return;
+    static const QImage kNoLayer;
+    const QImage shown = ComposeArea(*base_, cursorLayer_ != nullptr ? *cursorLayer_ : kNoLayer, area);
+    painter.drawImage(area.topLeft() - offset, shown);
+}
+
+void TGraphImageView::mousePressEvent(QMouseEvent* event) {
+    if (OnMouseDown) OnMouseDown(event, ToPicture(event->position().toPoint()));
+}
+
+void TGraphImageView::mouseMoveEvent(QMouseEvent* event) {
+    if (OnMouseMove) OnMouseMove(event, ToPicture(event->position().toPoint()));
+}
+
+void TGraphImageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (OnMouseUp) OnMouseUp(event, ToPicture(event->position().toPoint()));
+}
+
+void TGraphImageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void TGraphImageView::scrollContentsBy(int, int) {
+    if (!holdUpdates_) viewport()->update();
+}
+
+// ---- the window ----
+
+TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmGraph"));
+    setWindowTitle(QStringLiteral("Profil"));
+    setFont(UiFontPixels(11));
+
+    panLeft = new QFrame(this);
+    panLeft->setObjectName(QStringLiteral("panLeft"));
+    panLeft->setFrameShape(QFrame::NoFrame);
+
+    Label1 = NewLabel(panLeft, "Label1", QStringLiteral("Ansicht"));
+    Label1->setFont(UiFontPixels(11, true));
+    Label1->move(4, 8);
+    Label1->adjustSize();
+
+    rbHoehen = NewRadio(panLeft, "rbHoehen", QStringLiteral("Höhen"), {12, 28}, 113);
+    rbSpeed = NewRadio(panLeft, "rbSpeed", QStringLiteral("Geschwindigkeit"), {12, 48}, 113);
+    rbSatUse = NewRadio(panLeft, "rbSatUse", QStringLiteral("Satelliten (in use)"), {12, 68}, 113);
+    rbSatView = NewRadio(panLeft, "rbSatView", QStringLiteral("Satelliten (in view)"), {12, 88}, 113);
+    rbHDOP = NewRadio(panLeft, "rbHDOP", QStringLiteral("HDOP"), {12, 108}, 113);
+    rbHoehen->setChecked(true);
+
+    panClient = new QFrame(this);
+    panClient->setObjectName(QStringLiteral("panClient"));
+    panClient->setFrameShape(QFrame::NoFrame);
+
+    ImgViewGraph = new TGraphImageView(panClient);
+    ImgViewGraph->setObjectName(QStringLiteral("ImgViewGraph"));
+    ImgViewGraph->OnMouseDown = [this](QMouseEvent* e, QPoint p) {
+        ImgViewGraphMouseDown(e->button(), e->modifiers(), p);
+    };
+    ImgViewGraph->OnMouseMove = [this](QMouseEvent* e, QPoint p) {
+        ImgViewGraphMouseMove(e->buttons(), e->modifiers(), p);
+    };
+    ImgViewGraph->OnMouseUp = [this](QMouseEvent* e, QPoint) { ImgViewGraphMouseUp(e->button()); };
+
+    Panel1 = new QFrame(panClient);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::NoFrame);
+
+    Panel2 = new QFrame(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setLineWidth(1);
+
+    rbXMesspunkte = NewRadio(Panel2, "rbXMesspunkte", QStringLiteral("Messpunkte"), {4, 4}, 89);
+    rbXZeit = NewRadio(Panel2, "rbXZeit", QStringLiteral("Zeit"), {96, 4}, 89);
+    rbXStrecke = NewRadio(Panel2, "rbXStrecke", QStringLiteral("Strecke"), {188, 4}, 89);
+    rbXMesspunkte->setChecked(true);
+
+    CreateReadOut();
+
+    SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp)");
+    SaveDialog1.DefaultSuffix = QStringLiteral("bmp");
+
+    for (QRadioButton* radio : {rbHoehen, rbSpeed, rbSatUse, rbSatView, rbHDOP}) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked) rbHoehenClick();
+        });
+    }
+    for (QRadioButton* radio : {rbXMesspunkte, rbXZeit, rbXStrecke}) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked) rbXMesspunkteClick();
+        });
+    }
+
+    resize(640, 300);
+    Arrange();
+    cursorY_ = ImgViewGraph->height() / 2;
+}
+
+// The panel forgets the event filter by itself when the window goes.
+TfrmGraph::~TfrmGraph() = default;
+
+void TfrmGraph::CreateReadOut() {
+    struct TReadOut {
+        QLabel** Caption;
+        const char* CaptionName;
+        const char* CaptionText;
+        QLabel** Value;
+        const char* ValueName;
+        int Column;
+        int Row;
+    };
+    const std::array<TReadOut, 10> readOut = {{
+        {&Label2, "Label2", "Höhe (Geoid korr.):", &labHoehe, "labHoehe", 0, 0},
+        {&Label3, "Label3", "Geschwindigkeit:", &labSpeed, "labSpeed", 0, 1},
+        {&Label4, "Label4", "Satelliten (use/view):", &labSat, "labSat", 0, 2},
+        {&Label5, "Label5", "HDOP:", &labHDOP, "labHDOP", 1, 0},
+        {&Label6, "Label6", "Qual.:", &labQual, "labQual", 1, 1},
+        {&Label7, "Label7", "Zeit (UTC):", &labZeitUTC, "labZeitUTC", 2, 0},
+        {&Label11, "Label11", "Zeit (lokal):", &labZeitLocal, "labZeitLocal", 2, 1},
+        {&Label10, "Label10", "Datum:", &labDatum, "labDatum", 2, 2},
+        {&Label8, "Label8", "Länge:", &labLaenge, "labLaenge", 3, 0},
+        {&Label9, "Label9", "Breite:", &labBreite, "labBreite", 3, 1},
+    }};
+    // Where the value labels of each column were placed for Tahoma, and the
+    // widest value each column shows; DejaVu Sans is wider, so a column moves
+    // right only as far as its captions and the column before need.
+    constexpr std::array<int, 4> kDesignValueLeft = {104, 244, 360, 456};
+    const std::array<QString, 4> widestValue = {
+        QStringLiteral("-8.888,8 m (-88,8 m *)"), QStringLiteral("888,8"),
+        QStringLiteral("88:88:88 PM"), QStringLiteral("-188° 88' 88''")};
+    constexpr std::array<int, 3> kRowTop = {32, 48, 64};
+    constexpr int kCaptionGap = 4;
+    constexpr int kColumnGap = 12;
+
+    for (const TReadOut& r : readOut) {
+        *r.Caption = NewLabel(Panel1, r.CaptionName, QString::fromUtf8(r.CaptionText));
+        *r.Value = NewLabel(Panel1, r.ValueName, kNoValue);
+    }
+    const QFontMetrics fm(font());
+    int nextLeft = 8;
+    for (int column = 0; column < 4; ++column) {
+        int captionWidth = 0;
+        for (const TReadOut& r : readOut) {
+            if (r.Column == column) captionWidth = std::max(captionWidth, fm.horizontalAdvance((*r.Caption)->text()));
+        }
+        const int valueLeft = std::max(kDesignValueLeft[column], nextLeft + captionWidth + kCaptionGap);
+        const int valueWidth = fm.horizontalAdvance(widestValue[column]) + 4;
+        for (const TReadOut& r : readOut) {
+            if (r.Column != column) continue;
+            const int top = kRowTop[r.Row];
+            const int w = fm.horizontalAdvance((*r.Caption)->text()) + 2;
+            (*r.Caption)->setGeometry(valueLeft - kCaptionGap - captionWidth, top, w, 15);
+            (*r.Value)->setGeometry(valueLeft, top, valueWidth, 15);
+        }
+        nextLeft = valueLeft + valueWidth + kColumnGap;
+    }
+}
+
+void TfrmGraph::Arrange() {
+    const int w = width();
+    const int h = height();
+    panLeft->setGeometry(0, 0, kLeftPanelWidth, h);
+    const int clientWidth = std::max(0, w - kLeftPanelWidth);
+    panClient->setGeometry(kLeftPanelWidth, 0, clientWidth, h);
+    const int viewHeight = std::max(0, h - kReadOutHeight);
+    ImgViewGraph->setGeometry(0, 0, clientWidth, viewHeight);
+    Panel1->setGeometry(0, viewHeight, clientWidth, kReadOutHeight);
+    Panel2->setGeometry(0, 0, clientWidth, kXPanelHeight);
+}
+
+void TfrmGraph::DockInto(QWidget* panel) {
+    setWindowFlags(Qt::Widget);
+    setParent(panel);
+    panel->installEventFilter(this);
+    docked_ = true;
+    setGeometry(panel->rect());
+    show();
+}
+
+void TfrmGraph::Undock() {
+    if (QWidget* panel = parentWidget()) panel->removeEventFilter(this);
+    docked_ = false;
+    close();
+    setParent(nullptr);
+}
+
+bool TfrmGraph::eventFilter(QObject* watched, QEvent* event) {
+    if (docked_ && watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmGraph::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    cursorX_ = 0;
+    cursorY_ = ImgViewGraph->height() / 2;
+}
+
+void TfrmGraph::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Arrange();
+    FormResize();
+}
+
+void TfrmGraph::FormResize() {
+    if (ImgViewGraph->height() > kMinRebuildHeight) {
+        Rebuild();
+        Redraw();
+    }
+}
+
+void TfrmGraph::rbHoehenClick() {
+    Rebuild();
+    Redraw();
+}
+
+void TfrmGraph::rbXMesspunkteClick() {
+    Rebuild();
+    Redraw();
+}
+
+int TfrmGraph::ScrollBarExtent() const {
+    return ImgViewGraph->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ImgViewGraph);
+}
+
+void TfrmGraph::Rebuild() {
+    if (!HasTracks()) return;
+    try {
+        if (rbHoehen->isChecked()) scale_.YKind = vk::Height;
+        else if (rbSpeed->isChecked()) scale_.YKind = vk::Speed;
+        else if (rbSatUse->isChecked()) scale_.YKind = vk::SatsInUse;
+        else if (rbSatView->isChecked()) scale_.YKind = vk::SatsInView;
+        else if (rbHDOP->isChecked()) scale_.YKind = vk::HDOP;
+        if (rbXMesspunkte->isChecked()) scale_.XKind = vk::PointIndex;
+        else if (rbXZeit->isChecked()) scale_.XKind = vk::DateTime;
+        else if (rbXStrecke->isChecked()) scale_.XKind = vk::Distance;
+
+        Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax);
+        Tracks->MinMax(scale_.YKind, scale_.YMin, scale_.YMax);
+
+        const QFontMetrics fm(GraphFont());
+        SetPlotArea(scale_, ImgViewGraph->width(), ImgViewGraph->height(), ScrollBarExtent(),
+                    fm.horizontalAdvance(QStringLiteral("888,88")), fm.height());
+        ComputeScales();
+        colour_.Reset();
+    } catch (...) {
+        // Drawing goes on with what it has.
+    }
+}
+
+void TfrmGraph::ComputeScales() {
+    // Without settings the HDOP graph ends at the data's largest HDOP.
+    const double hdopMax = Options != nullptr ? Options->HDOPMax : scale_.YMax;
+    velomar::ComputeScales(scale_, hdopMax);
+}
+
+void TfrmGraph::Redraw() {
+    if (!HasTracks()) return;
+    ImgViewGraph->BeginUpdate();
+    QScrollBar* hbar = ImgViewGraph->horizontalScrollBar();
+    const int scrollX = hbar->value();
+    try {
+        const int height = ImgViewGraph->height() - ScrollBarExtent();
+        SetPictureSize(main_, QSize(PictureWidth(scale_), std::max(0, height)));
+        scale_.PlotRight = main_.width() - 1;
+        colour_.ColourWindow = ColourWindow;
+        colour_.Tracks = Tracks;
+        DrawAxes();
+        DrawCurves(main_, scale_, *Tracks, colour_, Links);
+    } catch (...) {
+        // What was drawn so far is shown.
+    }
+    try {
+        base_ = ComposeBase(main_, axisLayer_);
+    } catch (...) {
+        base_ = main_;
+    }
+    ImgViewGraph->SetPicture(&base_, &cursorLayer_);
+    hbar->setValue(scrollX);
+    ImgViewGraph->EndUpdate();
+    // The one repaint of the view.
+    SetCursor(cursorX_, cursorY_);
+}
+
+void TfrmGraph::DrawAxes() {
+    try {
+        DrawAxisLayer(axisLayer_, main_.size(), scale_, FormatSettings());
+    } catch (...) {
+        // The picture goes without axes.
+    }
+}
+
+const TGPSPos* TfrmGraph::PositionAt(double x) const {
+    if (Tracks == nullptr) return nullptr;
+    const TGPSPosList* track = Tracks->Get(0);
+    return track != nullptr ? track->Get(IndexAt(x)) : nullptr;
+}
+
+void TfrmGraph::SetCursor(double x, double y) {
+    currentPos_ = PositionAt(x);
+    cursorX_ = x;
+    cursorY_ = y;
+    DrawCursor();
+}
+
+void TfrmGraph::DrawCursor() {
+    const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
+    try {
+        DrawCursorLayer(cursorLayer_, main_.size(), scale_, at.X, at.Y, FormatSettings());
+    } catch (...) {
+        // The cursor is left out; the view is updated all the same.
+    }
+    ImgViewGraph->viewport()->repaint();
+    try {
+        ShowReadOut();
+        if (OnPositionChanged) {
+            const int index = IndexAt(at.X);
+            if (index != -1) OnPositionChanged(index);
+        }
+    } catch (...) {
+        // A failing read-out or receiver does not stop the graph.
+    }
+}
+
+void TfrmGraph::ShowReadOut() {
+    QLabel* const values[] = {labHoehe, labSpeed, labSat, labHDOP, labQual,
+                              labZeitUTC, labZeitLocal, labDatum, labLaenge, labBreite};
+    if (currentPos_ == nullptr) {
+        for (QLabel* label : values) label->setText(kNoValue);
+    } else {
+        const TGPSPos& p = *currentPos_;
+        const TFormatSettings& fs = FormatSettings();
+        std::string height = FormatNumber(p.CorrectedHeight(), 1, fs) + " m (" +
+                             FormatNumber(p.GeoidValue(), 1, fs) + " m";
+        if (p.UserGeoidUsed()) height += " *";
+        height += ")";
+        labHoehe->setText(UiText(height));
+        labSpeed->setText(UiText(FormatNumber(p.Speed, 1, fs) + " km/h"));
+        labSat->setText(UiText(FormatNumber(p.SatsInUse, 0, fs) + " / " + FormatNumber(p.SatsInView, 0, fs)));
+        labHDOP->setText(UiText(FormatNumber(p.HDOP, 1, fs)));
+        labQual->setText(UiText(FormatNumber(p.Quality, 1, fs)));
+        labZeitUTC->setText(UiText(FormatLongTime(p.Time, fs)));
+        const ITimeZone& zone = TimeZone != nullptr ? *TimeZone : SystemTimeZone();
+        labZeitLocal->setText(UiText(FormatLongTime(LocalTimeOfDay(zone, p.Date, p.Time, NowUtc()), fs)));
+        labDatum->setText(UiText(p.DateText()));
+        labLaenge->setText(UiText(p.LonText()));
+        labBreite->setText(UiText(p.LatText()));
+    }
+    // One immediate repaint for all ten labels.
+    Panel1->repaint();
+}
+
+void TfrmGraph::ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
+    if (!HasTracks()) return;
+    if (button == Qt::LeftButton) {
+        lastMouseX_ = pos.x();
+        lastMouseY_ = pos.y();
+        dragX_ = pos.x();
+        dragY_ = pos.y();
+        SetCursor(pos.x(), pos.y());
+    } else if (button == Qt::RightButton) {
+        zooming_ = true;
+        lastMouseX_ = pos.x();
+        lastMouseY_ = pos.y();
+        dragX_ = pos.x();
+        dragY_ = pos.y();
+        const TValuePoint grab = PixelToValue(pos.x(), pos.y());
+        grabX_ = grab.X;
+        grabY_ = grab.Y;
+        ImgViewGraph->viewport()->grabMouse();
+    }
+}
+
+void TfrmGraph::ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos) {
+    if (!HasTracks()) return;
+    double dx = pos.x() - lastMouseX_;
+    double dy = pos.y() - lastMouseY_;
+    if (modifiers & Qt::ShiftModifier) {
+        dx /= 10;
+        dy /= 10;
+    }
+    if (buttons & Qt::LeftButton) {
+        SetCursor(dragX_ + dx, dragY_ + dy);
+        dragX_ += dx;
+        dragY_ += dy;
+        lastMouseX_ = pos.x();
+        lastMouseY_ = pos.y();
+    }
+    if (zooming_) {
+        const double nx = dragX_ + dx;
+        const double ny = dragY_ + dy;
+        StretchScales(scale_, grabX_, grabY_, nx, ny, main_.height());
+        dragX_ = nx;
+        dragY_ = ny;
+        lastMouseX_ = pos.x();
+        lastMouseY_ = pos.y();
+        Redraw();
+    }
+}
+
+void TfrmGraph::ImgViewGraphMouseUp(Qt::MouseButton) {
+    if (zooming_) Redraw();
+    if (QWidget::mouseGrabber() == ImgViewGraph->viewport()) ImgViewGraph->viewport()->releaseMouse();
+    zooming_ = false;
+}
+
+QImage TfrmGraph::ProfilePicture() const { return ComposePicture(main_, axisLayer_, cursorLayer_); }
+
+void TfrmGraph::SaveProfilePicture() {
+    QString fileName;
+    if (!Dialogs().SaveFile(this, SaveDialog1, fileName)) return;
+    SaveBitmap32(ProfilePicture(), fileName);
+}
+
+}  // namespace velomar

@@ -1,1 +1,206 @@
 #pragma once
+// The profile graph: one value of every position (height, speed, satellites in
+// use or in view, HDOP) over the point number, the time or the distance, coloured
+// by the colour window's scale, with a blue cursor cross that selects a position,
+// ten read-out labels for it, stretching with the right mouse button, and saving
+// the picture as a bitmap file. Docked into a panel of the main window.
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+#include "colour/colour_scale.h"
+#include "graph/graph_scale.h"
+#include "graph/point_links.h"
+#include "platform/dialog_service.h"
+#include "platform/time_zone.h"
+#include "track/gps.h"
+
+class QFrame;
+class QLabel;
+class QRadioButton;
+
+namespace velomar {
+
+// Raised with the index (in the first track) of the position under the cursor.
+using TPositionChangedEvent = std::function<void(std::int32_t index)>;
+
+// The scrollable picture: the main picture with the axis layer over it (kept
+// between cursor moves) and the cursor layer over both, at scale 1 from the
+// top-left corner. Mouse events reach the graph in picture coordinates.
+class TGraphImageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TGraphImageView(QWidget* parent = nullptr);
+
+    // Sets the picture's size and what it shows; keeps the horizontal scroll position where it can.
+    void SetPicture(const QImage* base, const QImage* cursorLayer);
+    QPoint ScrollOffset() const;
+    // Picture coordinates of a point of the viewport.
+    QPoint ToPicture(QPoint viewportPoint) const { return viewportPoint + ScrollOffset(); }
+    void UpdateScrollBars();
+    // Between the two, changes to the picture or the scroll position paint nothing.
+    void BeginUpdate() { holdUpdates_ = true; }
+    void EndUpdate() { holdUpdates_ = false; }
+
+    std::function<void(QMouseEvent*, QPoint picturePos)> OnMouseDown;
+    std::function<void(QMouseEvent*, QPoint picturePos)> OnMouseMove;
+    std::function<void(QMouseEvent*, QPoint picturePos)> OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    const QImage* base_ = nullptr;
+    const QImage* cursorLayer_ = nullptr;
+    bool holdUpdates_ = false;
+};
+
+class TfrmGraph : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmGraph(QWidget* parent = nullptr);
+    ~TfrmGraph() override;
+
+    // Set by the main window right after creating the window; only read here.
+    const TVelomarList* Tracks = nullptr;
+    const IColourChoice* ColourWindow = nullptr;
+    TPositionChangedEvent OnPositionChanged;
+    // Where local times come from; the system's rules unless a caller puts its own in place (not owned).
+    const ITimeZone* TimeZone = &SystemTimeZone();
+
+    // Borderless in Panel, filling it, shown.
+    void DockInto(QWidget* panel);
+    // Hidden and out of its panel again.
+    void Undock();
+
+    // Kinds from the radio buttons, extremes, plot area and scales; undoes a stretch.
+    void Rebuild();
+    // Scales from the plot area and the extremes.
+    void ComputeScales();
+    // Draws curves, axes and the cursor from the current state; one repaint at the end.
+    void Redraw();
+    void DrawAxes();
+
+    TValuePoint PixelToValue(double x, double y) const { return velomar::PixelToValue(scale_, x, y); }
+    double ValueAtRow(double y) const { return velomar::ValueAtRow(scale_, y); }
+    TValuePoint ValueToPixel(double xValue, double yValue) const {
+        return velomar::ValueToPixel(scale_, xValue, yValue, main_.height());
+    }
+    int IndexAt(double x) const { return Links.NearestIndex(x); }
+    // The first track's position at IndexAt(X), or null.
+    const TGPSPos* PositionAt(double x) const;
+
+    // Moves the cursor to picture point (X, Y) and shows the position under it.
+    void SetCursor(double x, double y);
+    void DrawCursor();
+
+    // Asks for a file name and writes the picture with the cursor as a 32-bit
+    // bitmap; a cancelled dialog writes nothing. Write errors reach the caller.
+    void SaveProfilePicture();
+
+    // Handlers of ImgViewGraph, in picture coordinates.
+    void ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void ImgViewGraphMouseUp(Qt::MouseButton button);
+
+    void rbHoehenClick();
+    void rbXMesspunkteClick();
+
+    // State, for the main window and tests.
+    const TGraphScale& Scale() const { return scale_; }
+    TValueKind YKind() const { return scale_.YKind; }
+    TValueKind XKind() const { return scale_.XKind; }
+    double CursorX() const { return cursorX_; }
+    double CursorY() const { return cursorY_; }
+    const TGPSPos* CurrentPos() const { return currentPos_; }
+    bool Zooming() const { return zooming_; }
+    const QImage& MainPicture() const { return main_; }
+    const QImage& AxisLayer() const { return axisLayer_; }
+    const QImage& CursorLayer() const { return cursorLayer_; }
+    // The whole picture as it is saved.
+    QImage ProfilePicture() const;
+
+    TMesspunktLinkList Links;
+    // The save dialog's settings.
+    TFileDialogOptions SaveDialog1;
+
+    // Controls.
+    QFrame* panLeft = nullptr;
+    QLabel* Label1 = nullptr;
+    QRadioButton* rbHoehen = nullptr;
+    QRadioButton* rbSpeed = nullptr;
+    QRadioButton* rbSatUse = nullptr;
+    QRadioButton* rbSatView = nullptr;
+    QRadioButton* rbHDOP = nullptr;
+    QFrame* panClient = nullptr;
+    TGraphImageView* ImgViewGraph = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QRadioButton* rbXMesspunkte = nullptr;
+    QRadioButton* rbXZeit = nullptr;
+    QRadioButton* rbXStrecke = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* labHoehe = nullptr;
+    QLabel* labSpeed = nullptr;
+    QLabel* labSat = nullptr;
+    QLabel* labHDOP = nullptr;
+    QLabel* labQual = nullptr;
+    QLabel* labZeitUTC = nullptr;
+    QLabel* labZeitLocal = nullptr;
+    QLabel* labDatum = nullptr;
+    QLabel* labLaenge = nullptr;
+    QLabel* labBreite = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Follows the size of the panel it is docked into.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateReadOut();
+    void Arrange();
+    void FormResize();
+    void ShowReadOut();
+    bool HasTracks() const { return Tracks != nullptr && Tracks->Count() > 0; }
+    int ScrollBarExtent() const;
+
+    TGraphScale scale_;
+    TTrackColour colour_{TColourAlpha::Blended};
+    QImage main_;
+    QImage axisLayer_;
+    QImage cursorLayer_;
+    QImage base_;  // main picture with the axis layer, for the screen
+
+    double cursorX_ = 0;
+    double cursorY_ = 0;
+    const TGPSPos* currentPos_ = nullptr;
+    int lastMouseX_ = 0;
+    int lastMouseY_ = 0;
+    double dragX_ = 0;
+    double dragY_ = 0;
+    double grabX_ = 0;
+    double grabY_ = 0;
+    bool zooming_ = false;
+    bool docked_ = false;
+};
+
+}  // namespace velomar

@@ -1,1 +1,526 @@
+// The profile graph window as the main window drives it: tracks in, Rebuild and
+// Redraw, the cursor with its read-out and event, the mouse, saving the picture.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "graph/graph_render.h"
+#include "graph/graph_window.h"
+#include "platform/date_time.h"
+#include "platform/format_settings.h"
+#include "ui/fake_dialogs.h"
+
+namespace velomar {
+namespace {
+
+class TFixedChoice : public IColourChoice {
+public:
+    TValueKind Kind = vk::SingleColour;
+    TColor32 Single = 0xFF00A000u;
+    TValueKind SelectedKind() const override { return Kind; }
+    TColor32 ColMin() const override { return 0xFFFF0000u; }
+    TColor32 ColMid() const override { return 0xFFFFFF00u; }
+    TColor32 ColMax() const override { return 0xFF007F00u; }
+    TColor32 ColSingle() const override { return Single; }
+};
+
+struct TPosData {
+    double Height = 0;
+    double Speed = 0;
+    int SatsInUse = 0;
+    int SatsInView = 0;
+    double HDOP = 1;
+    double Date = 0;
+    double Time = 0;
+};
+
+constexpr TColor32 kWhite = 0xFFFFFFFFu;
+constexpr TColor32 kBlack = 0xFF000000u;
+
+class GraphWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.HDOPMax = 4;
+        Options = &options;
+        track = tracks.AddTrack();
+        graph = std::make_unique<TfrmGraph>();
+        graph->resize(837, 400);  // a view of 700 x 316
+        graph->show();
+        graph->Tracks = &tracks;
+        graph->OnPositionChanged = [this](int index) { reported.push_back(index); };
+    }
+    void TearDown() override {
+        graph.reset();
+        Options = nullptr;
+    }
+
+    void Add(const TPosData& d) {
+        TGPSPos p;
+        p.Quality = 1;
+        p.Height = d.Height;
+        p.Speed = d.Speed;
+        p.SatsInUse = d.SatsInUse;
+        p.SatsInView = d.SatsInView;
+        p.HDOP = d.HDOP;
+        p.Date = d.Date;
+        p.Time = d.Time;
+        p.Lat = 48.5;
+        p.Lon = 11.25;
+        track->Add(std::move(p));
+    }
+    // Positions with these heights, one second apart.
+    void AddHeights(std::initializer_list<double> heights) {
+        for (double h : heights) Add({h, 10, 5, 9, 1, EncodeDate(2026, 7, 1), (track->Count() + 1) / 86400.0});
+    }
+    void Draw() {
+        graph->Rebuild();
+        graph->Redraw();
+    }
+    QString Text(const char* name) const {
+        auto* label = graph->findChild<QLabel*>(QLatin1String(name));
+        return label != nullptr ? label->text() : QStringLiteral("<missing>");
+    }
+    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint picturePoint,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* viewport = graph->ImgViewGraph->viewport();
+        const QPointF local = picturePoint - graph->ImgViewGraph->ScrollOffset();
+        QMouseEvent event(type, local, viewport->mapToGlobal(local), button, buttons, modifiers);
+        QApplication::sendEvent(viewport, &event);
+    }
+    static TColor32 Pixel(const QImage& image, int x, int y) { return image.pixel(x, y); }
+    static bool IsBlue(TColor32 c) { return BlueOf(c) > 200 && RedOf(c) < 100 && GreenOf(c) < 100; }
+
+    TVelomarOptions options;
+    TVelomarList tracks;
+    TGPSPosList* track = nullptr;
+    std::unique_ptr<TfrmGraph> graph;
+    std::vector<int> reported;
+};
+
+TEST_F(GraphWindowTest, ControlsCarryTheirNamesAndCaptions) {
+    const std::vector<std::pair<const char*, const char*>> radios = {
+        {"rbHoehen", "Höhen"}, {"rbSpeed", "Geschwindigkeit"}, {"rbSatUse", "Satelliten (in use)"},
+        {"rbSatView", "Satelliten (in view)"}, {"rbHDOP", "HDOP"}, {"rbXMesspunkte", "Messpunkte"},
+        {"rbXZeit", "Zeit"}, {"rbXStrecke", "Strecke"}};
+    for (const auto& [name, caption] : radios) {
+        auto* radio = graph->findChild<QRadioButton*>(QLatin1String(name));
+        ASSERT_NE(radio, nullptr) << name;
+        EXPECT_EQ(radio->text(), QString::fromUtf8(caption));
+    }
+    EXPECT_TRUE(graph->rbHoehen->isChecked());
+    EXPECT_TRUE(graph->rbXMesspunkte->isChecked());
+    const std::vector<std::pair<const char*, const char*>> labels = {
+        {"Label1", "Ansicht"}, {"Label2", "Höhe (Geoid korr.):"}, {"Label3", "Geschwindigkeit:"},
+        {"Label4", "Satelliten (use/view):"}, {"Label5", "HDOP:"}, {"Label6", "Qual.:"},
+        {"Label7", "Zeit (UTC):"}, {"Label11", "Zeit (lokal):"}, {"Label10", "Datum:"},
+        {"Label8", "Länge:"}, {"Label9", "Breite:"},
+        {"labHoehe", "[...]"}, {"labSpeed", "[...]"}, {"labSat", "[...]"}, {"labHDOP", "[...]"},
+        {"labQual", "[...]"}, {"labZeitUTC", "[...]"}, {"labZeitLocal", "[...]"}, {"labDatum", "[...]"},
+        {"labLaenge", "[...]"}, {"labBreite", "[...]"}};
+    for (const auto& [name, caption] : labels) EXPECT_EQ(Text(name), QString::fromUtf8(caption)) << name;
+    for (const char* name : {"panLeft", "panClient", "ImgViewGraph", "Panel1", "Panel2"}) {
+        EXPECT_NE(graph->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    }
+    EXPECT_EQ(graph->panLeft->width(), 137);
+    EXPECT_EQ(graph->Panel1->height(), 84);
+    EXPECT_EQ(graph->Panel2->height(), 25);
+}
+
+TEST_F(GraphWindowTest, ReadOutCaptionsAndValuesDoNotOverlap) {
+    const char* rows[][2] = {{"Label2", "labHoehe"}, {"Label3", "labSpeed"}, {"Label4", "labSat"},
+                             {"Label5", "labHDOP"}, {"Label6", "labQual"}, {"Label7", "labZeitUTC"},
+                             {"Label11", "labZeitLocal"}, {"Label10", "labDatum"}, {"Label8", "labLaenge"},
+                             {"Label9", "labBreite"}};
+    std::vector<QRect> places;
+    for (const auto& row : rows) {
+        for (const char* name : row) places.push_back(graph->findChild<QLabel*>(QLatin1String(name))->geometry());
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            EXPECT_FALSE(places[i].intersects(places[j])) << i << " " << j;
+        }
+    }
+    // The places of the layout where the texts fit.
+    EXPECT_EQ(graph->labHoehe->y(), 32);
+    EXPECT_EQ(graph->labSat->y(), 64);
+    EXPECT_GE(graph->labHoehe->x(), 104);
+}
+
+TEST_F(GraphWindowTest, NothingHappensWithoutTracks) {
+    graph->Tracks = nullptr;
+    Draw();
+    EXPECT_TRUE(graph->MainPicture().isNull());
+    TVelomarList empty;
+    graph->Tracks = &empty;
+    Draw();
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {100, 100});
+    EXPECT_FALSE(graph->Zooming());
+    EXPECT_TRUE(graph->MainPicture().isNull());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(GraphWindowTest, RadioButtonsChooseTheKinds) {
+    AddHeights({100, 200});
+    struct Case {
+        QRadioButton* Radio;
+        TValueKind XKind, YKind;
+    };
+    for (const Case& c : {Case{graph->rbSpeed, vk::PointIndex, vk::Speed},
+                          Case{graph->rbXZeit, vk::DateTime, vk::Speed},
+                          Case{graph->rbHDOP, vk::DateTime, vk::HDOP},
+                          Case{graph->rbSatUse, vk::DateTime, vk::SatsInUse},
+                          Case{graph->rbXStrecke, vk::Distance, vk::SatsInUse},
+                          Case{graph->rbSatView, vk::Distance, vk::SatsInView},
+                          Case{graph->rbHoehen, vk::Distance, vk::Height},
+                          Case{graph->rbXMesspunkte, vk::PointIndex, vk::Height}}) {
+        c.Radio->click();
+        EXPECT_EQ(graph->XKind(), c.XKind);
+        EXPECT_EQ(graph->YKind(), c.YKind);
+        EXPECT_FALSE(graph->MainPicture().isNull());
+    }
+}
+
+TEST_F(GraphWindowTest, CurveAxesAndPictureSize) {
+    AddHeights({100, 100, 300});
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    const QImage& main = graph->MainPicture();
+    const int sb = graph->ImgViewGraph->width() - graph->ImgViewGraph->viewport()->width();
+    EXPECT_EQ(main.width(), s.PlotRight + 1);
+    EXPECT_EQ(main.width(), graph->ImgViewGraph->width() - sb - 1);
+    EXPECT_EQ(main.height(), graph->ImgViewGraph->height() - sb);
+    EXPECT_EQ(graph->AxisLayer().size(), main.size());
+    EXPECT_EQ(graph->CursorLayer().size(), main.size());
+    // Without a colour window the curve is black; the first segment lies on PlotBottom.
+    const int mid = (s.PlotLeft + (s.PlotLeft + s.PlotRight) / 2) / 2;
+    EXPECT_EQ(Pixel(main, mid, s.PlotBottom), kBlack);
+    EXPECT_EQ(Pixel(main, mid, s.PlotBottom - 10), kWhite);
+    EXPECT_EQ(Pixel(main, 5, 5), kWhite);
+    // Axes: black lines, transparent elsewhere.
+    const QImage& axis = graph->AxisLayer();
+    EXPECT_EQ(Pixel(axis, s.PlotLeft - 1, s.PlotBottom / 2), kBlack);
+    EXPECT_EQ(Pixel(axis, s.PlotLeft + 100, s.PlotBottom + 1), kBlack);
+    EXPECT_EQ(Pixel(axis, s.PlotLeft + 100, s.PlotBottom / 2), 0u);
+}
+
+TEST_F(GraphWindowTest, CurveTakesTheColourWindowsColours) {
+    AddHeights({100, 100, 300});
+    TFixedChoice choice;
+    graph->ColourWindow = &choice;
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    const int mid = (s.PlotLeft + (s.PlotLeft + s.PlotRight) / 2) / 2;
+    EXPECT_EQ(Pixel(graph->MainPicture(), mid, s.PlotBottom), choice.Single);
+    // A colour change needs only a redraw.
+    choice.Kind = vk::Height;
+    graph->Redraw();
+    const TColor32 c = Pixel(graph->MainPicture(), mid, s.PlotBottom);
+    EXPECT_EQ(AlphaOf(c), 255);
+    EXPECT_GT(RedOf(c), 200);  // the minimum's red
+    EXPECT_LT(BlueOf(c), 60);
+}
+
+TEST_F(GraphWindowTest, OneXValueGivesAPictureOfTheMarginOnly) {
+    AddHeights({120});
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    EXPECT_EQ(graph->MainPicture().width(), s.PlotLeft);
+    EXPECT_EQ(Pixel(graph->AxisLayer(), s.PlotLeft - 1, 10), kBlack);
+}
+
+TEST_F(GraphWindowTest, EqualYValuesLieOnTheBottomLine) {
+    AddHeights({250, 250, 250, 250});
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    EXPECT_DOUBLE_EQ(s.YScale, s.PlotBottom - s.PlotTop);
+    for (int x : {s.PlotLeft + 50, (s.PlotLeft + s.PlotRight) / 2, s.PlotRight - 50}) {
+        EXPECT_EQ(Pixel(graph->MainPicture(), x, s.PlotBottom), kBlack) << x;
+        EXPECT_EQ(Pixel(graph->MainPicture(), x, s.PlotBottom - 3), kWhite) << x;
+    }
+}
+
+TEST_F(GraphWindowTest, HdopAboveTheMaximumRunsOffTheTop) {
+    for (double hdop : {1.0, 12.0, 12.0, 1.0}) Add({0, 0, 4, 8, hdop, 0, 0});
+    graph->rbHDOP->setChecked(true);
+    const TGraphScale& s = graph->Scale();
+    EXPECT_DOUBLE_EQ(s.YScale, (s.PlotBottom - s.PlotTop) / 3.0);  // 1 .. HDOPMax 4
+    EXPECT_EQ(AxisTexts(s, FormatSettings()).YTop, "4,0");
+    // The plateau at 12 is cut off: the top row is crossed only by the two flanks.
+    const QImage& main = graph->MainPicture();
+    const int plateau = (s.PlotLeft + s.PlotRight) / 2;
+    EXPECT_EQ(Pixel(main, plateau, 0), kWhite);
+    int dark = 0;
+    for (int x = 0; x < main.width(); ++x) dark += Pixel(main, x, 0) != kWhite;
+    EXPECT_GT(dark, 0);
+    EXPECT_LT(dark, 10);
+}
+
+TEST_F(GraphWindowTest, CursorIsDrawnAtThePlotEdgesAndKeepsItsPlace) {
+    AddHeights({100, 200, 150, 170});
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    reported.clear();
+    graph->SetCursor(-100, 5000);
+    EXPECT_EQ(graph->CursorX(), -100);
+    EXPECT_EQ(graph->CursorY(), 5000);
+    EXPECT_TRUE(IsBlue(Pixel(graph->CursorLayer(), s.PlotLeft, 20)));
+    EXPECT_TRUE(IsBlue(Pixel(graph->CursorLayer(), s.PlotLeft + 200, s.PlotBottom)));
+    EXPECT_EQ(AlphaOf(Pixel(graph->CursorLayer(), s.PlotLeft + 200, s.PlotBottom - 20)), 0);
+    EXPECT_EQ(graph->CurrentPos(), track->Get(0));
+    graph->SetCursor(100000, -7);
+    EXPECT_TRUE(IsBlue(Pixel(graph->CursorLayer(), s.PlotRight, 20)));
+    EXPECT_TRUE(IsBlue(Pixel(graph->CursorLayer(), s.PlotLeft + 200, 0)));
+    EXPECT_EQ(graph->CurrentPos(), track->Get(3));
+    EXPECT_EQ(reported, (std::vector<int>{0, 3}));
+    // A redraw puts the cursor where it was and reports again.
+    graph->Redraw();
+    EXPECT_EQ(graph->CursorX(), 100000);
+    EXPECT_EQ(reported.back(), 3);
+}
+
+TEST_F(GraphWindowTest, CursorValueTextsSitBesideTheCross) {
+    AddHeights({100, 300});
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    const int x = (s.PlotLeft + s.PlotRight) / 2;
+    graph->SetCursor(x, s.PlotBottom / 2);
+    const QImage& layer = graph->CursorLayer();
+    // The x text on its white box left of the line, under the axis.
+    const auto countBlack = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int yy = top; yy < bottom; ++yy)
+            for (int xx = left; xx < right; ++xx) n += Pixel(layer, xx, yy) == kBlack;
+        return n;
+    };
+    EXPECT_GT(countBlack(x - 40, s.PlotBottom + 1, x - 1, layer.height()), 0);
+    int white = 0;
+    for (int xx = x - 12; xx < x - 2; ++xx) white += Pixel(layer, xx, s.PlotBottom + 2) == kWhite;
+    EXPECT_GT(white, 5);  // the box under the text hides the axis texts
+    EXPECT_EQ(Pixel(layer, x - 12, s.PlotBottom + 1), 0u);  // but not the axis line
+    EXPECT_EQ(countBlack(x + 2, s.PlotBottom + 1, x + 60, layer.height()), 0);
+    // The y text above the horizontal line, right of the vertical one.
+    EXPECT_GT(countBlack(x + 2, s.PlotBottom / 2 - 14, x + 60, s.PlotBottom / 2), 0);
+    EXPECT_EQ(countBlack(x - 60, s.PlotBottom / 2 - 14, x - 1, s.PlotBottom / 2), 0);
+}
+
+struct ReadOutCase {
+    bool English;
+    const char *Hoehe, *Speed, *Sat, *HDOP, *Qual, *ZeitUTC, *Datum;
+};
+
+class GraphReadOut : public GraphWindowTest, public ::testing::WithParamInterface<ReadOutCase> {};
+
+TEST_P(GraphReadOut, LabelsInTheUsersFormats) {
+    const ReadOutCase& c = GetParam();
+    TScopedFormatSettings formats(c.English ? TFormatSettings::English() : TFormatSettings::German());
+    TGPSPos p;
+    p.Quality = 2;
+    p.Height = 1234.56;
+    p.GeoidSep = 47.44;
+    p.Speed = 1520.04;
+    p.SatsInUse = 7;
+    p.SatsInView = 12;
+    p.HDOP = 1.26;
+    p.Date = EncodeDate(2026, 7, 1);
+    p.Time = EncodeTime(14, 5, 9, 0);
+    p.Lat = 48.5;
+    p.Lon = -11.25;
+    track->Add(std::move(p));
+    TFixedTimeZone zone(120);
+    graph->TimeZone = &zone;
+    Draw();
+    EXPECT_EQ(Text("labHoehe"), QString::fromUtf8(c.Hoehe));
+    EXPECT_EQ(Text("labSpeed"), QString::fromUtf8(c.Speed));
+    EXPECT_EQ(Text("labSat"), QString::fromUtf8(c.Sat));
+    EXPECT_EQ(Text("labHDOP"), QString::fromUtf8(c.HDOP));
+    EXPECT_EQ(Text("labQual"), QString::fromUtf8(c.Qual));
+    EXPECT_EQ(Text("labZeitUTC"), QString::fromUtf8(c.ZeitUTC));
+    EXPECT_EQ(Text("labDatum"), QString::fromUtf8(c.Datum));
+    EXPECT_EQ(Text("labBreite"), QString::fromUtf8("48° 30' 0''"));
+    EXPECT_EQ(Text("labLaenge"), QString::fromUtf8("-11° -15' 0''"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GraphReadOut,
+    ::testing::Values(ReadOutCase{false, "1.234,6 m (47,4 m)", "1.520,0 km/h", "7 / 12", "1,3", "2,0", "14:05:09",
+                                  "01.07.2026"},
+                      ReadOutCase{true, "1,234.6 m (47.4 m)", "1,520.0 km/h", "7 / 12", "1.3", "2.0",
+                                  "02:05:09 PM", "07/01/2026"}));
+
+TEST_F(GraphWindowTest, UserGeoidStandsInForAMissingSeparation) {
+    options.GeoidUserKorrJN = true;
+    options.GeoidUserKorrVal = 47.5;
+    Add({500, 0, 0, 0, 1, 0, 0.5});
+    Draw();
+    EXPECT_EQ(Text("labHoehe"), "547,5 m (47,5 m *)");
+    EXPECT_EQ(Text("labDatum"), "<NN>");
+}
+
+// Runs the system's zone rules of a POSIX rule while it lives.
+class TScopedZoneRule {
+public:
+    explicit TScopedZoneRule(const char* rule) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        setenv("TZ", rule, 1);
+        tzset();
+    }
+    ~TScopedZoneRule() {
+        if (saved_) setenv("TZ", saved_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(GraphWindowTest, LocalTimeFollowsTheZoneRulesOfThePositionsDate) {
+    TScopedZoneRule zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const double noon = EncodeTime(12, 0, 0, 0);
+    Add({0, 0, 0, 0, 1, EncodeDate(2026, 1, 15), noon});    // winter
+    Add({0, 0, 0, 0, 1, EncodeDate(2026, 7, 15), noon});    // summer
+    Add({0, 0, 0, 0, 1, EncodeDate(2026, 10, 25), EncodeTime(23, 30, 0, 0)});  // winter again, next day
+    Draw();
+    struct Case {
+        int Index;
+        const char* Local;
+    };
+    for (const Case& c : {Case{0, "13:00:00"}, Case{1, "14:00:00"}, Case{2, "00:30:00"}}) {
+        graph->SetCursor(graph->Links.Get(c.Index)->X, 10);
+        EXPECT_EQ(Text("labZeitLocal"), c.Local) << c.Index;
+    }
+    // A fixed zone four hours behind: 01:00 UTC is 21:00 of the day before.
+    TFixedTimeZone behind(-240);
+    graph->TimeZone = &behind;
+    track->Clear();
+    Add({0, 0, 0, 0, 1, EncodeDate(2026, 1, 15), EncodeTime(1, 0, 0, 0)});
+    Draw();
+    EXPECT_EQ(Text("labZeitLocal"), "21:00:00");
+}
+
+TEST_F(GraphWindowTest, LeftButtonMovesTheCursorShiftAtATenth) {
+    AddHeights({100, 200, 150, 170, 120, 110});
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    const QPoint start(s.PlotLeft + 100, 100);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+    EXPECT_EQ(graph->CursorX(), start.x());
+    EXPECT_EQ(graph->CursorY(), start.y());
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(30, 10));
+    EXPECT_EQ(graph->CursorX(), start.x() + 30);
+    EXPECT_EQ(graph->CursorY(), start.y() + 10);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(80, -10), Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(graph->CursorX(), start.x() + 35);
+    EXPECT_DOUBLE_EQ(graph->CursorY(), start.y() + 8);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start + QPoint(80, -10));
+    // The position under the cursor was reported: the nearest link to the cursor.
+    EXPECT_EQ(reported.back(), graph->IndexAt(graph->CursorX()));
+    EXPECT_FALSE(graph->Zooming());
+}
+
+TEST_F(GraphWindowTest, RightDragStretchesUntilTheNextRebuild) {
+    AddHeights({100, 200, 150, 170, 120, 110});
+    Draw();
+    const TGraphScale before = graph->Scale();
+    const int width = graph->MainPicture().width();
+    const QPoint grab(before.PlotLeft + 200, before.PlotBottom / 2);
+    const TValuePoint grabbed = graph->PixelToValue(grab.x(), grab.y());
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, grab);
+    EXPECT_TRUE(graph->Zooming());
+    EXPECT_EQ(graph->CursorX(), 0);  // the cursor stays
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton, grab + QPoint(200, -50));
+    const TGraphScale& after = graph->Scale();
+    // The grabbed values now lie under the mouse (the origin at column 0 and the last row).
+    EXPECT_NEAR((grabbed.X - after.XMin) * after.XScale, grab.x() + 200, 1e-6);
+    EXPECT_NEAR(graph->MainPicture().height() - 1 - (grabbed.Y - after.YMin) * after.YScale,
+                grab.y() - 50, 1e-6);
+    EXPECT_GT(after.XScale, before.XScale);
+    EXPECT_GT(after.YScale, before.YScale);
+    EXPECT_GT(graph->MainPicture().width(), width);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, grab + QPoint(200, -50));
+    EXPECT_FALSE(graph->Zooming());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_GT(graph->Scale().XScale, before.XScale);
+    graph->rbSpeed->click();
+    graph->rbHoehen->click();
+    EXPECT_DOUBLE_EQ(graph->Scale().XScale, before.XScale);
+    EXPECT_EQ(graph->MainPicture().width(), width);
+}
+
+TEST_F(GraphWindowTest, ResizingToALowViewChangesNothing) {
+    AddHeights({100, 200});
+    Draw();
+    const QSize size = graph->MainPicture().size();
+    const double yScale = graph->Scale().YScale;
+    graph->resize(graph->width(), 84 + 50);
+    EXPECT_EQ(graph->MainPicture().size(), size);
+    EXPECT_EQ(graph->Scale().YScale, yScale);
+    graph->resize(graph->width(), 84 + 51);
+    EXPECT_NE(graph->MainPicture().size(), size);
+}
+
+TEST_F(GraphWindowTest, DockedIntoAPanelItFillsIt) {
+    QWidget panel;
+    panel.resize(600, 300);
+    panel.show();
+    graph->DockInto(&panel);
+    EXPECT_EQ(graph->parentWidget(), &panel);
+    EXPECT_EQ(graph->geometry(), panel.rect());
+    EXPECT_TRUE(graph->isVisibleTo(&panel));
+    panel.resize(700, 350);
+    EXPECT_EQ(graph->geometry(), panel.rect());
+    graph->Undock();
+    EXPECT_EQ(graph->parentWidget(), nullptr);
+    panel.resize(500, 200);
+    EXPECT_NE(graph->size(), QSize(500, 200));
+}
+
+TEST_F(GraphWindowTest, SavedPictureHoldsCurveAxesAndCursor) {
+    AddHeights({100, 100, 300});
+    Draw();
+    const TGraphScale& s = graph->Scale();
+    const int cursorX = s.PlotLeft + 300;
+    graph->SetCursor(cursorX, 50);
+
+    test::TFakeDialogs dialogs;
+    TScopedDialogs scoped(dialogs);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("profil.bmp"));
+    dialogs.FileAnswers.push_back(std::nullopt);  // cancelled: nothing written
+    graph->SaveProfilePicture();
+    EXPECT_FALSE(QFile::exists(file));
+    dialogs.FileAnswers.push_back(file);
+    graph->SaveProfilePicture();
+    ASSERT_EQ(dialogs.FileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.FileRequests[1].Kind, test::TFakeDialogs::TFileKind::Save);
+    EXPECT_EQ(dialogs.FileRequests[1].Options.Filter, "Bitmap (*.bmp)");
+    EXPECT_EQ(dialogs.FileRequests[1].Options.DefaultSuffix, "bmp");
+
+    QImage saved(file);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), graph->MainPicture().size());
+    const int onCurve = (s.PlotLeft + (s.PlotLeft + cursorX) / 2) / 2;
+    EXPECT_EQ(saved.pixel(onCurve, s.PlotBottom), kBlack);                   // curve
+    EXPECT_EQ(saved.pixel(s.PlotLeft - 1, 100), kBlack);                     // y axis
+    EXPECT_EQ(saved.pixel(10, 10) | 0xFF000000u, kWhite);
+    // The cursor at master alpha 200 over white.
+    EXPECT_EQ(saved.pixel(cursorX, 150), Blend(0xC80000FFu, kWhite) | 0xFF000000u);
+    EXPECT_EQ(saved.pixel(cursorX + 100, 50), Blend(0xC80000FFu, kWhite) | 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace velomar
