@@ -1,11 +1,11 @@
 // Shows the program's windows together until the main window exists: loads a
-// log through the progress window, lets a slider pick the position shown in
-// the sky view, and opens the colour window, the options dialog and the about box.
+// log through the progress window into the profile graph, whose cursor picks
+// the position shown in the sky view, and opens the colour window, the options
+// dialog and the about box.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,6 +14,7 @@
 #include "app/about_box.h"
 #include "app/options_dialog.h"
 #include "colour/colour_window.h"
+#include "graph/graph_window.h"
 #include "import/load_log.h"
 #include "import/log_lines.h"
 #include "import/progress_window.h"
@@ -46,25 +47,35 @@ public:
         layout->addLayout(buttons);
         status_ = new QLabel(this);
         layout->addWidget(status_);
-        slider_ = new QSlider(Qt::Horizontal, this);
-        slider_->setEnabled(false);
-        layout->addWidget(slider_);
+        auto* graphPanel = new QWidget(this);
+        graphPanel->setObjectName(QStringLiteral("panGraph"));
+        layout->addWidget(graphPanel, 1);
 
         colourWindow_ = new TfrmFarbenType(this);
         satView_ = new TfrmSatView(this);
         satView_->Tracks = &tracks_;
         options_ = new TfrmOptionen(this);
+        graph_ = new TfrmGraph;
+        graph_->Tracks = &tracks_;
+        graph_->ColourWindow = colourWindow_;
+        graph_->OnPositionChanged = [this](int index) { ShowPosition(index); };
+        graph_->DockInto(graphPanel);
+        colourWindow_->OnColoursChanged = [this](QWidget*) { graph_->Redraw(); };
 
         connect(load, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Load(); }); });
         connect(colours, &QPushButton::clicked, colourWindow_, &QWidget::show);
         connect(satellites, &QPushButton::clicked, satView_, &QWidget::show);
-        connect(options, &QPushButton::clicked, this, [this] { options_->ShowModal(); });
+        connect(options, &QPushButton::clicked, this, [this] {
+            if (options_->ShowModal() == TModalResult::OK) {
+                graph_->Rebuild();
+                graph_->Redraw();
+            }
+        });
         connect(about, &QPushButton::clicked, this, [this] {
             TfrmAbout box(this);
             box.ShowModal();
         });
-        connect(slider_, &QSlider::valueChanged, this, [this](int index) { ShowPosition(index); });
-        resize(560, 120);
+        resize(927, 420);
     }
 
     void ShowTools() {
@@ -74,7 +85,11 @@ public:
         colourWindow_->show();
     }
 
-    void SelectPosition(int index) { slider_->setValue(index); }
+    // Puts the graph's cursor on the point drawn nearest to position Index.
+    void SelectPosition(int index) {
+        const TMesspunktLink* link = graph_->Links.Get(index);
+        if (link != nullptr) graph_->SetCursor(link->X, graph_->CursorY());
+    }
 
     void LoadFile(const QString& fileName) {
         const std::string name = fileName.toStdString();
@@ -100,12 +115,8 @@ public:
         }
         QApplication::restoreOverrideCursor();
 
-        const TGPSPosList* track = tracks_.Get(0);
-        const int count = track != nullptr ? track->Count() : 0;
-        slider_->setEnabled(count > 0);
-        slider_->setRange(0, count > 0 ? count - 1 : 0);
-        slider_->setValue(0);
-        ShowPosition(0);
+        graph_->Rebuild();
+        graph_->Redraw();
     }
 
 private:
@@ -133,7 +144,7 @@ private:
     TLogLines lines_;
     TVelomarList tracks_;
     QLabel* status_;
-    QSlider* slider_;
+    TfrmGraph* graph_;
     TfrmFarbenType* colourWindow_;
     TfrmSatView* satView_;
     TfrmOptionen* options_;
