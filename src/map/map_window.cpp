@@ -1,1 +1,456 @@
 #include "map/map_window.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "map/map_pictures.h"
+#include "map/map_view.h"
+#include "platform/bmp_writer.h"
+#include "platform/dialog_service.h"
+#include "platform/errors.h"
+#include "platform/format_settings.h"
+#include "platform/picture_file.h"
+#include "platform/ui_fonts.h"
+#include "platform/ui_text.h"
+
+namespace velomar {
+
+namespace {
+
+constexpr int kDesignWidth = 692;
+constexpr int kDesignHeight = 458;
+constexpr int kToolsHeight = 41;
+constexpr int kZoomPanelWidth = 42;
+// Below this window height the view is hidden and only the slider panels remain.
+constexpr int kMinViewHeight = kToolsHeight + 15;
+// Left edge of the pictures at the high end of the two horizontal sliders.
+constexpr int kRightPictureX = 192;
+
+QFrame* NewPanel(QWidget* parent, const char* name, bool lowered) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    if (lowered) panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return panel;
+}
+
+QLabel* NewPicture(QWidget* parent, const char* name, const QRect& place, TSliderPicture which) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setPixmap(QPixmap::fromImage(SliderPicture(which)));
+    return label;
+}
+
+// A label at Place; one that would run into the picture at the panel's right
+// (from RightLimit on) is moved left, as the wider stand-in font needs.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, QPoint place, int rightLimit = 0) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->adjustSize();
+    if (rightLimit > 0) place.setX(std::min(place.x(), rightLimit - label->width()));
+    label->move(place);
+    return label;
+}
+
+QSlider* NewSlider(QWidget* parent, const char* name, Qt::Orientation orientation, const QRect& place, int min,
+                   int max, int position) {
+    auto* slider = new QSlider(orientation, parent);
+    slider->setObjectName(QLatin1String(name));
+    slider->setGeometry(place);
+    slider->setRange(min, max);
+    slider->setValue(position);
+    return slider;
+}
+
+std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
+
+TfrmMap::TfrmMap(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMap"));
+    setWindowTitle(QStringLiteral("Route"));
+    setFont(UiFontPixels(11));
+    CreateControls();
+    resize(kDesignWidth, kDesignHeight);
+    // Also before the first show, so that a redraw while hidden has the view's size.
+    LayoutControls();
+    // FormCreate: the marker is prepared, invisible until the first ShowPosition.
+    ImgViewMap->SetMarkerPicture(HandMarker());
+    ImgViewMap->SetSurface(&surface_);
+    UpdateBrightness();
+}
+
+TfrmMap::~TfrmMap() {
+    // The view must not paint a surface that is going away.
+    ImgViewMap->SetSurface(nullptr);
+}
+
+void TfrmMap::CreateControls() {
+    ImgViewMap = new TMapView(this);
+    ImgViewMap->setObjectName(QStringLiteral("ImgViewMap"));
+    ImgViewMap->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons held, QPoint p,
+                                     Qt::KeyboardModifiers mods) {
+        ImgViewMapMouseDown(button, held, p.x(), p.y(), mods & Qt::ShiftModifier);
+    };
+    ImgViewMap->OnMouseMove = [this](QPoint p, Qt::KeyboardModifiers mods) {
+        ImgViewMapMouseMove(p.x(), p.y(), mods & Qt::ShiftModifier);
+    };
+    ImgViewMap->OnMouseUp = [this](Qt::MouseButton, QPoint) { ImgViewMapMouseUp(); };
+    ImgViewMap->OnDblClick = [this] { ImgViewMapDblClick(); };
+    ImgViewMap->OnScroll = [this] { ShowPosition(SelectedIndex); };
+
+    panToolsBottom = NewPanel(this, "panToolsBottom", false);
+
+    Panel2 = NewPanel(panToolsBottom, "Panel2", true);
+    Panel2->setGeometry(2, 2, 231, 36);
+    Image1 = NewPicture(Panel2, "Image1", QRect(12, 6, 25, 25), TSliderPicture::Darker);
+    Image2 = NewPicture(Panel2, "Image2", QRect(192, 6, 25, 25), TSliderPicture::Lighter);
+    Label1 = NewLabel(Panel2, "Label1", QStringLiteral("dunkler"), QPoint(40, 21));
+    Label2 = NewLabel(Panel2, "Label2", QStringLiteral("heller"), QPoint(164, 21), kRightPictureX - 1);
+    GaugeBarDunkeln = NewSlider(Panel2, "GaugeBarDunkeln", Qt::Horizontal, QRect(40, 4, 149, 17), 0, 512, 255);
+
+    Panel3 = NewPanel(panToolsBottom, "Panel3", true);
+    Panel3->setGeometry(236, 2, 231, 36);
+    Image3 = NewPicture(Panel3, "Image3", QRect(12, 6, 25, 25), TSliderPicture::ThinPen);
+    Image4 = NewPicture(Panel3, "Image4", QRect(192, 6, 25, 25), TSliderPicture::ThickPen);
+    Label3 = NewLabel(Panel3, "Label3", QStringLiteral("d\u00fcnner"), QPoint(40, 21));
+    Label4 = NewLabel(Panel3, "Label4", QStringLiteral("dicker"), QPoint(162, 21), kRightPictureX - 1);
+    GaugeBarPenWidth = NewSlider(Panel3, "GaugeBarPenWidth", Qt::Horizontal, QRect(40, 4, 145, 17), 1, 20, 1);
+
+    Panel4 = NewPanel(this, "Panel4", false);
+    Panel5 = NewPanel(Panel4, "Panel5", true);
+    Panel5->setGeometry(3, 3, 36, 231);
+    Label5 = NewLabel(Panel5, "Label5", QStringLiteral("Zoom"), QPoint(4, 4));
+    Image5 = NewPicture(Panel5, "Image5", QRect(5, 22, 25, 25), TSliderPicture::CloseUp);
+    Image6 = NewPicture(Panel5, "Image6", QRect(5, 202, 25, 25), TSliderPicture::Overview);
+    GaugeBarZoom = NewSlider(Panel5, "GaugeBarZoom", Qt::Vertical, QRect(8, 49, 17, 149), -200, 200, 0);
+    // -200 (zoomed in) at the top.
+    GaugeBarZoom->setInvertedAppearance(true);
+    GaugeBarZoom->setInvertedControls(true);
+    GaugeBarZoom->installEventFilter(this);
+
+    connect(GaugeBarDunkeln, &QSlider::valueChanged, this, &TfrmMap::TrackBarDunkelnChange);
+    connect(GaugeBarPenWidth, &QSlider::valueChanged, this, &TfrmMap::TrackBarPenWidthChange);
+    connect(GaugeBarZoom, &QSlider::valueChanged, this, &TfrmMap::GaugeBarZoomChange);
+}
+
+// --- Calibration ----------------------------------------------------------
+
+QSize TfrmMap::SurfaceSize() const {
+    const int s = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ImgViewMap);
+    const int frame = 2 * ImgViewMap->frameWidth();
+    int w = ImgViewMap->width() - frame - s;
+    int h = ImgViewMap->height() - frame - s;
+    if (!picture_.isNull()) {
+        w = std::max(w, picture_.width());
+        h = std::max(h, picture_.height());
+    }
+    return {std::max(1, w), std::max(1, h)};
+}
+
+namespace {
+int HeightOf(const QImage& surface, QSize next) { return surface.isNull() ? next.height() : surface.height(); }
+}  // namespace
+
+TPointD TfrmMap::GeoToPixel(double lon, double lat) const {
+    return velomar::GeoToPixel(Calibration, HeightOf(surface_, SurfaceSize()), lon, lat);
+}
+
+TPointD TfrmMap::PixelToGeo(double x, double y) const {
+    return velomar::PixelToGeo(Calibration, HeightOf(surface_, SurfaceSize()), x, y);
+}
+
+bool TfrmMap::HasTrack() const { return Tracks != nullptr && Tracks->Count() > 0; }
+
+QString TfrmMap::CalibrationFile() const {
+    return QFile::decodeName(QByteArray::fromStdString(CalibrationFileName(FileNameBytes(PictureFileName))));
+}
+
+void TfrmMap::Rebuild() {
+    if (!HasTrack()) return;
+    Tracks->MinMax(vk::Lat, LatMin, LatMax);
+    Tracks->MinMax(vk::Lon, LonMin, LonMax);
+    LatRange = LatMax - LatMin;
+    LonRange = LonMax - LonMin;
+    if (LatRange == 0) LatRange = 1.0;
+    if (LonRange == 0) LonRange = 1.0;
+    const QSize size = SurfaceSize();
+    Calibration = FitCalibration(LonMin, LonMax, LatMin, LatMax, size.width(), size.height());
+    colours_.Reset();
+    if (HasPicture()) ReadCalibration(PictureFileName);
+    CalibrationChanged = false;
+}
+
+void TfrmMap::ReadCalibration(const QString& pictureName) {
+    const std::string file = CalibrationFileName(FileNameBytes(pictureName));
+    if (!ReadCalibrationFile(file, Calibration, FormatSettings().DecimalSeparator)) return;
+    Redraw();
+}
+
+void TfrmMap::LoadPicture(const QString& fileName) {
+    if (!QFileInfo(fileName).isFile()) return;
+    if (HasPicture() && !QueryClose()) return;
+    // Into a new picture first: a failed load keeps the old one.
+    QImage loaded = LoadPictureFile(fileName);
+    picture_ = std::move(loaded);
+    groundValid_ = false;
+    PictureFileName = fileName;
+    CalibrationChanged = false;
+    Rebuild();
+    Redraw();
+}
+
+void TfrmMap::SaveCalibration() {
+    if (!HasPicture()) {
+        MessageDlg(this,
+                   QStringLiteral("Bitte erst eine Karte laden.\nEine Kalibrierung kann nur zu einer "
+                                  "geladenen Karte gespeichert werden."),
+                   TMsgKind::Warning, mbOK);
+        return;
+    }
+    const QString file = CalibrationFile();
+    try {
+        WriteCalibrationFile(FileNameBytes(file), Calibration, FormatSettings().DecimalSeparator);
+    } catch (const EInOutError& e) {
+        // The same message, with the name as the user sees it.
+        throw EInOutError(FormatMessage(msg::CannotWrite, CoreText(file)), e.Code);
+    }
+    CalibrationChanged = false;
+    MessageDlg(this, QStringLiteral("Kalibrierung wurde gespeichert.\n\n") + file, TMsgKind::Information, mbOK);
+}
+
+bool TfrmMap::QueryClose() {
+    if (!HasPicture() || !CalibrationChanged) return true;
+    const TModalResult answer =
+        MessageDlg(this,
+                   QStringLiteral("M\u00f6chten Sie die aktuelle Kalibrierung speichern?\n(") + CalibrationFile() +
+                       QStringLiteral(")"),
+                   TMsgKind::Question, mbYes | mbNo | mbCancel);
+    if (answer == TModalResult::Cancel || answer == TModalResult::None) return false;
+    if (answer == TModalResult::Yes) SaveCalibration();
+    return true;
+}
+
+// --- Drawing --------------------------------------------------------------
+
+int TfrmMap::PenWidth() const { return GaugeBarPenWidth->value(); }
+
+void TfrmMap::UpdateBrightness() {
+    brightness_ = BrightnessFor(GaugeBarDunkeln->value());
+    groundValid_ = false;
+}
+
+void TfrmMap::Redraw(bool fast) {
+    try {
+        const QSize size = SurfaceSize();
+        const bool resized = surface_.size() != size;
+        // Picture and overlay change only with the picture, the brightness and the size.
+        if (!groundValid_ || ground_.size() != size) {
+            PaintGround(ground_, size, picture_.isNull() ? nullptr : &picture_, brightness_);
+            groundValid_ = true;
+        }
+        CopySurface(surface_, ground_);
+        if (resized) ImgViewMap->SurfaceResized();
+        if (HasTrack()) {
+            colours_.Tracks = Tracks;
+            colours_.ColourWindow = ColourWindow;
+            TTrackScene scene;
+            scene.Tracks = Tracks;
+            scene.Calibration = Calibration;
+            scene.PenWidth = PenWidth();
+            scene.Step = fast ? FastStep(Tracks->Get(0)->Count()) : 1;
+            scene.Colours = &colours_;
+            DrawTracks(surface_, scene);
+            ShowPosition(SelectedIndex);
+        }
+    } catch (...) {
+        // What was drawn so far stays; the view is updated all the same.
+    }
+    ImgViewMap->viewport()->update();
+}
+
+void TfrmMap::ShowPosition(int index) {
+    try {
+        if (!HasTrack()) return;
+        const TGPSPos* pos = Tracks->Get(0)->Get(index);
+        if (pos == nullptr) return;
+        SelectedIndex = index;
+        const TPointD p = GeoToPixel(pos->Lon, pos->Lat);
+        // Whole pixels, halves to the even neighbour.
+        const QPoint place = ImgViewMap->SurfaceToView(std::nearbyint(p.X), std::nearbyint(p.Y));
+        ImgViewMap->PlaceMarker(place);
+    } catch (...) {
+    }
+}
+
+void TfrmMap::TrackBarDunkelnChange(int) {
+    GaugeBarDunkeln->repaint();
+    UpdateBrightness();
+    Redraw();
+}
+
+void TfrmMap::TrackBarPenWidthChange(int) {
+    GaugeBarPenWidth->repaint();
+    Redraw();
+}
+
+// --- Zoom -----------------------------------------------------------------
+
+void TfrmMap::GaugeBarZoomChange(int position) {
+    ImgViewMap->SetScale(ZoomScale(position));
+    ShowPosition(SelectedIndex);
+}
+
+void TfrmMap::Zoom100() {
+    ImgViewMap->SetScale(1.0f);
+    GaugeBarZoom->setValue(0);
+}
+
+void TfrmMap::ApplyZoomDetails() { ImgViewMap->SetSmooth(ZoomDetails); }
+
+void TfrmMap::SetZoomDetails(bool value) {
+    ZoomDetails = value;
+    ApplyZoomDetails();
+}
+
+void TfrmMap::GaugeBarZoomMouseDown(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) ImgViewMap->SetSmooth(false);
+    else if (button == Qt::RightButton) Zoom100();
+}
+
+void TfrmMap::GaugeBarZoomMouseUp() { ApplyZoomDetails(); }
+
+bool TfrmMap::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GaugeBarZoom) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto button = static_cast<QMouseEvent*>(event)->button();
+            GaugeBarZoomMouseDown(button);
+            // The right button only resets the zoom; the slider does not act on it.
+            if (button == Qt::RightButton) return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            GaugeBarZoomMouseUp();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Mouse calibration ----------------------------------------------------
+
+void TfrmMap::ImgViewMapMouseDown(Qt::MouseButton, Qt::MouseButtons held, int x, int y, bool) {
+    if (!HasTrack()) return;
+    if (held & Qt::RightButton) {
+        Panning = false;
+        Scaling = true;
+        DragX = x;
+        DragY = y;
+        scaleDrag_.AnchorLon = AnchorLon;
+        scaleDrag_.AnchorLat = AnchorLat;
+        scaleDrag_.PointerX = x;
+        scaleDrag_.PointerY = y;
+        const TPointD grab = PixelToGeo(x, y);
+        scaleDrag_.GrabLon = grab.X;
+        scaleDrag_.GrabLat = grab.Y;
+    } else if (held & Qt::LeftButton) {
+        Scaling = false;
+        Panning = true;
+        DragX = x;
+        DragY = y;
+    }
+}
+
+void TfrmMap::ImgViewMapMouseMove(int x, int y, bool shift) {
+    if ((Panning || Scaling) && HasTrack()) {
+        const double dx = DragDelta(x, DragX, shift);
+        const double dy = DragDelta(y, DragY, shift);
+        if (Panning) {
+            PanStep(Calibration, dx, dy);
+        } else {
+            ScaleStep(Calibration, HeightOf(surface_, SurfaceSize()), scaleDrag_, dx, dy);
+        }
+        DragX = x;
+        DragY = y;
+        Redraw(true);
+        CalibrationChanged = true;
+    }
+    LastMouseX = x;
+    LastMouseY = y;
+}
+
+void TfrmMap::ImgViewMapMouseUp() {
+    if (Panning || Scaling) Redraw();
+    Panning = false;
+    Scaling = false;
+}
+
+void TfrmMap::ImgViewMapDblClick() {
+    if (!HasTrack()) return;
+    const TPointD anchor = PixelToGeo(LastMouseX, LastMouseY);
+    AnchorLon = anchor.X;
+    AnchorLat = anchor.Y;
+    const TPointD p = GeoToPixel(AnchorLon, AnchorLat);
+    if (!surface_.isNull()) DrawAnchorCross(surface_, p.X, p.Y);
+    ImgViewMap->viewport()->update();
+}
+
+// --- Export and docking ---------------------------------------------------
+
+void TfrmMap::SaveTrackPicture() {
+    TFileDialogOptions options;
+    options.Filter = QStringLiteral("Bitmap (*.bmp)");
+    options.DefaultSuffix = QStringLiteral("bmp");
+    QString fileName;
+    if (!Dialogs().SaveFile(this, options, fileName)) return;
+    if (surface_.isNull()) Redraw();
+    // The surface as it is: picture, overlay, track and a cross, not the marker or the zoom.
+    SaveBitmap32(surface_, fileName);
+}
+
+void TfrmMap::DockInto(QWidget* panel) {
+    setWindowFlags(Qt::Widget);
+    setParent(panel);
+    if (panel->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    panel->layout()->addWidget(this);
+    // At once, not at the next turn of the event loop: the first redraw needs the size.
+    setGeometry(panel->contentsRect());
+    show();
+}
+
+void TfrmMap::Undock() {
+    close();
+    if (QWidget* parent = parentWidget(); parent != nullptr && parent->layout() != nullptr)
+        parent->layout()->removeWidget(this);
+    setParent(nullptr);
+}
+
+void TfrmMap::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutControls();
+}
+
+void TfrmMap::LayoutControls() {
+    const int w = width();
+    const int h = height();
+    panToolsBottom->setGeometry(0, h - kToolsHeight, w, kToolsHeight);
+    Panel4->setGeometry(0, 0, kZoomPanelWidth, std::max(0, h - kToolsHeight));
+    ImgViewMap->setGeometry(kZoomPanelWidth, 0, std::max(0, w - kZoomPanelWidth), std::max(0, h - kToolsHeight));
+    // FormResize
+    ImgViewMap->setVisible(h >= kMinViewHeight);
+}
+
+}  // namespace velomar

@@ -1,1 +1,140 @@
 #pragma once
+// The map window: the user's map picture with the track drawn onto it by a
+// linear calibration, the position marker, zoom, brightness and pen width, the
+// mouse calibration, and saving the drawn picture.
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "colour/colour_scale.h"
+#include "map/map_calibration.h"
+#include "map/map_render.h"
+#include "track/gps.h"
+
+class QFrame;
+class QLabel;
+class QSlider;
+
+namespace velomar {
+
+class TMapView;
+
+class TfrmMap : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMap(QWidget* parent = nullptr);
+    ~TfrmMap() override;
+
+    // Controls, named as their objectName.
+    TMapView* ImgViewMap = nullptr;
+    QFrame* panToolsBottom = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QSlider* GaugeBarDunkeln = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* Image4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QSlider* GaugeBarPenWidth = nullptr;
+    QFrame* Panel4 = nullptr;
+    QFrame* Panel5 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Image5 = nullptr;
+    QLabel* Image6 = nullptr;
+    QSlider* GaugeBarZoom = nullptr;
+
+    // Set by the main window; not owned, only read.
+    const IColourChoice* ColourWindow = nullptr;
+    const TVelomarList* Tracks = nullptr;
+
+    // The state of the window.
+    double LatMin = 0, LatMax = 0, LatRange = 0;
+    double LonMin = 0, LonMax = 0, LonRange = 0;
+    TMapCalibration Calibration;  // OffLaenge, OffBreite, ScaleX, ScaleY
+    double AnchorLon = 0, AnchorLat = 0;
+    int LastMouseX = 0, LastMouseY = 0;
+    bool Panning = false;
+    bool Scaling = false;
+    int DragX = 0, DragY = 0;
+    QString PictureFileName;  // empty while no picture is loaded
+    bool CalibrationChanged = false;
+    int SelectedIndex = 0;
+    bool ZoomDetails = false;
+
+    // Coordinates and surface pixels, with the surface's present height.
+    TPointD GeoToPixel(double lon, double lat) const;
+    TPointD PixelToGeo(double x, double y) const;
+    bool HasTrack() const;
+
+    // Fits the calibration to the tracks and reads the picture's calibration file.
+    void Rebuild();
+    // Applies the calibration file of PictureName when there is one, and redraws.
+    void ReadCalibration(const QString& pictureName);
+    // Loads a map picture. A file that does not exist is ignored; a picture
+    // that cannot be read throws (EPictureError, EInOutError) and leaves
+    // picture, name and calibration as they were.
+    void LoadPicture(const QString& fileName);
+    // Writes the calibration file; throws EInOutError when it cannot be written.
+    void SaveCalibration();
+    // Paints the surface anew; Fast draws about 175 segments of the first track
+    // (the same step for every track), for mouse drags.
+    void Redraw(bool fast = false);
+    // False when the user cancelled the question to save a changed calibration.
+    bool QueryClose();
+    // Puts the marker on position Index of the first track.
+    void ShowPosition(int index);
+
+    void DockInto(QWidget* panel);
+    void Undock();
+    void Zoom100();
+    void SetZoomDetails(bool value);
+    // Asks for a file name and writes the drawing surface as a 32-bit bitmap.
+    void SaveTrackPicture();
+
+    // The drawing surface (what the view shows and the export writes).
+    const QImage& Surface() const { return surface_; }
+    const QImage& MapPicture() const { return picture_; }
+    bool HasPicture() const { return !PictureFileName.isEmpty(); }
+    int PenWidth() const;
+    // The calibration file that belongs to the loaded picture.
+    QString CalibrationFile() const;
+    // The size the next redraw gives the surface.
+    QSize SurfaceSize() const;
+
+    // Event handlers, callable from tests; X, Y are surface pixels.
+    void ImgViewMapMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y, bool shift);
+    void ImgViewMapMouseMove(int x, int y, bool shift);
+    void ImgViewMapMouseUp();
+    void ImgViewMapDblClick();
+    void GaugeBarZoomMouseDown(Qt::MouseButton button);
+    void GaugeBarZoomMouseUp();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    // The size rule of the view and the two panels; hides the view when the window is too low.
+    void LayoutControls();
+    void GaugeBarZoomChange(int position);
+    void TrackBarDunkelnChange(int position);
+    void TrackBarPenWidthChange(int position);
+    void UpdateBrightness();
+    void ApplyZoomDetails();
+
+    TTrackColour colours_{TColourAlpha::Opaque};
+    QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32
+    TBrightness brightness_;
+    QImage ground_;  // picture and overlay at the surface's size, kept between redraws
+    bool groundValid_ = false;
+    QImage surface_;
+    TScaleDrag scaleDrag_;  // anchor, grabbed point and pointer of a scale drag
+};
+
+}  // namespace velomar

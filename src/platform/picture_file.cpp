@@ -1,1 +1,216 @@
 #include "platform/picture_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+// After <cstdio>: libjpeg's header needs FILE and size_t.
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/ui_text.h"
+
+namespace velomar {
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view pattern, const QString& name) {
+    throw EPictureError(FormatMessage(pattern, CoreText(name)));
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const QString& fileName) {
+    std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
+    if (file == nullptr) RaiseFileError(errno);
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, file);
+        bytes.insert(bytes.end(), block, block + got);
+        if (got < sizeof block) break;
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int code = errno;
+    std::fclose(file);
+    if (failed) RaiseFileError(code);
+    return bytes;
+}
+
+bool TooLarge(std::int64_t width, std::int64_t height) {
+    return width * height * 4 > MaxPictureBytes;
+}
+
+// --- JPEG ---------------------------------------------------------------
+
+// libjpeg reports errors through this manager: no output on the console, and
+// a jump back to the decoder instead of the library's exit().
+struct TJpegErrors {
+    jpeg_error_mgr Base;
+    std::jmp_buf Back;
+    bool Truncated = false;
+};
+
+void JpegErrorExit(j_common_ptr info) {
+    auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+    std::longjmp(errors->Back, 1);
+}
+
+void JpegEmitMessage(j_common_ptr info, int level) {
+    auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+    // A warning; trace messages (level >= 0) are ignored. A file that ends
+    // before its picture does would come out half grey: treated as damaged.
+    if (level < 0) {
+        ++errors->Base.num_warnings;
+        if (errors->Base.msg_code == JWRN_JPEG_EOF) errors->Truncated = true;
+    }
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+// Four bytes per pixel in the order of the 32-bit word 0xAARRGGBB in memory.
+constexpr J_COLOR_SPACE kPixelOrder =
+    Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+// The decoding itself; no C++ object with a destructor may live here, because
+// an error jumps out of the libjpeg calls with longjmp. Answers false when the
+// file is damaged; Picture then holds nothing useful.
+bool DecodeJpegInto(jpeg_decompress_struct& info, TJpegErrors& errors, const std::uint8_t* data,
+                    std::size_t size, QImage& picture, bool& tooLarge) {
+    if (setjmp(errors.Back) != 0) return false;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : kPixelOrder;
+    jpeg_calc_output_dimensions(&info);
+    if (TooLarge(info.output_width, info.output_height)) {
+        tooLarge = true;
+        return false;
+    }
+    // Picture is only assigned here, not constructed, so no destructor is skipped.
+    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                     QImage::Format_ARGB32);
+    if (picture.isNull()) {
+        tooLarge = true;
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+        if (errors.Truncated) return false;
+    }
+    jpeg_finish_decompress(&info);
+    if (errors.Truncated) return false;
+
+    if (cmyk) {
+        // Written by Adobe programs with inverted channels, as nearly all CMYK JPEGs are.
+        const bool inverted = info.saw_Adobe_marker != 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            std::uint8_t* row = picture.scanLine(y);
+            auto* out = reinterpret_cast<std::uint32_t*>(row);
+            for (int x = 0; x < picture.width(); ++x) {
+                unsigned c = row[4 * x], m = row[4 * x + 1], ye = row[4 * x + 2], k = row[4 * x + 3];
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    ye = 255 - ye;
+                    k = 255 - k;
+                }
+                out[x] = 0xFF000000u | ((c * k / 255) << 16) | ((m * k / 255) << 8) | (ye * k / 255);
+            }
+        }
+    }
+    return true;
+}
+
+// --- Bitmaps ------------------------------------------------------------
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) | (std::uint32_t{b[at + 2]} << 16) |
+           (std::uint32_t{b[at + 3]} << 24);
+}
+
+// Checks the headers before Qt's reader sees them: a bitmap whose pixel data
+// does not fit into the file is damaged (the reader would fill the rest with
+// black and answer success).
+bool BitmapHeaderFits(const std::vector<std::uint8_t>& b) {
+    if (b.size() < 14 + 16 || b[0] != 'B' || b[1] != 'M') return false;
+    const std::uint32_t pixelOffset = Le32(b, 10);
+    const std::uint32_t headerSize = Le32(b, 14);
+    if (headerSize < 40) return true;  // old OS/2 headers: left to the reader
+    if (b.size() < 14 + 40) return false;
+    const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
+    std::int64_t height = static_cast<std::int32_t>(Le32(b, 22));
+    const unsigned bits = b[28] | (b[29] << 8);
+    const std::uint32_t compression = Le32(b, 30);
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0) return false;
+    if (compression == 1 || compression == 2) {
+        // Run-length coded: the header gives the size of the coded data.
+        const std::uint32_t codedSize = Le32(b, 34);
+        return static_cast<std::int64_t>(pixelOffset) + codedSize <= static_cast<std::int64_t>(b.size());
+    }
+    if (compression != 0 && compression != 3) return true;  // other codings: left to the reader
+    const std::int64_t stride = ((width * bits + 31) / 32) * 4;
+    return static_cast<std::int64_t>(pixelOffset) + stride * height <= static_cast<std::int64_t>(b.size());
+}
+
+QImage DecodeBitmap(const std::vector<std::uint8_t>& bytes, const QString& name) {
+    if (!BitmapHeaderFits(bytes)) Fail(picmsg::BadBitmap, name);
+    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAllocationLimit(static_cast<int>(MaxPictureBytes >> 20));
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) Fail(picmsg::BadBitmap, name);
+    if (TooLarge(size.width(), size.height())) Fail(picmsg::TooLarge, name);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reader.error() == QImageReader::InvalidDataError || reader.error() == QImageReader::UnsupportedFormatError)
+            Fail(picmsg::BadBitmap, name);
+        Fail(picmsg::TooLarge, name);
+    }
+    // Opaque: an alpha channel in the file plays no part.
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) Fail(picmsg::TooLarge, name);
+    image.reinterpretAsFormat(QImage::Format_ARGB32);
+    return image;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& name) {
+    jpeg_decompress_struct info{};
+    TJpegErrors errors;
+    info.err = jpeg_std_error(&errors.Base);
+    errors.Base.error_exit = JpegErrorExit;
+    errors.Base.emit_message = JpegEmitMessage;
+    errors.Base.output_message = JpegOutputMessage;
+    QImage picture;
+    bool tooLarge = false;
+    const bool ok = DecodeJpegInto(info, errors, data, size, picture, tooLarge);
+    jpeg_destroy_decompress(&info);
+    if (tooLarge) Fail(picmsg::TooLarge, name);
+    if (!ok) Fail(picmsg::BadJpeg, name);
+    return picture;
+}
+
+QImage LoadPictureFile(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    const bool bitmap = suffix == QLatin1String("bmp");
+    if (!jpeg && !bitmap) Fail(picmsg::UnknownFormat, fileName);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+    return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), fileName) : DecodeBitmap(bytes, fileName);
+}
+
+}  // namespace velomar

@@ -1,1 +1,201 @@
+// Map pictures from files: the real sample pictures, damaged ones and the limits.
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "platform/bmp_writer.h"
+#include "platform/picture_file.h"
+#include "platform/ui_text.h"
+
+namespace velomar {
+namespace {
+
+const QString kImages = QStringLiteral(VELOMAR_SHARED_DATA_DIR "/images/");
+
+QByteArray ReadBytes(const QString& file) {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return f.readAll();
+}
+
+QString WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString file = dir.filePath(name);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return file;
+}
+
+// The message of the error LoadPictureFile throws, or "" when it loads.
+QString LoadError(const QString& file, QImage* loaded = nullptr) {
+    try {
+        const QImage image = LoadPictureFile(file);
+        if (loaded != nullptr) *loaded = image;
+        return {};
+    } catch (const EPictureError& e) {
+        return UiText(e.what());
+    }
+}
+
+bool AllOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 255) return false;
+    return true;
+}
+
+TEST(PictureFile, TheSamplePicturesLoadOrGiveAClearError) {
+    struct Case {
+        const char* Name;
+        int Width, Height;  // 0: damaged
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"testorig.jpg", 227, 149, ""},
+        {"kodak-dc210.jpg", 640, 480, ""},
+        {"shira_bird8.bmp", 192, 144, ""},
+        {"vgl_6434_0018a.bmp", 119, 96, ""},
+        {"pal8rle.bmp", 127, 64, ""},
+        {"missing-sos.jpg", 0, 0, "Die JPEG-Datei %1 ist besch\u00e4digt oder wird nicht unterst\u00fctzt"},
+        {"Bad_shortfile.bmp", 0, 0, "Die Bitmap-Datei %1 ist besch\u00e4digt oder wird nicht unterst\u00fctzt"},
+    };
+    for (const Case& c : cases) {
+        const QString file = kImages + QLatin1String(c.Name);
+        QImage image;
+        const QString error = LoadError(file, &image);
+        if (c.Width == 0) {
+            EXPECT_EQ(error, QString::fromUtf8(c.Error).arg(file)) << c.Name;
+            continue;
+        }
+        EXPECT_TRUE(error.isEmpty()) << c.Name << ": " << error.toStdString();
+        EXPECT_EQ(image.size(), QSize(c.Width, c.Height)) << c.Name;
+        EXPECT_EQ(image.format(), QImage::Format_ARGB32) << c.Name;
+        EXPECT_TRUE(AllOpaque(image)) << c.Name;
+    }
+}
+
+TEST(PictureFile, JpegAndBitmapGiveTheSameColours) {
+    // The bitmap that the RLE sample shows: its top-left corner is pure red.
+    QImage bmp;
+    ASSERT_TRUE(LoadError(kImages + "pal8rle.bmp", &bmp).isEmpty());
+    EXPECT_EQ(bmp.pixel(0, 0), 0xFFFF0000u);
+    // A JPEG decodes to its colours, not its channels swapped: the rose is red.
+    QImage jpeg;
+    ASSERT_TRUE(LoadError(kImages + "testorig.jpg", &jpeg).isEmpty());
+    const QRgb middle = jpeg.pixel(110, 80);
+    EXPECT_GT(qRed(middle), 2 * qGreen(middle));
+    EXPECT_GT(qRed(middle), 2 * qBlue(middle));
+}
+
+TEST(PictureFile, TheExtensionDecides) {
+    QTemporaryDir dir;
+    const QByteArray jpeg = ReadBytes(kImages + "testorig.jpg");
+    // Upper case and ".jpeg" are JPEG too.
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "KARTE.JPEG", jpeg)).isEmpty());
+    // A JPEG named .bmp is read as a bitmap and fails.
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "karte.bmp", jpeg)).startsWith("Die Bitmap-Datei"));
+    for (const char* name : {"karte.png", "karte", "karte.jpg.txt"}) {
+        const QString file = WriteBytes(dir, name, jpeg);
+        EXPECT_EQ(LoadError(file), QStringLiteral("Das Bildformat von %1 wird nicht unterst\u00fctzt (nur .bmp, "
+                                                  ".jpg und .jpeg)")
+                                       .arg(file))
+            << name;
+    }
+}
+
+TEST(PictureFile, DamagedJpegsFailWithoutCrashing) {
+    QTemporaryDir dir;
+    const QByteArray jpeg = ReadBytes(kImages + "kodak-dc210.jpg");
+    const QByteArray cases[] = {
+        jpeg.left(jpeg.size() / 2),  // cut off in the middle of the scan
+        jpeg.left(200),              // within the headers
+        QByteArray("\xFF\xD8\xFF", 3),
+        QByteArray(),
+        QByteArray(5000, '\x5A'),
+    };
+    for (const QByteArray& bytes : cases) {
+        const QString error = LoadError(WriteBytes(dir, "kaputt.jpg", bytes));
+        EXPECT_TRUE(error.startsWith("Die JPEG-Datei")) << bytes.size() << ": " << error.toStdString();
+    }
+}
+
+// Sets the size in the first SOF marker of a JPEG.
+QByteArray WithJpegSize(QByteArray jpeg, int width, int height) {
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto m = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (m == 0xC0 || m == 0xC1 || m == 0xC2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no SOF marker";
+    return jpeg;
+}
+
+TEST(PictureFile, PicturesTooLargeForMemoryAreRefused) {
+    QTemporaryDir dir;
+    const QString jpeg =
+        WriteBytes(dir, "riesig.jpg", WithJpegSize(ReadBytes(kImages + "testorig.jpg"), 65000, 65000));
+    EXPECT_EQ(LoadError(jpeg), QStringLiteral("Das Bild %1 ist zu gro\u00df f\u00fcr den Arbeitsspeicher").arg(jpeg));
+
+    // A bitmap header of 60000 x 60000 pixels, with the pixel data left out: damaged, not allocated.
+    QByteArray bmp = ReadBytes(kImages + "shira_bird8.bmp");
+    const qint32 huge = 60000;
+    std::memcpy(bmp.data() + 18, &huge, 4);
+    std::memcpy(bmp.data() + 22, &huge, 4);
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "riesig.bmp", bmp)).startsWith("Die Bitmap-Datei"));
+}
+
+TEST(PictureFile, ImpossibleBitmapHeadersAreDamaged) {
+    QTemporaryDir dir;
+    const QByteArray good = ReadBytes(kImages + "vgl_6434_0018a.bmp");
+    struct Case {
+        int Offset;
+        qint32 Value;
+    };
+    const Case cases[] = {{18, 0}, {18, -5}, {22, 0}, {10, 0x7FFFFFFF}, {28, 0}};
+    for (const Case& c : cases) {
+        QByteArray bmp = good;
+        std::memcpy(bmp.data() + c.Offset, &c.Value, 4);
+        if (c.Offset == 28) bmp[28] = 3;  // 3 bits per pixel
+        EXPECT_TRUE(LoadError(WriteBytes(dir, "falsch.bmp", bmp)).startsWith("Die Bitmap-Datei"))
+            << c.Offset << " " << c.Value;
+    }
+}
+
+TEST(PictureFile, ABitmapCutShortIsDamaged) {
+    // Qt's reader would answer the first rows and black below them.
+    QTemporaryDir dir;
+    const QByteArray good = ReadBytes(kImages + "vgl_6434_0018a.bmp");
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "kurz.bmp", good.left(good.size() / 2))).startsWith("Die Bitmap-Datei"));
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "kurz.bmp", good.left(good.size() - 1))).startsWith("Die Bitmap-Datei"));
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "kurz.bmp", good.left(20))).startsWith("Die Bitmap-Datei"));
+    const QByteArray rle = ReadBytes(kImages + "pal8rle.bmp");
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "kurz.bmp", rle.left(rle.size() / 2))).startsWith("Die Bitmap-Datei"));
+}
+
+TEST(PictureFile, AnAlphaChannelInTheFilePlaysNoPart) {
+    QTemporaryDir dir;
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(0x00336699u);  // fully transparent
+    picture.setPixel(1, 1, 0x80FF0000u);
+    const QString file = dir.filePath("alpha.bmp");
+    SaveBitmap32(picture, file);
+    QImage loaded;
+    ASSERT_TRUE(LoadError(file, &loaded).isEmpty());
+    EXPECT_TRUE(AllOpaque(loaded));
+    EXPECT_EQ(qRed(loaded.pixel(1, 1)), 0xFF);
+}
+
+TEST(PictureFile, AMissingFileIsAFileError) {
+    EXPECT_THROW(LoadPictureFile(QStringLiteral("/nicht/da/karte.jpg")), EInOutError);
+}
+
+}  // namespace
+}  // namespace velomar
