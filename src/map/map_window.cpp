@@ -411,6 +411,8 @@ void TfrmMap::SaveTrackPicture() {
     TFileDialogOptions options;
     options.Filter = QStringLiteral("Bitmap (*.bmp)");
     options.DefaultSuffix = QStringLiteral("bmp");
+    // The track picture is a scratch export: an existing file is replaced without a question.
+    options.OverwritePrompt = false;
     QString fileName;
     if (!Dialogs().SaveFile(this, options, fileName)) return;
     if (surface_.isNull()) Redraw();

@@ -124,6 +124,7 @@ public:
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.OverwritePrompt);
         Prepare(dialog, options);
         return Run(dialog, fileName);
     }

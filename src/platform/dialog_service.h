@@ -32,6 +32,7 @@ struct TFileDialogOptions {
     QString InitialDir;
     QString FileName;       // preset name (save dialog)
     QString DefaultSuffix;  // appended by the save dialog when the user types none
+    bool OverwritePrompt = true;  // the save dialog asks before an existing file is chosen
 };
 
 class IDialogService {

@@ -509,6 +509,7 @@ TEST_F(GraphWindowTest, SavedPictureHoldsCurveAxesAndCursor) {
     EXPECT_EQ(dialogs.FileRequests[1].Kind, test::TFakeDialogs::TFileKind::Save);
     EXPECT_EQ(dialogs.FileRequests[1].Options.Filter, "Bitmap (*.bmp)");
     EXPECT_EQ(dialogs.FileRequests[1].Options.DefaultSuffix, "bmp");
+    EXPECT_TRUE(dialogs.FileRequests[1].Options.OverwritePrompt);
 
     QImage saved(file);
     ASSERT_FALSE(saved.isNull());

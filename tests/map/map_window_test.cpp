@@ -508,6 +508,8 @@ TEST_F(MapWindow, TheSavedPictureIsTheSurfaceAtItsOwnSize) {
     ASSERT_EQ(dialogs.FileRequests.size(), 1u);
     EXPECT_EQ(dialogs.FileRequests[0].Kind, TFakeDialogs::TFileKind::Save);
     EXPECT_EQ(dialogs.FileRequests[0].Options.Filter, "Bitmap (*.bmp)");
+    // An existing track picture is replaced without a question.
+    EXPECT_FALSE(dialogs.FileRequests[0].Options.OverwritePrompt);
 
     const QString out = dir.filePath("track.bmp");
     dialogs.FileAnswers = {out};
