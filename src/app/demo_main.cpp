@@ -1,11 +1,14 @@
 // Shows the program's windows together until the main window exists: loads a
-// log through the progress window into the profile graph, whose cursor picks
-// the position shown in the sky view, and opens the colour window, the options
-// dialog and the about box.
+// log through the progress window into the profile graph and the map, whose
+// cursor picks the position shown on the map and in the sky view, loads a map
+// picture, saves the calibration and both pictures, and opens the colour
+// window, the options dialog and the about box.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
+#include <QCloseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -15,6 +18,7 @@
 #include "app/options_dialog.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
+#include "map/map_window.h"
 #include "import/load_log.h"
 #include "import/log_lines.h"
 #include "import/progress_window.h"
@@ -43,13 +47,23 @@ public:
         auto* satellites = new QPushButton(QStringLiteral("Satelliten"), this);
         auto* options = new QPushButton(QStringLiteral("Einstellungen..."), this);
         auto* about = new QPushButton(QStringLiteral("Info..."), this);
-        for (QPushButton* b : {load, colours, satellites, options, about}) buttons->addWidget(b);
+        auto* picture = new QPushButton(QStringLiteral("Karte laden..."), this);
+        auto* calibration = new QPushButton(QStringLiteral("Kalibrierung speichern"), this);
+        auto* trackPicture = new QPushButton(QStringLiteral("Track-Grafik speichern..."), this);
+        auto* profilePicture = new QPushButton(QStringLiteral("Profil-Grafik speichern..."), this);
+        for (QPushButton* b : {load, picture, calibration, trackPicture, profilePicture, colours, satellites, options,
+                               about})
+            buttons->addWidget(b);
         layout->addLayout(buttons);
         status_ = new QLabel(this);
         layout->addWidget(status_);
-        auto* graphPanel = new QWidget(this);
+        auto* splitter = new QSplitter(Qt::Vertical, this);
+        auto* mapPanel = new QWidget(splitter);
+        mapPanel->setObjectName(QStringLiteral("panMap"));
+        auto* graphPanel = new QWidget(splitter);
         graphPanel->setObjectName(QStringLiteral("panGraph"));
-        layout->addWidget(graphPanel, 1);
+        splitter->setSizes({390, 300});
+        layout->addWidget(splitter, 1);
 
         colourWindow_ = new TfrmFarbenType(this);
         satView_ = new TfrmSatView(this);
@@ -60,9 +74,24 @@ public:
         graph_->ColourWindow = colourWindow_;
         graph_->OnPositionChanged = [this](int index) { ShowPosition(index); };
         graph_->DockInto(graphPanel);
-        colourWindow_->OnColoursChanged = [this](QWidget*) { graph_->Redraw(); };
+        map_ = new TfrmMap;
+        map_->Tracks = &tracks_;
+        map_->ColourWindow = colourWindow_;
+        map_->DockInto(mapPanel);
+        map_->SetZoomDetails(true);
+        colourWindow_->OnColoursChanged = [this](QWidget*) {
+            graph_->Redraw();
+            map_->Redraw();
+        };
 
         connect(load, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Load(); }); });
+        connect(picture, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { LoadPicture(); }); });
+        connect(calibration, &QPushButton::clicked, this,
+                [this] { RunGuarded(this, [this] { map_->SaveCalibration(); }); });
+        connect(trackPicture, &QPushButton::clicked, this,
+                [this] { RunGuarded(this, [this] { map_->SaveTrackPicture(); }); });
+        connect(profilePicture, &QPushButton::clicked, this,
+                [this] { RunGuarded(this, [this] { graph_->SaveProfilePicture(); }); });
         connect(colours, &QPushButton::clicked, colourWindow_, &QWidget::show);
         connect(satellites, &QPushButton::clicked, satView_, &QWidget::show);
         connect(options, &QPushButton::clicked, this, [this] {
@@ -75,7 +104,7 @@ public:
             TfrmAbout box(this);
             box.ShowModal();
         });
-        resize(927, 420);
+        resize(1080, 760);
     }
 
     void ShowTools() {
@@ -117,9 +146,33 @@ public:
 
         graph_->Rebuild();
         graph_->Redraw();
+        map_->Rebuild();
+        map_->Redraw();
+    }
+
+    void LoadPictureFile(const QString& fileName) {
+        RunGuarded(this, [&] { map_->LoadPicture(fileName); });
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        bool mayClose = false;
+        RunGuarded(this, [&] { mayClose = map_->QueryClose(); });
+        if (mayClose) event->accept();
+        else event->ignore();
     }
 
 private:
+    void LoadPicture() {
+        TFileDialogOptions dialog;
+        dialog.Title = QStringLiteral("Karte laden");
+        dialog.Filter = QStringLiteral(
+            "Alle (*.jpg *.jpeg *.bmp);;JPEG-Grafikdatei (*.jpg *.jpeg);;Bitmaps (*.bmp)");
+        dialog.InitialDir = QStringLiteral(VELOMAR_SAMPLES_DIR);
+        QString fileName;
+        if (Dialogs().OpenPicture(this, dialog, fileName)) map_->LoadPicture(fileName);
+    }
+
     void Load() {
         TFileDialogOptions dialog;
         dialog.Title = QStringLiteral("Logfile laden");
@@ -130,6 +183,7 @@ private:
     }
 
     void ShowPosition(int index) {
+        map_->ShowPosition(index);
         satView_->ShowPosition(index);
         const TGPSPosList* track = tracks_.Get(0);
         const TGPSPos* pos = track != nullptr ? track->Get(index) : nullptr;
@@ -145,6 +199,7 @@ private:
     TVelomarList tracks_;
     QLabel* status_;
     TfrmGraph* graph_;
+    TfrmMap* map_;
     TfrmFarbenType* colourWindow_;
     TfrmSatView* satView_;
     TfrmOptionen* options_;
@@ -160,9 +215,10 @@ int main(int argc, char** argv) {
     velomar::TDemoWindow window;
     window.show();
     window.ShowTools();
-    // velomar-demo [LOGFILE [POSITION]]
+    // velomar-demo [LOGFILE [POSITION [MAPPICTURE]]]
     const QStringList args = QApplication::arguments();
     window.LoadFile(args.size() > 1 ? args[1] : QStringLiteral(VELOMAR_SAMPLES_DIR "/rundfahrt.nmea"));
+    if (args.size() > 3) window.LoadPictureFile(args[3]);
     if (args.size() > 2) window.SelectPosition(args[2].toInt());
     return app.exec();
 }
