@@ -222,12 +222,7 @@ void TfrmMap::SaveCalibration() {
         return;
     }
     const QString file = CalibrationFile();
-    try {
-        WriteCalibrationFile(FileNameBytes(file), Calibration, FormatSettings().DecimalSeparator);
-    } catch (const EInOutError& e) {
-        // The same message, with the name as the user sees it.
-        throw EInOutError(FormatMessage(msg::CannotWrite, CoreText(file)), e.Code);
-    }
+    WriteCalibrationFile(FileNameBytes(file), Calibration, FormatSettings().DecimalSeparator);
     CalibrationChanged = false;
     MessageDlg(this, QStringLiteral("Kalibrierung wurde gespeichert.\n\n") + file, TMsgKind::Information, mbOK);
 }

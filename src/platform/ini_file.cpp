@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/convert.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
 
@@ -217,7 +218,8 @@ void TIniFile::WriteFloat(std::string_view section, std::string_view key, double
 
 void TIniFile::UpdateFile() {
     const std::string fullName = FullName(fileName_);
-    auto fail = [&](int err) { throw EInOutError(FormatMessage(msg::CannotWrite, fullName), err); };
+    // Messages are Windows-1252 text; the file system names files in UTF-8.
+    auto fail = [&](int err) { throw EInOutError(FormatMessage(msg::CannotWrite, Utf8ToCp1252(fullName)), err); };
     if (fileName_.empty()) fail(ENOENT);
 
     const std::string text = Text();

@@ -337,6 +337,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     [](const testing::TestParamInfo<UnwritableCase>& info) { return info.param.Name; });
 
+TEST_F(IniFileOnDisk, TheMessageNamesAFolderWithUmlautsInWindows1252) {
+    const fs::path path = dir_ / "Gr\xC3\xBC\xC3\x9F" "e" / "Velomar.ini";  // "Grüße", missing
+    TIniFile ini(path.string());
+    ini.WriteString("Main", "A", "1");
+    try {
+        ini.UpdateFile();
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "nach " + dir_.string() + "/Gr\xFC\xDF" "e/Velomar.ini kann nicht geschrieben werden");
+    }
+}
+
 TEST(IniFile, UpdateWithRelativeNameReportsFullName) {
     // A name that cannot be created from the current directory.
     TIniFile ini("no-such-folder-velomar/Velomar.ini");
