@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -41,8 +42,8 @@ std::vector<std::uint8_t> ReadWholeFile(const QString& fileName) {
     return bytes;
 }
 
-bool TooLarge(std::int64_t width, std::int64_t height) {
-    return width * height * 4 > MaxPictureBytes;
+bool TooLarge(std::int64_t width, std::int64_t height, std::int64_t maxBytes) {
+    return width * height * 4 > maxBytes;
 }
 
 // --- JPEG ---------------------------------------------------------------
@@ -80,7 +81,7 @@ constexpr J_COLOR_SPACE kPixelOrder =
 // an error jumps out of the libjpeg calls with longjmp. Answers false when the
 // file is damaged; Picture then holds nothing useful.
 bool DecodeJpegInto(jpeg_decompress_struct& info, TJpegErrors& errors, const std::uint8_t* data,
-                    std::size_t size, QImage& picture, bool& tooLarge) {
+                    std::size_t size, std::int64_t maxBytes, QImage& picture, bool& tooLarge) {
     if (setjmp(errors.Back) != 0) return false;
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
@@ -89,7 +90,7 @@ bool DecodeJpegInto(jpeg_decompress_struct& info, TJpegErrors& errors, const std
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : kPixelOrder;
     jpeg_calc_output_dimensions(&info);
-    if (TooLarge(info.output_width, info.output_height)) {
+    if (TooLarge(info.output_width, info.output_height, maxBytes)) {
         tooLarge = true;
         return false;
     }
@@ -132,7 +133,7 @@ bool DecodeJpegInto(jpeg_decompress_struct& info, TJpegErrors& errors, const std
 
 // --- Bitmaps ------------------------------------------------------------
 
-std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+std::uint32_t Le32(const std::uint8_t* b, std::size_t at) {
     return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) | (std::uint32_t{b[at + 2]} << 16) |
            (std::uint32_t{b[at + 3]} << 24);
 }
@@ -140,12 +141,12 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
 // Checks the headers before Qt's reader sees them: a bitmap whose pixel data
 // does not fit into the file is damaged (the reader would fill the rest with
 // black and answer success).
-bool BitmapHeaderFits(const std::vector<std::uint8_t>& b) {
-    if (b.size() < 14 + 16 || b[0] != 'B' || b[1] != 'M') return false;
+bool BitmapHeaderFits(const std::uint8_t* b, std::size_t size) {
+    if (size < 14 + 16 || b[0] != 'B' || b[1] != 'M') return false;
     const std::uint32_t pixelOffset = Le32(b, 10);
     const std::uint32_t headerSize = Le32(b, 14);
     if (headerSize < 40) return true;  // old OS/2 headers: left to the reader
-    if (b.size() < 14 + 40) return false;
+    if (size < 14 + 40) return false;
     const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
     std::int64_t height = static_cast<std::int32_t>(Le32(b, 22));
     const unsigned bits = b[28] | (b[29] << 8);
@@ -155,24 +156,28 @@ bool BitmapHeaderFits(const std::vector<std::uint8_t>& b) {
     if (compression == 1 || compression == 2) {
         // Run-length coded: the header gives the size of the coded data.
         const std::uint32_t codedSize = Le32(b, 34);
-        return static_cast<std::int64_t>(pixelOffset) + codedSize <= static_cast<std::int64_t>(b.size());
+        return static_cast<std::int64_t>(pixelOffset) + codedSize <= static_cast<std::int64_t>(size);
     }
     if (compression != 0 && compression != 3) return true;  // other codings: left to the reader
-    const std::int64_t stride = ((width * bits + 31) / 32) * 4;
-    return static_cast<std::int64_t>(pixelOffset) + stride * height <= static_cast<std::int64_t>(b.size());
+    const std::int64_t stride = ((width * bits + 31) / 32) * 4;  // below 2^46: no overflow
+    if (pixelOffset > size) return false;
+    // Rows * stride <= the bytes after the offset, without multiplying huge numbers.
+    return stride <= static_cast<std::int64_t>(size - pixelOffset) / height;
 }
 
-QImage DecodeBitmap(const std::vector<std::uint8_t>& bytes, const QString& name) {
-    if (!BitmapHeaderFits(bytes)) Fail(picmsg::BadBitmap, name);
-    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<qsizetype>(bytes.size()));
+}  // namespace
+
+QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
+    if (!BitmapHeaderFits(data, size)) Fail(picmsg::BadBitmap, name);
+    QByteArray raw =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
-    reader.setAllocationLimit(static_cast<int>(MaxPictureBytes >> 20));
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) Fail(picmsg::BadBitmap, name);
-    if (TooLarge(size.width(), size.height())) Fail(picmsg::TooLarge, name);
+    reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(1, maxBytes >> 20)));
+    const QSize dimensions = reader.size();
+    if (!dimensions.isValid() || dimensions.isEmpty()) Fail(picmsg::BadBitmap, name);
+    if (TooLarge(dimensions.width(), dimensions.height(), maxBytes)) Fail(picmsg::TooLarge, name);
     QImage image = reader.read();
     if (image.isNull()) {
         if (reader.error() == QImageReader::InvalidDataError || reader.error() == QImageReader::UnsupportedFormatError)
@@ -186,9 +191,7 @@ QImage DecodeBitmap(const std::vector<std::uint8_t>& bytes, const QString& name)
     return image;
 }
 
-}  // namespace
-
-QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& name) {
+QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
     jpeg_decompress_struct info{};
     TJpegErrors errors;
     info.err = jpeg_std_error(&errors.Base);
@@ -197,7 +200,7 @@ QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& nam
     errors.Base.output_message = JpegOutputMessage;
     QImage picture;
     bool tooLarge = false;
-    const bool ok = DecodeJpegInto(info, errors, data, size, picture, tooLarge);
+    const bool ok = DecodeJpegInto(info, errors, data, size, maxBytes, picture, tooLarge);
     jpeg_destroy_decompress(&info);
     if (tooLarge) Fail(picmsg::TooLarge, name);
     if (!ok) Fail(picmsg::BadJpeg, name);
@@ -210,7 +213,7 @@ QImage LoadPictureFile(const QString& fileName) {
     const bool bitmap = suffix == QLatin1String("bmp");
     if (!jpeg && !bitmap) Fail(picmsg::UnknownFormat, fileName);
     const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
-    return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), fileName) : DecodeBitmap(bytes, fileName);
+    return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), fileName) : DecodeBitmap(bytes.data(), bytes.size(), fileName);
 }
 
 }  // namespace velomar

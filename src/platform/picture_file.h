@@ -28,8 +28,13 @@ inline constexpr std::int64_t MaxPictureBytes = std::int64_t{1} << 30;
 // EInOutError when the file cannot be read at all.
 QImage LoadPictureFile(const QString& fileName);
 
-// Decodes a JPEG held in memory; Name is only used in messages.
-QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& name);
+// Decode a JPEG or a Windows bitmap held in memory, with the errors of
+// LoadPictureFile; Name is only used in messages. A picture of more than
+// MaxBytes bytes of 32-bit pixels is too large.
+QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& name,
+                  std::int64_t maxBytes = MaxPictureBytes);
+QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& name,
+                    std::int64_t maxBytes = MaxPictureBytes);
 
 // The messages (Windows-1252; %s is the file name).
 namespace picmsg {
