@@ -182,11 +182,25 @@ void TImportNMEA::ParseRMC(TGPSPos* cur, std::string_view line) {
     if (n != 12 && n != 13) return;
     try {
         cur->Speed = ToFloat(fields_[7]) * 1.852;
-        cur->Date = ToDate(fields_[9]);
-        if (CurDate == 0) FillEarlierDates(cur->Date);
-        CurDate = cur->Date;
+        const double date = ToDate(fields_[9]);
+        // Some receivers write each second's RMC before its GGA. Such an RMC must
+        // not date the previous second's position: across midnight that would
+        // move the position a whole day on. Its date reaches the next position
+        // through CurDate.
+        if (CurDate == 0 || RmcOfSecond(*cur, fields_[1])) cur->Date = date;
+        if (CurDate == 0) FillEarlierDates(date);
+        CurDate = date;
     } catch (const EVelomarError& e) {
         ReportFault(e.what(), line);
+    }
+}
+
+bool TImportNMEA::RmcOfSecond(const TGPSPos& pos, std::string_view rmcTime) const {
+    if (rmcTime.empty()) return true;
+    try {
+        return std::abs(ToTime(rmcTime) - pos.Time) < 0.5 / 86400;
+    } catch (const EVelomarError&) {
+        return true;  // a time that cannot be read says nothing
     }
 }
 

@@ -33,6 +33,8 @@ public:
     std::int32_t ToInt(std::string_view text) const;
     double ToTime(std::string_view text) const;
     double ToDate(std::string_view text) const;
+    // Whether an RMC with time field RmcTime belongs to the second of Pos.
+    bool RmcOfSecond(const TGPSPos& pos, std::string_view rmcTime) const;
     double ToDegrees(std::string_view text);
     void ReportFault(const std::string& message);
     // Reports Message + "(" + Context + ")".

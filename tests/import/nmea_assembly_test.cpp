@@ -29,8 +29,11 @@ std::string Gga(int second, const std::string& lat = "4807.038", const std::stri
     return std::string("$GPGGA,") + time + "," + lat + ",N," + lon + ",E,1,08,0.9,545.4,M,46.9,M,,";
 }
 
-std::string Rmc(const std::string& date, const std::string& knots = "000.0") {
-    return "$GPRMC,120000,A,4807.038,N,01131.000,E," + knots + ",084.4," + date + ",003.1,W";
+// The RMC of the second 12:00:ss.
+std::string Rmc(const std::string& date, const std::string& knots = "000.0", int second = 0) {
+    char time[16];
+    std::snprintf(time, sizeof time, "1200%02d", second);
+    return std::string("$GPRMC,") + time + ",A,4807.038,N,01131.000,E," + knots + ",084.4," + date + ",003.1,W";
 }
 
 std::string Vtg(const std::string& kmh) { return "$GPVTG,054.7,T,034.4,M,005.5,N," + kmh + ",K"; }
@@ -213,20 +216,36 @@ TEST_F(NmeaImportTest, SentencesAfterADroppedGgaChangeNothing) {
     }
 }
 
-TEST_F(NmeaImportTest, RmcBeforeGgaCompletesThePreviousSecond) {
+// Receivers that write each second's RMC before its GGA: the speed completes the
+// previous second's position as always, but the date only reaches positions of
+// its own second, so a position is never dated a day on at midnight.
+TEST_F(NmeaImportTest, RmcBeforeGgaGivesItsDateOnlyToItsOwnSecond) {
     Load({
-        Rmc(kMay1, "001.0"),
+        Rmc(kMay1, "001.0", 0),
         Gga(0),
-        Rmc(kMay1, "002.0"),
+        Rmc(kMay1, "002.0", 1),
         Gga(1),
-        Rmc(kMay2, "003.0"),
+        Rmc(kMay2, "003.0", 2),
         Gga(2),
     });
     ASSERT_EQ(track.Count(), 3);
     EXPECT_DOUBLE_EQ(Pos(0).Speed, 2 * 1.852);
     EXPECT_DOUBLE_EQ(Pos(1).Speed, 3 * 1.852);
     EXPECT_EQ(Pos(2).Speed, 0);
-    EXPECT_EQ(Dates(), (std::vector<double>{EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 2), EncodeDate(2024, 5, 2)}));
+    EXPECT_EQ(Dates(), (std::vector<double>{EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 2)}));
+}
+
+TEST_F(NmeaImportTest, RmcOfAnotherSecondStillDatesTheFirstPositions) {
+    // The first date of the log goes to every position so far, whatever its second.
+    Load({Gga(0), Gga(1), Rmc(kMay1, "000.0", 2)});
+    EXPECT_EQ(Dates(), (std::vector<double>{EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 1)}));
+}
+
+TEST_F(NmeaImportTest, RmcWithoutAReadableTimeDatesThePosition) {
+    Load({Gga(0, "4807.038"), Rmc(kMay1, "000.0", 0), Gga(1),
+          "$GPRMC,,A,4807.038,N,01131.000,E,000.0,084.4," + kMay2 + ",003.1,W", Gga(2),
+          "$GPRMC,12xx02,A,4807.038,N,01131.000,E,000.0,084.4," + kMay1 + ",003.1,W"});
+    EXPECT_EQ(Dates(), (std::vector<double>{EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 2), EncodeDate(2024, 5, 1)}));
 }
 
 // ---- dates ----
@@ -253,10 +272,11 @@ TEST_P(NmeaImportDatesTest, DatesReachThePositions) {
     std::vector<std::string> input;
     for (std::size_t i = 0; i < c.rmcDates.size(); ++i) {
         input.push_back(Gga(static_cast<int>(i)));
+        const int second = static_cast<int>(i);
         if (c.rmcDates[i] == "bad") {
-            input.push_back(Rmc("320524"));
+            input.push_back(Rmc("320524", "000.0", second));
         } else if (c.rmcDates[i] != "-") {
-            input.push_back(Rmc(c.rmcDates[i]));
+            input.push_back(Rmc(c.rmcDates[i], "000.0", second));
         }
     }
     Load(input);
@@ -285,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DateCase>& info) { return info.param.name; });
 
 TEST_F(NmeaImportTest, SecondRmcOfAPositionChangesOnlyThatPosition) {
-    Load({Gga(0), Gga(1), Rmc(kMay1), Rmc(kMay2)});
+    Load({Gga(0), Gga(1), Rmc(kMay1, "000.0", 1), Rmc(kMay2, "000.0", 1)});
     EXPECT_EQ(Dates(), (std::vector<double>{EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 2)}));
 }
 

@@ -52,17 +52,18 @@ const RealLogCase kRealLogs[] = {
     // No valid fix at all: every position counts for the distance, none for the duration.
     {"holux-gm-210.log", 50, 11, 0, "Strecke: 0,00 km / Zeit: 00:00:00"},
     {"garmin48.log", 106, 7, 0, "Strecke: 0,00 km / Zeit: 00:00:26"},
-    // Two fixes before the restart; their dates, 2019-04-07 and a garbage 2010-09-30, lie
-    // 3111 days less 2 seconds apart, of which the part below a day is shown.
-    {"gp-320fw-2019-04-07-coldboot.log", 154, 2, 1, "Strecke: 0,00 km / Zeit: 23:59:58"},
+    // Two fixes two seconds apart before the restart; the garbage dates that the
+    // receiver writes after it belong to other seconds and date neither.
+    {"gp-320fw-2019-04-07-coldboot.log", 154, 2, 1, "Strecke: 0,00 km / Zeit: 00:00:02"},
     // One GGA run into a GLL has too few fields and is passed over.
     {"triton400.log", 35, 4, 0, "Strecke: 0,01 km / Zeit: 00:00:04"},
     // Multi-GNSS talkers only: no line begins with $GPGGA.
     {"neo-m8n.log", 298, 0, 0, "Logfile laden: Dateiformat konnte nicht ermittelt werden."},
     // Fixes every half second; the fractions of a second are not read.
     {"nmea+ms.txt", 125, 30, 0, "Strecke: 0,00 km / Zeit: 00:00:09"},
-    // From 2005-09-25 23:52:34 to 2005-09-26 23:59:58: one day and 7:24.
-    {"NmeaSampleData.txt", 53632, 4469, 0, "Strecke: 177,71 km / Zeit: 00:07:24"},
+    // From 2005-09-25 23:52:34 to 2005-09-26 02:56:32. Each RMC comes before its
+    // GGA; the one of 00:00:00 must not date the position of 23:59:58.
+    {"NmeaSampleData.txt", 53632, 4469, 0, "Strecke: 177,71 km / Zeit: 03:03:58"},
 };
 
 class RealLogTableTest : public RealLogsTest, public ::testing::WithParamInterface<RealLogCase> {};
@@ -181,8 +182,9 @@ TEST_F(RealLogsTest, ColdBootLogHasFaultyLinesButLoads) {
     EXPECT_NEAR(a->Lon, 11 + 35.0798 / 60, 1e-9);
     EXPECT_DOUBLE_EQ(a->Height, 460.0);
     EXPECT_EQ(a->Date, EncodeDate(2019, 4, 7));
-    // The RMC sentences after the restart still complete the second fix.
-    EXPECT_EQ(b->Date, EncodeDate(2010, 9, 30));
+    // The RMC sentences after the restart give the second fix its speed, but
+    // their dates belong to other seconds.
+    EXPECT_EQ(b->Date, EncodeDate(2019, 4, 7));
     EXPECT_DOUBLE_EQ(b->Time, EncodeTime(0, 3, 45, 0));
     EXPECT_EQ(b->SatsInView, 12);
     // The broken group gave no satellites to anyone.

@@ -45,7 +45,6 @@ TEST(MapBrightness, OverlayUsesTheIntegerBlend) {
     const Case cases[] = {
         {0, 0xFF8090A0u, 0xFF000000u},    // plain black
         {255, 0xFF8090A0u, 0xFF8090A0u},  // unchanged
-        // M = 1 towards white: each channel by at most one unit.
         // M = 1 towards white: 0 -> (0 + 255 + 128) >> 8 = 1; 128 -> (32768 + 127 + 128) >> 8 = 128.
         {256, 0xFF000080u, 0xFF010180u},
         {510, 0xFF102030u, kWhite},
