@@ -139,12 +139,14 @@ std::uint32_t Le32(const std::uint8_t* b, std::size_t at) {
 }
 
 // Checks the headers before Qt's reader sees them: a bitmap whose pixel data
-// does not fit into the file is damaged (the reader would fill the rest with
-// black and answer success).
+// does not fit into the file, or starts inside the headers, is damaged (the
+// reader would fill the rest with black, or leave rows unwritten, and answer
+// success).
 bool BitmapHeaderFits(const std::uint8_t* b, std::size_t size) {
     if (size < 14 + 16 || b[0] != 'B' || b[1] != 'M') return false;
     const std::uint32_t pixelOffset = Le32(b, 10);
     const std::uint32_t headerSize = Le32(b, 14);
+    if (pixelOffset < std::int64_t{14} + headerSize) return false;
     if (headerSize < 40) return true;  // old OS/2 headers: left to the reader
     if (size < 14 + 40) return false;
     const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
@@ -186,8 +188,12 @@ QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& n
     }
     // Opaque: an alpha channel in the file plays no part.
     image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull()) Fail(picmsg::TooLarge, name);
-    image.reinterpretAsFormat(QImage::Format_ARGB32);
+    if (image.isNull() || !image.reinterpretAsFormat(QImage::Format_ARGB32)) Fail(picmsg::TooLarge, name);
+    // RGB32 promises alpha 255, but the reader writes the words itself; make sure of it.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+    }
     return image;
 }
 

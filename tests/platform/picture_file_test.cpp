@@ -159,7 +159,9 @@ TEST(PictureFile, ImpossibleBitmapHeadersAreDamaged) {
         int Offset;
         qint32 Value;
     };
-    const Case cases[] = {{18, 0}, {18, -5}, {22, 0}, {10, 0x7FFFFFFF}, {28, 0}};
+    // Width 0 or negative, height 0, pixels past the end or inside the headers
+    // (Qt's reader would leave rows unwritten), a header larger than the file, 3 bits per pixel.
+    const Case cases[] = {{18, 0}, {18, -5}, {22, 0}, {10, 0x7FFFFFFF}, {10, 0}, {10, 20}, {14, -1}, {28, 0}};
     for (const Case& c : cases) {
         QByteArray bmp = good;
         std::memcpy(bmp.data() + c.Offset, &c.Value, 4);
