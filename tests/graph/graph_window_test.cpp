@@ -22,6 +22,7 @@
 #include "graph/graph_window.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
+#include "platform/scoped_zone_rule.h"
 #include "ui/fake_dialogs.h"
 
 namespace velomar {
@@ -370,23 +371,7 @@ TEST_F(GraphWindowTest, UserGeoidStandsInForAMissingSeparation) {
     EXPECT_EQ(Text("labDatum"), "<NN>");
 }
 
-// Runs the system's zone rules of a POSIX rule while it lives.
-class TScopedZoneRule {
-public:
-    explicit TScopedZoneRule(const char* rule) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", rule, 1);
-        tzset();
-    }
-    ~TScopedZoneRule() {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
+using test::TScopedZoneRule;
 
 TEST_F(GraphWindowTest, LocalTimeFollowsTheZoneRulesOfThePositionsDate) {
     TScopedZoneRule zone("CET-1CEST,M3.5.0,M10.5.0/3");

@@ -9,26 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/scoped_zone_rule.h"
+
 namespace velomar {
 namespace {
 
-// Runs the C library in the zone of a POSIX rule while it lives.
-class TScopedZoneRule {
-public:
-    explicit TScopedZoneRule(const char* rule) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", rule, 1);
-        tzset();
-    }
-    ~TScopedZoneRule() {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
+using test::TScopedZoneRule;
 
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kUsEast = "EST5EDT,M3.2.0,M11.1.0";
