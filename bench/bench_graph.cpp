@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench_log.h"
+#include "offscreen_main.h"
 #include "colour/colour_scale.h"
 #include "graph/graph_window.h"
 #include "import/load_log.h"
@@ -104,11 +105,5 @@ BENCHMARK(BM_GraphSetCursorAtRightEnd)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Graph().graph.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { Graph().graph.reset(); });
 }

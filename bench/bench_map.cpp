@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench_log.h"
+#include "offscreen_main.h"
 #include "import/load_log.h"
 #include "import/progress.h"
 #include "map/map_window.h"
@@ -142,11 +143,5 @@ BENCHMARK(BM_ShowPositionZoomedOut)->Unit(benchmark::kMicrosecond)->MinTime(1.0)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Scene().Map.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { Scene().Map.reset(); });
 }

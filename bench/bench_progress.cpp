@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_log.h"
+#include "offscreen_main.h"
 #include "import/load_log.h"
 #include "import/progress_window.h"
 
@@ -65,11 +66,4 @@ BENCHMARK(BM_ProgressWindowAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
