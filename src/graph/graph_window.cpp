@@ -178,6 +178,7 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
 
     CreateReadOut();
 
+    SaveDialog1.Title = QStringLiteral("Speichern unter");
     SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp)");
     SaveDialog1.DefaultSuffix = QStringLiteral("bmp");
 

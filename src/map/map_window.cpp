@@ -404,6 +404,7 @@ void TfrmMap::ImgViewMapDblClick() {
 
 void TfrmMap::SaveTrackPicture() {
     TFileDialogOptions options;
+    options.Title = QStringLiteral("Speichern unter");
     options.Filter = QStringLiteral("Bitmap (*.bmp)");
     options.DefaultSuffix = QStringLiteral("bmp");
     // The track picture is a scratch export: an existing file is replaced without a question.
