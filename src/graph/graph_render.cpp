@@ -65,7 +65,8 @@ void NewLayer(QImage& layer, QSize size) {
 }
 
 // Blends the pixels of Layer inside Area onto Target, whose pixel (0, 0) lies at
-// Origin in picture coordinates.
+// Origin in picture coordinates: each pixel's alpha weighted by MasterAlpha
+// (0..255), through Blend on the colour channels; Target stays opaque.
 void BlendInto(QImage& target, QPoint origin, const QImage& layer, int masterAlpha, QRect area) {
     area &= layer.rect();
     area &= QRect(origin, target.size());
@@ -208,13 +209,9 @@ void DrawCursorLayer(QImage& layer, QSize size, const TGraphScale& s, double x, 
     DrawTextAt(painter, fm, box.TextLeft, box.TextTop, xText);
 }
 
-void BlendLayer(QImage& picture, const QImage& layer, int masterAlpha, const QRect& area) {
-    BlendInto(picture, QPoint(0, 0), layer, masterAlpha, area);
-}
-
 QImage ComposeBase(const QImage& main, const QImage& axisLayer) {
     QImage base = main.convertToFormat(QImage::Format_ARGB32);
-    BlendLayer(base, axisLayer, 255, base.rect());
+    BlendInto(base, QPoint(0, 0), axisLayer, 255, base.rect());
     return base;
 }
 
@@ -234,8 +231,8 @@ QImage ComposePicture(const QImage& main, const QImage& axisLayer, const QImage&
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, main);
     }
-    BlendLayer(picture, axisLayer, 255, picture.rect());
-    BlendLayer(picture, cursorLayer, kCursorMasterAlpha, picture.rect());
+    BlendInto(picture, QPoint(0, 0), axisLayer, 255, picture.rect());
+    BlendInto(picture, QPoint(0, 0), cursorLayer, kCursorMasterAlpha, picture.rect());
     return picture;
 }
 

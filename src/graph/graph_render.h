@@ -37,11 +37,6 @@ void DrawCursorLayer(QImage& layer, QSize size, const TGraphScale& s, double x, 
 // Master alpha of the cursor layer.
 inline constexpr int kCursorMasterAlpha = 200;
 
-// Lays Layer over Picture from the top-left corner with each pixel's alpha
-// weighted by MasterAlpha (0..255), through Blend; Picture stays opaque. Only the
-// pixels inside Area (picture coordinates) are touched.
-void BlendLayer(QImage& picture, const QImage& layer, int masterAlpha, const QRect& area);
-
 // The main picture with the axis layer over it, as the screen keeps it between cursor moves.
 QImage ComposeBase(const QImage& main, const QImage& axisLayer);
 

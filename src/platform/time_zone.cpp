@@ -36,10 +36,6 @@ TDateTime NowUtc() {
     return kUnixEpochDays + ms / MSecsPerDay;
 }
 
-TDateTime UtcToLocal(const ITimeZone& zone, TDateTime utc) {
-    return utc + zone.OffsetMinutesAt(utc) / MinsPerDay;
-}
-
 TDateTime LocalTimeOfDay(const ITimeZone& zone, TDateTime date, TDateTime time, TDateTime today) {
     const TDateTime day = date != 0.0 ? date : std::floor(today);
     const double local = time + zone.OffsetMinutesAt(day + time) / MinsPerDay;

@@ -37,9 +37,6 @@ const ITimeZone& SystemTimeZone();
 // The current UTC date-time.
 TDateTime NowUtc();
 
-// UTC date-time Utc as local date-time in Zone.
-TDateTime UtcToLocal(const ITimeZone& zone, TDateTime utc);
-
 // The local time of day (0 <= result < 1) of a UTC time of day on date Date
 // (whole days; 0 = no date, when the rules in force on date Today count).
 TDateTime LocalTimeOfDay(const ITimeZone& zone, TDateTime date, TDateTime time, TDateTime today);
