@@ -1,0 +1,530 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/about_box.h"
+#include "app/logo_picture.h"
+#include "app/options_dialog.h"
+#include "colour/colour_window.h"
+#include "graph/graph_window.h"
+#include "import/load_log.h"
+#include "import/progress_window.h"
+#include "map/map_window.h"
+#include "platform/ui_fonts.h"
+#include "platform/ui_text.h"
+#include "platform/window_bounds.h"
+#include "satview/sat_view.h"
+
+namespace velomar {
+namespace {
+
+// Outer bounds of the main window before the settings are applied.
+constexpr QRect kDesignBounds{289, 158, 927, 750};
+constexpr int kToolbarHeight = 32;
+constexpr int kGraphPanelHeight = 181;
+constexpr int kSplitterWidth = 8;
+constexpr int kStatusBarHeight = 19;
+constexpr int kStatusPanelWidths[2] = {250, 200};  // the last panel takes the rest
+// Between the tool windows and from the main window's edge.
+constexpr int kToolWindowGap = 8;
+
+std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// The hourglass over every window of the program while a log loads; taken away
+// while the program waits for the user (a message box, the modal report).
+class TWaitCursor {
+public:
+    TWaitCursor() { Resume(); }
+    ~TWaitCursor() { Suspend(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+    void Suspend() {
+        if (!shown_) return;
+        QApplication::restoreOverrideCursor();
+        shown_ = false;
+    }
+    void Resume() {
+        if (shown_) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        shown_ = true;
+    }
+
+private:
+    bool shown_ = false;
+};
+
+}  // namespace
+
+TfrmGPSmain::TfrmGPSmain(const QString& programDir)
+    : programDir_(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir) {
+    setObjectName(QStringLiteral("frmGPSmain"));
+    setWindowTitle(QStringLiteral("Quendal Velomar"));
+    setFont(UiFontPixels(11));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(LogoPicture(size)));
+    setWindowIcon(icon);
+
+    CreateControls();
+    CreateActions();
+    CreateMenu();
+    SetOuterBounds(*this, kDesignBounds);
+
+    OpenDialog1.Title = QStringLiteral("\u00D6ffnen");
+    // Every file, also those without an extension.
+    OpenDialog1.Filter = QStringLiteral("Alle Dateien (*)");
+    OpenPictureDialog1.Title = QStringLiteral("\u00D6ffnen");
+    OpenPictureDialog1.Filter =
+        QStringLiteral("Alle (*.jpg *.jpeg *.bmp);;JPEG-Grafikdatei (*.jpg *.jpeg);;Bitmaps (*.bmp)");
+
+    RunGuarded(this, [this] { FormCreate(); });
+}
+
+TfrmGPSmain::~TfrmGPSmain() { FormDestroy(); }
+
+void TfrmGPSmain::CreateControls() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("panClient"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    panToolbar = new QFrame(central);
+    panToolbar->setObjectName(QStringLiteral("panToolbar"));
+    panToolbar->setFixedHeight(kToolbarHeight);
+    auto* toolbarLayout = new QHBoxLayout(panToolbar);
+    toolbarLayout->setContentsMargins(0, 0, 0, 0);
+    toolbarLayout->addStretch(1);
+    Image1 = new QLabel(panToolbar);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(32, 32);
+    Image1->setPixmap(QPixmap::fromImage(LogoPicture(32)));
+    toolbarLayout->addWidget(Image1);
+    layout->addWidget(panToolbar);
+
+    Splitter1 = new QSplitter(Qt::Vertical, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(kSplitterWidth);
+    Splitter1->setOpaqueResize(true);
+    Splitter1->setChildrenCollapsible(false);
+    panGraph = new QFrame(Splitter1);
+    panGraph->setObjectName(QStringLiteral("panGraph"));
+    panGraph->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panGraph->setMinimumHeight(1);
+    panMap = new QFrame(Splitter1);
+    panMap->setObjectName(QStringLiteral("panMap"));
+    panMap->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panMap->setMinimumHeight(1);
+    Splitter1->addWidget(panGraph);
+    Splitter1->addWidget(panMap);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({kGraphPanelHeight, 1000});
+    Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
+    layout->addWidget(Splitter1, 1);
+    setCentralWidget(central);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setContentsMargins(2, 0, 2, 0);
+        if (i < 2) {
+            panel->setFixedWidth(kStatusPanelWidths[i]);
+            StatusBar1->addWidget(panel);
+        } else {
+            // A long file name is cut off at the window's edge instead of widening the window.
+            panel->setMinimumWidth(1);
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            StatusBar1->addWidget(panel, 1);
+        }
+        StatusPanels[i] = panel;
+    }
+    setStatusBar(StatusBar1);
+}
+
+QAction* TfrmGPSmain::NewAction(const char* name, const char* category, const QString& caption,
+                                void (TfrmGPSmain::*execute)(), bool checkable) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("category", QString::fromLatin1(category));
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, action, execute, checkable](bool checked) {
+        // Qt has already turned the check mark over; the handlers decide themselves.
+        if (checkable) action->setChecked(!checked);
+        RunGuarded(this, [this, execute] { (this->*execute)(); });
+    });
+    return action;
+}
+
+void TfrmGPSmain::CreateActions() {
+    acOpenLogfile = NewAction("acOpenLogfile", "File", QStringLiteral("Logfile laden..."),
+                              &TfrmGPSmain::acOpenLogfileExecute);
+    acOpenKarte = NewAction("acOpenKarte", "File", QStringLiteral("Karte laden..."), &TfrmGPSmain::acOpenKarteExecute);
+    acExit = NewAction("acExit", "File", QStringLiteral("Beenden"), &TfrmGPSmain::acExitExecute);
+    acFarbauswahl = NewAction("acFarbauswahl", "View", QStringLiteral("&Farbauswahl"),
+                              &TfrmGPSmain::acFarbauswahlExecute, true);
+    acAbout = NewAction("acAbout", "Help", QStringLiteral("Inf&o..."), &TfrmGPSmain::acAboutExecute);
+    acSaveGraphic = NewAction("acSaveGraphic", "File", QStringLiteral("Track-Grafik speichern..."),
+                              &TfrmGPSmain::acSaveGraphicExecute);
+    acSaveProfil = NewAction("acSaveProfil", "File", QStringLiteral("Profil-Grafik speichern..."),
+                             &TfrmGPSmain::acSaveProfilExecute);
+    acOptions = NewAction("acOptions", "", QStringLiteral("Einstellungen..."), &TfrmGPSmain::acOptionsExecute);
+    acSaveKalibrierung = NewAction("acSaveKalibrierung", "File", QStringLiteral("Kalibrierung speichern"),
+                                   &TfrmGPSmain::acSaveKalibrierungExecute);
+    acViewSatelliten = NewAction("acViewSatelliten", "View", QStringLiteral("Satelliten"),
+                                 &TfrmGPSmain::acViewSatellitenExecute, true);
+    acKarteZoom100 = NewAction("acKarteZoom100", "Karte", QStringLiteral("Zoom 100% (rechtsklick Zoomregler)"),
+                               &TfrmGPSmain::acKarteZoom100Execute);
+    acKarteZoomBesser = NewAction("acKarteZoomBesser", "Karte", QStringLiteral("Zoom: Details zeigen"),
+                                  &TfrmGPSmain::acKarteZoomBesserExecute, true);
+    acKarteZoomBesser->setChecked(true);
+}
+
+void TfrmGPSmain::CreateMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("&Datei"));
+    file->setObjectName(QStringLiteral("Datei1"));
+    file->addAction(acOpenLogfile);
+    file->addAction(acOpenKarte);
+    file->addSeparator();
+    file->addAction(acSaveKalibrierung);
+    file->addSeparator();
+    file->addAction(acSaveProfil);
+    file->addAction(acSaveGraphic);
+    file->addSeparator();
+    file->addAction(acExit);
+    QMenu* view = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
+    view->setObjectName(QStringLiteral("Ansicht1"));
+    view->addAction(acFarbauswahl);
+    view->addAction(acViewSatelliten);
+    view->addSeparator();
+    view->addAction(acOptions);
+    QMenu* map = MainMenu1->addMenu(QStringLiteral("&Karte"));
+    map->setObjectName(QStringLiteral("Karte1"));
+    map->addAction(acKarteZoom100);
+    map->addSeparator();
+    map->addAction(acKarteZoomBesser);
+    QMenu* help = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
+    help->setObjectName(QStringLiteral("Hilfe1"));
+    help->addAction(acAbout);
+}
+
+QString TfrmGPSmain::SettingsFileName() const { return QDir(programDir_).filePath(QStringLiteral("Velomar.ini")); }
+
+QString TfrmGPSmain::PanelText(int panel) const { return StatusPanels[panel]->text(); }
+
+void TfrmGPSmain::SetPanelText(int panel, const QString& text) {
+    StatusPanels[panel]->setText(text);
+    // Seen at once, also while a load keeps the event loop busy.
+    StatusPanels[panel]->repaint();
+}
+
+void TfrmGPSmain::FormCreate() {
+    // Lines and Tracks exist with the window, empty.
+    frmFarbenType = new TfrmFarbenType(this);
+    frmFarbenType->OnColoursChanged = [this](QWidget*) { ColoursChanged(); };
+    frmFarbenType->OnVisibleChanged = [this](QWidget*, bool visible) { ColourWindowVisibleChanged(visible); };
+
+    frmSatView = new TfrmSatView(this);
+    frmSatView->Tracks = &Tracks;
+    frmSatView->OnVisibleChanged = [this](QWidget*, bool visible) { SatViewVisibleChanged(visible); };
+    PlaceToolWindows();
+    frmSatView->show();
+
+    frmGraph = new TfrmGraph;
+    frmGraph->DockInto(panGraph);
+    frmGraph->Tracks = &Tracks;
+    frmGraph->ColourWindow = frmFarbenType;
+    frmGraph->OnPositionChanged = [this](int index) { PositionChanged(index); };
+
+    frmMap = new TfrmMap;
+    frmMap->DockInto(panMap);
+    frmMap->Tracks = &Tracks;
+    frmMap->ColourWindow = frmFarbenType;
+    frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
+
+    frmOptionen = new TfrmOptionen(this);
+
+    options_ = std::make_unique<TVelomarOptions>();
+    Options = options_.get();
+    CollectSettings();
+    options_->LoadFromFile(FileNameBytes(SettingsFileName()));
+    ApplySettings();
+}
+
+// Before any settings exist: the tool windows right of the main window when
+// the screen has room there, otherwise inside its right edge, the sky view
+// above the colour window.
+void TfrmGPSmain::PlaceToolWindows() {
+    const QRect main = OuterBounds(*this);
+    const int satWidth = frmSatView->width() + kFrameWidth;
+    const int colourWidth = frmFarbenType->width() + kFrameWidth;
+    const int widest = std::max(satWidth, colourWidth);
+    QRect screen(0, 0, 1 << 16, 1 << 16);
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->availableGeometry();
+    int left = main.right() + 1 + kToolWindowGap;
+    if (left + widest - 1 > screen.right()) left = main.right() + 1 - widest - 2 * kToolWindowGap;
+    const int top = main.top() + kToolbarHeight + 2 * kToolWindowGap;
+    SetOuterPos(*frmSatView, left, top);
+    SetOuterPos(*frmFarbenType, left, top + frmSatView->height() + kFrameHeight + kToolWindowGap);
+}
+
+void TfrmGPSmain::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (options_) {
+        RunGuarded(this, [this] {
+            CollectSettings();
+            options_->SaveToFile(FileNameBytes(SettingsFileName()));
+        });
+        Options = nullptr;
+        options_.reset();
+    }
+    if (frmFarbenType) {
+        frmFarbenType->OnColoursChanged = nullptr;
+        frmFarbenType->OnVisibleChanged = nullptr;
+    }
+    if (frmSatView) frmSatView->OnVisibleChanged = nullptr;
+    if (frmGraph) {
+        frmGraph->OnPositionChanged = nullptr;
+        frmGraph->Undock();
+        delete frmGraph;
+        frmGraph = nullptr;
+    }
+    if (frmMap) {
+        frmMap->Undock();
+        delete frmMap;
+        frmMap = nullptr;
+    }
+    delete frmFarbenType;
+    frmFarbenType = nullptr;
+    delete frmSatView;
+    frmSatView = nullptr;
+    delete frmOptionen;
+    frmOptionen = nullptr;
+    Lines.Clear();
+    Tracks.Clear();
+}
+
+void TfrmGPSmain::CollectSettings() {
+    TVelomarOptions& o = *Options;
+    const QRect main = OuterBounds(*this);
+    o.MainPosY = main.top();
+    o.MainPosX = main.left();
+    o.MainSizeY = main.height();
+    o.MainSizeX = main.width();
+    const QRect colour = OuterBounds(*frmFarbenType);
+    o.ColTypePosY = colour.top();
+    o.ColTypePosX = colour.left();
+    o.ColTypeSizeY = colour.height();
+    o.ColTypeSizeX = colour.width();
+    const QRect sat = OuterBounds(*frmSatView);
+    o.SatViewPosY = sat.top();
+    o.SatViewPosX = sat.left();
+    o.SatViewSizeY = sat.height();
+    o.SatViewSizeX = sat.width();
+    o.ColTypeVisible = acFarbauswahl->isChecked();
+    o.ColMin = frmFarbenType->ColMin();
+    o.ColMid = frmFarbenType->ColMid();
+    o.ColMax = frmFarbenType->ColMax();
+    o.ColSingle = frmFarbenType->ColSingle();
+    o.SatViewVisible = acViewSatelliten->isChecked();
+    o.GeoidUserKorrJN = frmOptionen->GeoidUserKorrJN();
+    o.GeoidUserKorrVal = frmOptionen->GeoidUserKorrVal();
+    o.HDOPMax = frmOptionen->HDOPMax();
+    o.UseInvalid = frmOptionen->UseInvalid();
+}
+
+void TfrmGPSmain::ApplySettings() {
+    const TVelomarOptions& o = *Options;
+    SetOuterBounds(*this, QRect(o.MainPosX, o.MainPosY, o.MainSizeX, o.MainSizeY));
+    // The colour window keeps its size.
+    SetOuterPos(*frmFarbenType, o.ColTypePosX, o.ColTypePosY);
+    SetOuterBounds(*frmSatView, QRect(o.SatViewPosX, o.SatViewPosY, o.SatViewSizeX, o.SatViewSizeY));
+    acFarbauswahl->setChecked(o.ColTypeVisible);
+    frmFarbenType->SetColMin(o.ColMin);
+    frmFarbenType->SetColMid(o.ColMid);
+    frmFarbenType->SetColMax(o.ColMax);
+    frmFarbenType->SetColSingle(o.ColSingle);
+    if (acFarbauswahl->isChecked()) frmFarbenType->show();
+    else frmFarbenType->close();
+    acViewSatelliten->setChecked(o.SatViewVisible);
+    if (acViewSatelliten->isChecked()) frmSatView->show();
+    else frmSatView->close();
+    frmOptionen->SetGeoidUserKorrJN(o.GeoidUserKorrJN);
+    frmOptionen->SetGeoidUserKorrVal(o.GeoidUserKorrVal);
+    frmOptionen->SetHDOPMax(o.HDOPMax);
+    frmOptionen->SetUseInvalid(o.UseInvalid);
+}
+
+void TfrmGPSmain::PositionChanged(int index) {
+    RunGuarded(this, [this, index] {
+        frmMap->ShowPosition(index);
+        frmSatView->ShowPosition(index);
+    });
+}
+
+void TfrmGPSmain::ColoursChanged() {
+    RunGuarded(this, [this] {
+        frmGraph->Redraw();
+        frmMap->Redraw();
+    });
+}
+
+void TfrmGPSmain::ColourWindowVisibleChanged(bool visible) {
+    if (!closing_) acFarbauswahl->setChecked(visible);
+}
+
+void TfrmGPSmain::SatViewVisibleChanged(bool visible) {
+    if (!closing_) acViewSatelliten->setChecked(visible);
+}
+
+bool TfrmGPSmain::FormCloseQuery() {
+    bool canClose = false;
+    RunGuarded(this, [this, &canClose] { canClose = frmMap->QueryClose(); });
+    return canClose;
+}
+
+void TfrmGPSmain::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // A close request from the desktop while a log loads waits for nothing: it is refused.
+    if (loading_ || frmMap == nullptr || !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+}
+
+bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
+    SetPanelText(0, QString());
+    // Destroyed in reverse: the progress window goes before the cursor comes back.
+    TWaitCursor wait;
+    auto progress = std::make_unique<TfrmProgress>(this);
+    loading_ = true;
+    struct TLoadingFlag {
+        bool& Flag;
+        ~TLoadingFlag() { Flag = false; }
+    } loadingFlag{loading_};
+
+    progress->SetStatus("Lese Logfile...", 0, 0, 0);
+    progress->show();
+    TLoadResult result;
+    try {
+        result = velomar::LoadLogFile(FileNameBytes(fileName), Lines, Tracks, *progress);
+    } catch (...) {
+        // Reading the file failed: no importer ran, so there is no report to show.
+        progress->hide();
+        throw;
+    }
+    if (result.Ok) {
+        SetPanelText(0, UiText(result.StatusLines));
+        SetPanelText(1, UiText(result.StatusDistance));
+    } else {
+        wait.Suspend();
+        MessageDlg(this, UiText(FailureBoxText(result)), TMsgKind::Warning, mbOK);
+        wait.Resume();
+    }
+    progress->hide();
+    if (progress->ErrorCount() > 0) {
+        progress->ClickDetails();
+        wait.Suspend();
+        progress->ShowModal();
+    }
+    return result.Ok;
+}
+
+void TfrmGPSmain::acOpenLogfileExecute() {
+    OpenDialog1.InitialDir = programDir_;
+    QString fileName;
+    if (!Dialogs().OpenFile(this, OpenDialog1, fileName)) return;
+    if (!LoadLogFile(fileName)) return;
+    SetPanelText(2, QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+    frmGraph->Rebuild();
+    frmGraph->Redraw();
+    frmMap->Rebuild();
+    frmMap->Redraw();
+}
+
+void TfrmGPSmain::acOpenKarteExecute() {
+    // The folder of the picture shown, or the program's folder with the sample map.
+    OpenPictureDialog1.InitialDir =
+        frmMap->HasPicture() ? QFileInfo(frmMap->PictureFileName).absolutePath() : programDir_;
+    QString fileName;
+    if (Dialogs().OpenPicture(this, OpenPictureDialog1, fileName)) frmMap->LoadPicture(fileName);
+}
+
+void TfrmGPSmain::acSaveKalibrierungExecute() { frmMap->SaveCalibration(); }
+
+void TfrmGPSmain::acSaveProfilExecute() { frmGraph->SaveProfilePicture(); }
+
+void TfrmGPSmain::acSaveGraphicExecute() { frmMap->SaveTrackPicture(); }
+
+void TfrmGPSmain::acExitExecute() { close(); }
+
+void TfrmGPSmain::acFarbauswahlExecute() {
+    if (acFarbauswahl->isChecked()) {
+        frmFarbenType->close();
+        acFarbauswahl->setChecked(false);
+    } else {
+        frmFarbenType->show();
+        acFarbauswahl->setChecked(true);
+    }
+}
+
+void TfrmGPSmain::acViewSatellitenExecute() {
+    if (acViewSatelliten->isChecked()) {
+        frmSatView->close();
+        acViewSatelliten->setChecked(false);
+    } else {
+        frmSatView->show();
+        acViewSatelliten->setChecked(true);
+    }
+}
+
+void TfrmGPSmain::acOptionsExecute() {
+    if (frmOptionen->ShowModal() != TModalResult::OK) return;
+    CollectSettings();
+    frmGraph->Rebuild();
+    frmGraph->Redraw();
+}
+
+void TfrmGPSmain::acAboutExecute() {
+    TfrmAbout box(this);
+    box.ShowModal();
+}
+
+void TfrmGPSmain::acKarteZoom100Execute() { frmMap->Zoom100(); }
+
+void TfrmGPSmain::acKarteZoomBesserExecute() {
+    acKarteZoomBesser->setChecked(!acKarteZoomBesser->isChecked());
+    frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
+}
+
+}  // namespace velomar

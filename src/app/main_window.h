@@ -1,0 +1,144 @@
+#pragma once
+// The main window: owns the loaded log and the tracks, creates every other
+// window, docks the profile graph and the map, keeps the two tool windows in
+// step with their menu entries, carries the graph's position to the map and
+// the sky view, and moves the settings into and out of the windows.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+#include "app/options.h"
+#include "import/log_lines.h"
+#include "platform/dialog_service.h"
+#include "track/gps.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStatusBar;
+
+namespace velomar {
+
+class TfrmFarbenType;
+class TfrmGraph;
+class TfrmMap;
+class TfrmOptionen;
+class TfrmProgress;
+class TfrmSatView;
+
+class TfrmGPSmain : public QMainWindow {
+    Q_OBJECT
+public:
+    // ProgramDir: where "Velomar.ini" lies and where the log dialog starts;
+    // empty for the executable's directory.
+    explicit TfrmGPSmain(const QString& programDir = QString());
+    ~TfrmGPSmain() override;
+
+    // The document.
+    TLogLines Lines;
+    TVelomarList Tracks;
+
+    // The other windows, owned here.
+    TfrmGraph* frmGraph = nullptr;
+    TfrmMap* frmMap = nullptr;
+    TfrmFarbenType* frmFarbenType = nullptr;
+    TfrmSatView* frmSatView = nullptr;
+    TfrmOptionen* frmOptionen = nullptr;
+
+    // Controls.
+    QFrame* panToolbar = nullptr;
+    QLabel* Image1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QFrame* panGraph = nullptr;
+    QFrame* panMap = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanels[3] = {};
+    QMenuBar* MainMenu1 = nullptr;
+    TFileDialogOptions OpenDialog1;
+    TFileDialogOptions OpenPictureDialog1;
+
+    // Actions.
+    QAction* acOpenLogfile = nullptr;
+    QAction* acOpenKarte = nullptr;
+    QAction* acExit = nullptr;
+    QAction* acFarbauswahl = nullptr;
+    QAction* acAbout = nullptr;
+    QAction* acSaveGraphic = nullptr;
+    QAction* acSaveProfil = nullptr;
+    QAction* acOptions = nullptr;
+    QAction* acSaveKalibrierung = nullptr;
+    QAction* acViewSatelliten = nullptr;
+    QAction* acKarteZoom100 = nullptr;
+    QAction* acKarteZoomBesser = nullptr;
+
+    // The directory of the executable (or the one given) and the settings file in it.
+    QString ProgramDir() const { return programDir_; }
+    QString SettingsFileName() const;
+
+    QString PanelText(int panel) const;
+    void SetPanelText(int panel, const QString& text);
+
+    // Loads a log into the first track with the progress window, the hourglass
+    // and the reports; true when positions came out. Errors of reading the
+    // file leave as exceptions (after the progress window is gone and the
+    // cursor is back).
+    bool LoadLogFile(const QString& fileName);
+    // True while a log is being loaded.
+    bool Loading() const { return loading_; }
+
+    // Values between the windows and Options.
+    void CollectSettings();
+    void ApplySettings();
+
+    // Handlers of the other windows' events.
+    void PositionChanged(int index);
+    void ColoursChanged();
+    void ColourWindowVisibleChanged(bool visible);
+    void SatViewVisibleChanged(bool visible);
+
+    // False when the map's question was cancelled (or failed).
+    bool FormCloseQuery();
+
+    // What the actions do; the checkable ones act on the state before the click.
+    void acOpenLogfileExecute();
+    void acOpenKarteExecute();
+    void acSaveKalibrierungExecute();
+    void acSaveProfilExecute();
+    void acSaveGraphicExecute();
+    void acExitExecute();
+    void acFarbauswahlExecute();
+    void acViewSatellitenExecute();
+    void acOptionsExecute();
+    void acAboutExecute();
+    void acKarteZoom100Execute();
+    void acKarteZoomBesserExecute();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateActions();
+    void CreateMenu();
+    QAction* NewAction(const char* name, const char* category, const QString& caption, void (TfrmGPSmain::*execute)(),
+                       bool checkable = false);
+    void FormCreate();
+    void FormDestroy();
+    void PlaceToolWindows();
+    void FinishLoad(TfrmProgress& progress);
+
+    QString programDir_;
+    std::unique_ptr<TVelomarOptions> options_;
+    bool loading_ = false;
+    // Set once closing is allowed: the tool windows closing with the
+    // application no longer count as the user's choice.
+    bool closing_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace velomar

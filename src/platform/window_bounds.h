@@ -1,0 +1,27 @@
+#pragma once
+// Outer bounds of top-level windows as the settings keep them.
+//
+// The place is where the window's frame begins on the screen (Qt's pos()).
+// The size is the client size plus a fixed frame of kFrameWidth × kFrameHeight
+// (borders and caption of the desktop the windows were first laid out for).
+// Window managers draw frames of their own and report them late or not at
+// all; a fixed frame makes the stored sizes independent of the desktop, so a
+// window comes back exactly as large as it was.
+
+#include <QRect>
+
+class QWidget;
+
+namespace velomar {
+
+inline constexpr int kFrameWidth = 8;    // 4 on the left, 4 on the right
+inline constexpr int kFrameHeight = 34;  // caption 30, bottom border 4
+
+// Left, top, outer width and outer height.
+QRect OuterBounds(const QWidget& window);
+// Places the window's frame at Bounds' top left and gives it the client size
+// that belongs to Bounds' outer size (at least 0).
+void SetOuterBounds(QWidget& window, const QRect& bounds);
+void SetOuterPos(QWidget& window, int left, int top);
+
+}  // namespace velomar

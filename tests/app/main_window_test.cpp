@@ -1,0 +1,516 @@
+// The whole program through its main window: start-up and shut-down with the
+// settings file, the actions, and the views following each other.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/options_dialog.h"
+#include "colour/colour_window.h"
+#include "graph/graph_window.h"
+#include "import/progress_window.h"
+#include "map/map_view.h"
+#include "map/map_window.h"
+#include "platform/numeric_field.h"
+#include "platform/window_bounds.h"
+#include "satview/sat_view.h"
+#include "ui/fake_dialogs.h"
+
+namespace velomar {
+namespace {
+
+using test::TFakeDialogs;
+
+const QString kSharedNmea = QStringLiteral(VELOMAR_SHARED_DATA_DIR "/nmea/");
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // Starts the program as if from Dir.
+    TfrmGPSmain& Start() {
+        window = std::make_unique<TfrmGPSmain>(dir.path());
+        window->show();
+        return *window;
+    }
+    // Ends it: shut-down writes the settings file.
+    void Stop() { window.reset(); }
+
+    QString IniPath() const { return dir.filePath(QStringLiteral("Velomar.ini")); }
+    QStringList IniLines() const {
+        QFile file(IniPath());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromLatin1(line).trimmed();
+            if (!text.isEmpty()) lines << text;
+        }
+        return lines;
+    }
+    void WriteIni(const QByteArray& text) const {
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Chooses FileName in the log dialog and loads it.
+    void OpenLog(const QString& fileName) {
+        dialogs.FileAnswers.push_back(fileName);
+        window->acOpenLogfile->trigger();
+    }
+
+    // Puts the graph's cursor on the point drawn for position Index.
+    void MoveGraphCursorTo(int index) {
+        const TMesspunktLink* link = window->frmGraph->Links.Get(index);
+        ASSERT_NE(link, nullptr);
+        window->frmGraph->SetCursor(link->X, window->frmGraph->CursorY());
+    }
+
+    // Records what the graph reports, passing it on to the main window.
+    void RecordGraphPositions() {
+        auto reported = std::make_shared<std::vector<int>>();
+        recorded_ = reported;
+        TPositionChangedEvent original = window->frmGraph->OnPositionChanged;
+        window->frmGraph->OnPositionChanged = [reported, original](int index) {
+            reported->push_back(index);
+            original(index);
+        };
+    }
+    const std::vector<int>& Reported() const { return *recorded_; }
+
+    QTemporaryDir dir;
+    TFakeDialogs dialogs;
+    TScopedDialogs scoped{dialogs};
+    std::unique_ptr<TfrmGPSmain> window;
+
+private:
+    std::shared_ptr<std::vector<int>> recorded_ = std::make_shared<std::vector<int>>();
+};
+
+TEST_F(MainWindow, FirstStartPlacesTheWindowsAsDesigned) {
+    TfrmGPSmain& w = Start();
+    EXPECT_EQ(OuterBounds(w), QRect(289, 158, 927, 750));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendal Velomar"));
+    EXPECT_TRUE(w.frmSatView->isVisible());
+    EXPECT_TRUE(w.acViewSatelliten->isChecked());
+    EXPECT_FALSE(w.frmFarbenType->isVisible());
+    EXPECT_FALSE(w.acFarbauswahl->isChecked());
+    EXPECT_TRUE(w.acKarteZoomBesser->isChecked());
+    EXPECT_TRUE(w.frmMap->ZoomDetails);
+    EXPECT_EQ(w.frmGraph->parentWidget(), w.panGraph);
+    EXPECT_EQ(w.frmMap->parentWidget(), w.panMap);
+    EXPECT_EQ(w.panGraph->height(), 181);
+    EXPECT_EQ(w.StatusPanels[0]->width(), 250);
+    EXPECT_EQ(w.StatusPanels[1]->width(), 200);
+    EXPECT_EQ(w.Image1->size(), QSize(32, 32));
+    EXPECT_GT(w.Image1->geometry().left(), w.width() - 40);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    ASSERT_NE(Options, nullptr);
+    EXPECT_EQ(Options->MainSizeX, 927);
+}
+
+TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
+    TfrmGPSmain& w = Start();
+    struct Entry {
+        const char* Menu;
+        QStringList Items;  // objectNames, "-" for a separator
+    };
+    const Entry menus[] = {
+        {"&Datei",
+         {"acOpenLogfile", "acOpenKarte", "-", "acSaveKalibrierung", "-", "acSaveProfil", "acSaveGraphic", "-",
+          "acExit"}},
+        {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "-", "acOptions"}},
+        {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser"}},
+        {"&Hilfe", {"acAbout"}},
+    };
+    const QList<QAction*> top = w.MainMenu1->actions();
+    ASSERT_EQ(top.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(top[i]->text(), QString::fromUtf8(menus[i].Menu));
+        QStringList items;
+        for (QAction* a : top[i]->menu()->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        EXPECT_EQ(items, menus[i].Items) << menus[i].Menu;
+    }
+
+    struct Action {
+        QAction* Act;
+        const char* Name;
+        const char* Category;
+        const char* Caption;
+        bool Checkable;
+    };
+    const Action actions[] = {
+        {w.acOpenLogfile, "acOpenLogfile", "File", "Logfile laden...", false},
+        {w.acOpenKarte, "acOpenKarte", "File", "Karte laden...", false},
+        {w.acExit, "acExit", "File", "Beenden", false},
+        {w.acFarbauswahl, "acFarbauswahl", "View", "&Farbauswahl", true},
+        {w.acAbout, "acAbout", "Help", "Inf&o...", false},
+        {w.acSaveGraphic, "acSaveGraphic", "File", "Track-Grafik speichern...", false},
+        {w.acSaveProfil, "acSaveProfil", "File", "Profil-Grafik speichern...", false},
+        {w.acOptions, "acOptions", "", "Einstellungen...", false},
+        {w.acSaveKalibrierung, "acSaveKalibrierung", "File", "Kalibrierung speichern", false},
+        {w.acViewSatelliten, "acViewSatelliten", "View", "Satelliten", true},
+        {w.acKarteZoom100, "acKarteZoom100", "Karte", "Zoom 100% (rechtsklick Zoomregler)", false},
+        {w.acKarteZoomBesser, "acKarteZoomBesser", "Karte", "Zoom: Details zeigen", true},
+    };
+    for (const Action& a : actions) {
+        ASSERT_NE(a.Act, nullptr) << a.Name;
+        EXPECT_EQ(w.findChild<QAction*>(QString::fromLatin1(a.Name)), a.Act);
+        EXPECT_EQ(a.Act->text(), QString::fromUtf8(a.Caption));
+        EXPECT_EQ(a.Act->property("category").toString(), QString::fromLatin1(a.Category));
+        EXPECT_EQ(a.Act->isCheckable(), a.Checkable) << a.Name;
+        EXPECT_TRUE(a.Act->shortcut().isEmpty());
+    }
+}
+
+TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
+    TfrmGPSmain& w = Start();
+    const QRect colour = OuterBounds(*w.frmFarbenType);
+    const QRect sat = OuterBounds(*w.frmSatView);
+    Stop();
+    EXPECT_EQ(Options, nullptr);
+    const QStringList expected = {
+        "[Main]",
+        "MainPosX=289",
+        "MainPosY=158",
+        "MainSizeX=927",
+        "MainSizeY=750",
+        QStringLiteral("ColTypePosX=%1").arg(colour.left()),
+        QStringLiteral("ColTypePosY=%1").arg(colour.top()),
+        "ColTypeSizeX=165",
+        "ColTypeSizeY=238",
+        QStringLiteral("SatViewPosX=%1").arg(sat.left()),
+        QStringLiteral("SatViewPosY=%1").arg(sat.top()),
+        "SatViewSizeX=208",
+        "SatViewSizeY=234",
+        "ColTypeVisible=0",
+        "SatViewVisible=1",
+        "ColMin=clRed",
+        "ColMid=clYellow",
+        "ColMax=$00007F00",
+        "ColSingle=clBlue",
+        "[Options]",
+        "GeoidUserKorrVal=-48",
+        "GeoidUserKorrJN=1",
+        "HDOPMax=5",
+        "UseInvalid=0",
+    };
+    EXPECT_EQ(IniLines(), expected);
+}
+
+TEST_F(MainWindow, TheNextStartFindsTheWindowsWhereTheyWere) {
+    {
+        TfrmGPSmain& w = Start();
+        SetOuterBounds(w, QRect(40, 30, 1000, 700));
+        w.acFarbauswahl->trigger();
+        SetOuterPos(*w.frmFarbenType, 700, 90);
+        SetOuterBounds(*w.frmSatView, QRect(500, 60, 300, 326));
+        w.acViewSatelliten->trigger();  // closes it
+        w.frmFarbenType->SetColMin(0xFF123456u);
+        Stop();
+    }
+    TfrmGPSmain& w = Start();
+    EXPECT_EQ(OuterBounds(w), QRect(40, 30, 1000, 700));
+    EXPECT_EQ(w.frmFarbenType->pos(), QPoint(700, 90));
+    EXPECT_TRUE(w.frmFarbenType->isVisible());
+    EXPECT_TRUE(w.acFarbauswahl->isChecked());
+    EXPECT_EQ(OuterBounds(*w.frmSatView), QRect(500, 60, 300, 326));
+    EXPECT_FALSE(w.frmSatView->isVisible());
+    EXPECT_FALSE(w.acViewSatelliten->isChecked());
+    EXPECT_EQ(w.frmFarbenType->ColMin(), 0xFF123456u);
+}
+
+TEST_F(MainWindow, ABadColourInTheSettingsIsReportedAndTheWindowsStayAsCreated) {
+    WriteIni("[Main]\nMainPosX=5\nColTypeVisible=1\nColMin=Rosa\n[Options]\nHDOPMax=9\n");
+    TfrmGPSmain& w = Start();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Velomar"));
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("'Rosa' ist kein g\u00fcltiger Integerwert."));
+    // Read up to the colours, but nothing applied.
+    EXPECT_EQ(Options->MainPosX, 5);
+    EXPECT_TRUE(Options->ColTypeVisible);
+    EXPECT_EQ(Options->HDOPMax, 5.0);
+    EXPECT_EQ(OuterBounds(w), QRect(289, 158, 927, 750));
+    EXPECT_FALSE(w.frmFarbenType->isVisible());
+    EXPECT_TRUE(w.frmSatView->isVisible());
+    // The program goes on, and shut-down writes what the windows show.
+    Stop();
+    const QStringList lines = IniLines();
+    EXPECT_TRUE(lines.contains("MainPosX=289"));
+    EXPECT_TRUE(lines.contains("ColMin=clRed"));
+    EXPECT_TRUE(lines.contains("ColTypeVisible=0"));
+}
+
+TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds) {
+    // A folder in the settings file's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Velomar.ini")));
+    Start();
+    dialogs.Messages.clear();
+    Stop();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(QStringLiteral("nach ") + IniPath() +
+                                                     QStringLiteral(" kann nicht geschrieben werden")));
+    EXPECT_EQ(Options, nullptr);
+}
+
+TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
+    TfrmGPSmain& w = Start();
+    RecordGraphPositions();
+    const QImage skyBefore = w.frmSatView->Picture();
+    const QString log = kSharedNmea + "bu353s4.log";
+    OpenLog(log);
+    ASSERT_EQ(dialogs.FileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.FileRequests[0].Kind, TFakeDialogs::TFileKind::Open);
+    EXPECT_EQ(dialogs.FileRequests[0].Options.InitialDir, dir.path());
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 96 Zeilen  Positionen: 25"));
+    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:00:24"));
+    EXPECT_EQ(w.PanelText(2), QFileInfo(log).absoluteFilePath());
+    EXPECT_EQ(w.Tracks.Get(0)->Count(), 25);
+    ASSERT_FALSE(Reported().empty());
+    EXPECT_EQ(Reported().back(), 0);
+    EXPECT_EQ(w.frmMap->SelectedIndex, 0);
+    EXPECT_TRUE(w.frmMap->ImgViewMap->MarkerVisible());
+    EXPECT_EQ(w.frmSatView->CurrentIndex(), 0);
+    EXPECT_NE(w.frmSatView->Picture(), skyBefore);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.findChild<TfrmProgress*>(), nullptr);
+}
+
+TEST_F(MainWindow, TheMapAndTheSkyFollowTheGraphCursorAlsoWithTheSkyHidden) {
+    TfrmGPSmain& w = Start();
+    OpenLog(kSharedNmea + "NmeaSampleData.txt");
+    for (bool skyShown : {true, false}) {
+        if (!skyShown) {
+            w.acViewSatelliten->trigger();
+            ASSERT_FALSE(w.frmSatView->isVisible());
+        }
+        for (int index : {700, 4400, 30}) {
+            const QPoint markerBefore = w.frmMap->ImgViewMap->MarkerPlace();
+            const QImage skyBefore = w.frmSatView->Picture();
+            MoveGraphCursorTo(index);
+            EXPECT_EQ(w.frmMap->SelectedIndex, index);
+            EXPECT_NE(w.frmMap->ImgViewMap->MarkerPlace(), markerBefore);
+            EXPECT_EQ(w.frmSatView->CurrentIndex(), index);
+            EXPECT_NE(w.frmSatView->Picture(), skyBefore) << "sky redrawn, shown " << skyShown;
+        }
+    }
+}
+
+TEST_F(MainWindow, AFailedLoadLeavesTheFileNameAndTheViews) {
+    TfrmGPSmain& w = Start();
+    const QString good = kSharedNmea + "bu353s4.log";
+    OpenLog(good);
+    MoveGraphCursorTo(5);
+    const QImage graph = w.frmGraph->MainPicture();
+    const QImage map = w.frmMap->Surface();
+    const QString distance = w.PanelText(1);
+    RecordGraphPositions();
+
+    OpenLog(WriteFile("leer.txt", QByteArray()));
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Velomar"));
+    EXPECT_EQ(dialogs.Messages[0].Buttons, unsigned(mbOK));
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
+        QStringLiteral("Logfile laden: Ung\u00fcltiges Logfile. Bitte eine Datei im Textformat w\u00e4hlen.\n")));
+    EXPECT_EQ(w.PanelText(0), QString());
+    EXPECT_EQ(w.PanelText(1), distance);
+    EXPECT_EQ(w.PanelText(2), QFileInfo(good).absoluteFilePath());
+    EXPECT_EQ(w.frmGraph->MainPicture(), graph);
+    EXPECT_EQ(w.frmMap->Surface(), map);
+    EXPECT_TRUE(Reported().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindow, AFileThatCannotBeReadGoesToTheErrorDisplay) {
+    TfrmGPSmain& w = Start();
+    OpenLog(dir.filePath("fehlt.nmea"));
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Datei nicht gefunden."));
+    EXPECT_TRUE(w.PanelText(2).isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.findChild<TfrmProgress*>(), nullptr);
+    EXPECT_TRUE(dialogs.ModalWindows.empty());
+}
+
+TEST_F(MainWindow, FaultyLinesAreReportedModallyAfterTheStatusBar) {
+    TfrmGPSmain& w = Start();
+    QString panelDuringReport;
+    QString logDuringReport;
+    bool hourglassDuringReport = true;
+    bool closedDuringReport = true;
+    dialogs.OnModal = [&](QDialog& dialog) {
+        panelDuringReport = w.PanelText(0);
+        if (auto* progress = qobject_cast<TfrmProgress*>(&dialog)) {
+            progress->FlushLog();
+            logDuringReport = progress->memLog->toPlainText();
+        }
+        hourglassDuringReport = QApplication::overrideCursor() != nullptr;
+        // The desktop's close request during a load is refused.
+        closedDuringReport = w.close();
+    };
+    const QString log = kSharedNmea + "gp-320fw-2019-04-07-coldboot.log";
+    OpenLog(log);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    ASSERT_EQ(dialogs.ModalWindows.size(), 1u);
+    EXPECT_EQ(dialogs.ModalWindows[0], QStringLiteral("frmProgress"));
+    EXPECT_EQ(panelDuringReport, QStringLiteral("Logfile: 154 Zeilen  Positionen: 2"));
+    EXPECT_FALSE(logDuringReport.isEmpty());
+    EXPECT_FALSE(hourglassDuringReport);
+    EXPECT_FALSE(closedDuringReport);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.PanelText(2), QFileInfo(log).absoluteFilePath());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
+    TfrmGPSmain& w = Start();
+    OpenLog(kSharedNmea + "NmeaSampleData.txt");
+    w.frmGraph->rbHDOP->click();
+    // The HDOP graph reaches up to the settings' maximum.
+    const auto top = [&w] { return w.frmGraph->ValueAtRow(w.frmGraph->Scale().PlotTop); };
+    EXPECT_NEAR(top(), 5.0, 0.05);
+    const TMapCalibration calibration = w.frmMap->Calibration;
+    const QImage map = w.frmMap->Surface();
+
+    // Cancel changes nothing.
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.dfHDOPMax->SetValue(2.0);
+        options.pbCancelClick();
+    };
+    w.acOptions->trigger();
+    EXPECT_NEAR(top(), 5.0, 0.05);
+    EXPECT_EQ(Options->HDOPMax, 5.0);
+
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.dfHDOPMax->SetValue(2.0);
+        options.cbUseInvalid->setChecked(true);
+        options.pbOkClick();
+    };
+    w.acOptions->trigger();
+    EXPECT_EQ(Options->HDOPMax, 2.0);
+    EXPECT_TRUE(Options->UseInvalid);
+    EXPECT_NEAR(top(), 2.0, 0.05);
+    EXPECT_EQ(w.frmMap->Calibration.ScaleX, calibration.ScaleX);
+    EXPECT_EQ(w.frmMap->Calibration.OffBreite, calibration.OffBreite);
+    EXPECT_EQ(w.frmMap->Surface(), map);
+    // Not written until the end.
+    EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+TEST_F(MainWindow, ClosingWithAnUnsavedCalibrationAsksFirst) {
+    TfrmGPSmain& w = Start();
+    OpenLog(kSharedNmea + "bu353s4.log");
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(0xFF80A080u);
+    const QString pictureName = dir.filePath("karte.bmp");
+    ASSERT_TRUE(picture.save(pictureName, "BMP"));
+    dialogs.FileAnswers.push_back(pictureName);
+    w.acOpenKarte->trigger();
+    ASSERT_EQ(w.frmMap->PictureFileName, pictureName);
+    EXPECT_EQ(dialogs.FileRequests.back().Kind, TFakeDialogs::TFileKind::Picture);
+    w.frmMap->ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 10, 10, false);
+    w.frmMap->ImgViewMapMouseMove(30, 20, false);
+    w.frmMap->ImgViewMapMouseUp();
+
+    dialogs.MessageAnswers = {TModalResult::Cancel};
+    w.acExit->trigger();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Question);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(IniPath()));
+
+    dialogs.MessageAnswers = {TModalResult::No};
+    w.acExit->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(dir.filePath("karte.kal")));
+    // The tool windows closing with the program do not count as the user's choice.
+    Stop();
+    EXPECT_TRUE(IniLines().contains("SatViewVisible=1"));
+}
+
+TEST_F(MainWindow, ToolWindowsAndTheirCheckMarksStayInStep) {
+    TfrmGPSmain& w = Start();
+    // Closed by its own close box.
+    w.frmSatView->close();
+    EXPECT_FALSE(w.acViewSatelliten->isChecked());
+    w.acViewSatelliten->trigger();
+    EXPECT_TRUE(w.frmSatView->isVisible());
+    EXPECT_TRUE(w.acViewSatelliten->isChecked());
+
+    w.acFarbauswahl->trigger();
+    EXPECT_TRUE(w.frmFarbenType->isVisible());
+    EXPECT_TRUE(w.acFarbauswahl->isChecked());
+    w.frmFarbenType->close();
+    EXPECT_FALSE(w.acFarbauswahl->isChecked());
+    w.acFarbauswahl->trigger();
+    w.acFarbauswahl->trigger();
+    EXPECT_FALSE(w.frmFarbenType->isVisible());
+    EXPECT_FALSE(w.acFarbauswahl->isChecked());
+
+    w.acKarteZoomBesser->trigger();
+    EXPECT_FALSE(w.acKarteZoomBesser->isChecked());
+    EXPECT_FALSE(w.frmMap->ZoomDetails);
+    w.acKarteZoomBesser->trigger();
+    EXPECT_TRUE(w.frmMap->ZoomDetails);
+}
+
+TEST_F(MainWindow, ANewColourRedrawsGraphAndMap) {
+    TfrmGPSmain& w = Start();
+    OpenLog(kSharedNmea + "bu353s4.log");
+    w.frmFarbenType->rbSingleColor->click();
+    const QImage graph = w.frmGraph->MainPicture();
+    const QImage map = w.frmMap->Surface();
+    dialogs.ColourAnswers.push_back(QColor(255, 0, 255));
+    w.frmFarbenType->imgSingleClick();
+    EXPECT_NE(w.frmGraph->MainPicture(), graph);
+    EXPECT_NE(w.frmMap->Surface(), map);
+}
+
+TEST_F(MainWindow, AnErrorInAnActionIsShownAndTheProgramGoesOn) {
+    TfrmGPSmain& w = Start();
+    dialogs.FileAnswers.push_back(QStringLiteral(VELOMAR_SHARED_DATA_DIR "/images/missing-sos.jpg"));
+    w.acOpenKarte->trigger();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Velomar"));
+    EXPECT_TRUE(dialogs.Messages[0].Text.endsWith(QStringLiteral("ist besch\u00e4digt oder wird nicht unterst\u00fctzt.")));
+    EXPECT_FALSE(w.frmMap->HasPicture());
+    OpenLog(kSharedNmea + "bu353s4.log");
+    EXPECT_EQ(w.Tracks.Get(0)->Count(), 25);
+}
+
+TEST_F(MainWindow, TheAboutBoxIsShownModally) {
+    TfrmGPSmain& w = Start();
+    w.acAbout->trigger();
+    ASSERT_EQ(dialogs.ModalWindows.size(), 1u);
+    EXPECT_EQ(dialogs.ModalWindows[0], QStringLiteral("frmAbout"));
+}
+
+}  // namespace
+}  // namespace velomar
