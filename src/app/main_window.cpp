@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/about_box.h"
 #include "app/logo_picture.h"
 #include "app/options_dialog.h"
@@ -43,6 +45,10 @@ constexpr int kGraphPanelHeight = 181;
 constexpr int kSplitterWidth = 8;
 constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidths[2] = {250, 200};  // the last panel takes the rest
+// The longest texts the first two panels are meant to show in full; DejaVu Sans
+// is wider than the face the widths were chosen for.
+const char* const kStatusPanelSamples[2] = {"Logfile: 8888888 Zeilen  Positionen: 888888",
+                                            "Strecke: 8.888,88 km / Zeit: 88:88:88"};
 // Between the tool windows and from the main window's edge.
 constexpr int kToolWindowGap = 8;
 
@@ -96,6 +102,21 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
         QStringLiteral("Alle (*.jpg *.jpeg *.bmp);;JPEG-Grafikdatei (*.jpg *.jpeg);;Bitmaps (*.bmp)");
 
     RunGuarded(this, [this] { FormCreate(); });
+    // Without the settings applied, the satellite view appears where it was created.
+    PutSatViewOnScreen(true);
+}
+
+// Window managers place a window that is on the screen already by its client
+// area rather than its frame, and learn the frame's size late; moved after
+// being shown, the satellite view would creep by the caption's height from
+// one run to the next. So it is shown at start-up without reaching the
+// screen, and put there, hidden first (no close, no event), when it has its place.
+void TfrmGPSmain::PutSatViewOnScreen(bool showAgain) {
+    if (frmSatView == nullptr || !frmSatView->testAttribute(Qt::WA_DontShowOnScreen)) return;
+    const bool shown = frmSatView->isVisible();
+    frmSatView->hide();
+    frmSatView->setAttribute(Qt::WA_DontShowOnScreen, false);
+    if (showAgain && shown) frmSatView->show();
 }
 
 TfrmGPSmain::~TfrmGPSmain() { FormDestroy(); }
@@ -151,7 +172,9 @@ void TfrmGPSmain::CreateControls() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
         if (i < 2) {
-            panel->setFixedWidth(kStatusPanelWidths[i]);
+            const int needed = panel->fontMetrics().horizontalAdvance(QString::fromLatin1(kStatusPanelSamples[i])) +
+                               2 * panel->frameWidth() + 4 + 2;
+            panel->setFixedWidth(std::max(kStatusPanelWidths[i], needed));
             StatusBar1->addWidget(panel);
         } else {
             // A long file name is cut off at the window's edge instead of widening the window.
@@ -252,6 +275,8 @@ void TfrmGPSmain::FormCreate() {
     frmSatView->Tracks = &Tracks;
     frmSatView->OnVisibleChanged = [this](QWidget*, bool visible) { SatViewVisibleChanged(visible); };
     PlaceToolWindows();
+    // Shown, but put on the screen only once it has its place (see PutSatViewOnScreen).
+    frmSatView->setAttribute(Qt::WA_DontShowOnScreen);
     frmSatView->show();
 
     frmGraph = new TfrmGraph;
@@ -363,6 +388,7 @@ void TfrmGPSmain::ApplySettings() {
     SetOuterBounds(*this, QRect(o.MainPosX, o.MainPosY, o.MainSizeX, o.MainSizeY));
     // The colour window keeps its size.
     SetOuterPos(*frmFarbenType, o.ColTypePosX, o.ColTypePosY);
+    PutSatViewOnScreen(false);
     SetOuterBounds(*frmSatView, QRect(o.SatViewPosX, o.SatViewPosY, o.SatViewSizeX, o.SatViewSizeY));
     acFarbauswahl->setChecked(o.ColTypeVisible);
     frmFarbenType->SetColMin(o.ColMin);

@@ -130,6 +130,7 @@ private:
     void FormCreate();
     void FormDestroy();
     void PlaceToolWindows();
+    void PutSatViewOnScreen(bool showAgain);
     void FinishLoad(TfrmProgress& progress);
 
     QString programDir_;

@@ -120,8 +120,14 @@ TEST_F(MainWindow, FirstStartPlacesTheWindowsAsDesigned) {
     EXPECT_EQ(w.frmGraph->parentWidget(), w.panGraph);
     EXPECT_EQ(w.frmMap->parentWidget(), w.panMap);
     EXPECT_EQ(w.panGraph->height(), 181);
-    EXPECT_EQ(w.StatusPanels[0]->width(), 250);
-    EXPECT_EQ(w.StatusPanels[1]->width(), 200);
+    // At least as wide as designed, and wide enough for long texts.
+    EXPECT_GE(w.StatusPanels[0]->width(), 250);
+    EXPECT_GE(w.StatusPanels[1]->width(), 200);
+    const QString longest[2] = {QStringLiteral("Logfile: 1400000 Zeilen  Positionen: 200000"),
+                                QStringLiteral("Strecke: 1.234,57 km / Zeit: 23:59:59")};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(w.StatusPanels[i]->fontMetrics().horizontalAdvance(longest[i]),
+                  w.StatusPanels[i]->contentsRect().width()) << i;
     EXPECT_EQ(w.Image1->size(), QSize(32, 32));
     EXPECT_GT(w.Image1->geometry().left(), w.width() - 40);
     EXPECT_TRUE(dialogs.Messages.empty());
