@@ -1,0 +1,184 @@
+// The files beside the viewer fit together: the sample log lies on the road of
+// the sample map through the calibration written at build time, and the
+// desktop entry starts this build's viewer with its icon.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "import/load_log.h"
+#include "import/log_lines.h"
+#include "import/progress.h"
+#include "map/map_calibration.h"
+#include "platform/format_settings.h"
+#include "platform/picture_file.h"
+#include "track/gps.h"
+
+namespace velomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Samples = VELOMAR_SAMPLES_DIR;
+const fs::path BinDir = VELOMAR_BIN_DIR;
+
+// The road under the track is white; the land, the woods and the water around it are not.
+bool IsRoad(QRgb pixel) {
+    return qRed(pixel) >= 232 && qGreen(pixel) >= 232 && qBlue(pixel) >= 232;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The log, the calibration and the picture as the viewer finds them, loaded once.
+class SampleSet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TSilentProgress progress;
+        loaded_ = LoadLogFile((Samples / "rundfahrt.nmea").string(), lines_, tracks_, progress).Ok;
+        // The viewer reads the calibration with the user's decimal separator; so
+        // did the build write it. A value it cannot read stays 0.
+        calibrationRead_ = ReadCalibrationFile((BinDir / "rundfahrt.kal").string(), calibration_,
+                                               TFormatSettings::FromUserLocale().DecimalSeparator);
+        picture_ = LoadPictureFile(QString::fromStdString((BinDir / "rundfahrt.jpg").string()));
+    }
+
+    static const TGPSPosList& Track() { return *tracks_.Get(0); }
+
+    static inline TLogLines lines_;
+    static inline TVelomarList tracks_;
+    static inline bool loaded_ = false;
+    static inline TMapCalibration calibration_;
+    static inline bool calibrationRead_ = false;
+    static inline QImage picture_;
+};
+
+TEST_F(SampleSet, EveryPartIsThere) {
+    ASSERT_TRUE(loaded_);
+    EXPECT_GT(Track().Count(), 100);
+    EXPECT_TRUE(calibrationRead_);
+    EXPECT_GT(calibration_.ScaleX, 0);
+    EXPECT_GT(calibration_.ScaleY, 0);
+    EXPECT_NE(calibration_.OffLaenge, 0);
+    EXPECT_NE(calibration_.OffBreite, 0);
+    // Taller than any view the viewer shows it in, so the track stays on the picture.
+    EXPECT_GE(picture_.height(), 1200);
+    EXPECT_GE(picture_.width(), 1600);
+}
+
+TEST_F(SampleSet, TheTrackLiesOnTheRoadOfTheMap) {
+    ASSERT_TRUE(loaded_ && calibrationRead_ && !picture_.isNull());
+    const int height = picture_.height();
+    int onRoad = 0;
+    int inside = 0;
+    for (int i = 0; i < Track().Count(); ++i) {
+        const TGPSPos& pos = *Track().Get(i);
+        const TPointD p = GeoToPixel(calibration_, height, pos.Lon, pos.Lat);
+        const int x = static_cast<int>(std::lround(p.X));
+        const int y = static_cast<int>(std::lround(p.Y));
+        if (x < 0 || y < 0 || x >= picture_.width() || y >= height) {
+            ADD_FAILURE() << "position " << i << " lies off the picture at " << p.X << ", " << p.Y;
+            continue;
+        }
+        ++inside;
+        if (IsRoad(picture_.pixel(x, y))) ++onRoad;
+    }
+    EXPECT_EQ(inside, Track().Count());
+    // The JPEG's noise may spoil a pixel here and there.
+    EXPECT_GE(onRoad, Track().Count() * 98 / 100) << onRoad << " of " << Track().Count() << " on the road";
+}
+
+TEST_F(SampleSet, BesideTheTrackThereIsNoRoad) {
+    // The road is a narrow line: a picture that is white all over, or a track
+    // laid on a wide white area, would pass the test above as well.
+    ASSERT_TRUE(loaded_ && calibrationRead_ && !picture_.isNull());
+    const int height = picture_.height();
+    int beside = 0;
+    int besideOnRoad = 0;
+    for (int i = 10; i + 10 < Track().Count(); i += 10) {
+        const TGPSPos& before = *Track().Get(i - 2);
+        const TGPSPos& after = *Track().Get(i + 2);
+        const TPointD a = GeoToPixel(calibration_, height, before.Lon, before.Lat);
+        const TPointD b = GeoToPixel(calibration_, height, after.Lon, after.Lat);
+        const TPointD p = GeoToPixel(calibration_, height, Track().Get(i)->Lon, Track().Get(i)->Lat);
+        const double length = std::hypot(b.X - a.X, b.Y - a.Y);
+        if (length < 1) continue;
+        for (int side = -1; side <= 1; side += 2) {
+            // 14 pixels to the side, square to the direction of travel.
+            const int x = static_cast<int>(std::lround(p.X - side * 14 * (b.Y - a.Y) / length));
+            const int y = static_cast<int>(std::lround(p.Y + side * 14 * (b.X - a.X) / length));
+            if (x < 0 || y < 0 || x >= picture_.width() || y >= height) continue;
+            ++beside;
+            if (IsRoad(picture_.pixel(x, y))) ++besideOnRoad;
+        }
+    }
+    ASSERT_GT(beside, 50);
+    EXPECT_LT(besideOnRoad, beside / 5);
+}
+
+TEST(SampleFiles, TheCopiesBesideTheViewerAreCurrent) {
+    for (const char* name : {"rundfahrt.nmea", "rundfahrt.jpg"}) {
+        const std::string original = ReadBytes(Samples / name);
+        ASSERT_FALSE(original.empty()) << name;
+        EXPECT_TRUE(ReadBytes(BinDir / name) == original) << name << " in " << BinDir << " differs from the sample";
+    }
+}
+
+// The keys of the [Desktop Entry] group.
+std::map<std::string, std::string> ReadDesktopEntry(const fs::path& file) {
+    std::ifstream in(file);
+    std::map<std::string, std::string> keys;
+    std::string line;
+    bool inGroup = false;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (inGroup && eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return keys;
+}
+
+TEST(SampleFiles, TheDesktopEntryStartsThisBuildsViewer) {
+    const fs::path entry = BinDir / "velomar.desktop";
+    ASSERT_TRUE(fs::exists(entry));
+    const auto keys = ReadDesktopEntry(entry);
+    EXPECT_EQ(keys.count("Type") ? keys.at("Type") : "", "Application");
+    EXPECT_EQ(keys.count("Name") ? keys.at("Name") : "", "Velomar");
+
+    ASSERT_TRUE(keys.count("Exec"));
+    std::string exec = keys.at("Exec");
+    // The program's path, quoted when it holds blanks; no arguments follow.
+    if (exec.size() >= 2 && exec.front() == '"' && exec.back() == '"') exec = exec.substr(1, exec.size() - 2);
+    EXPECT_TRUE(fs::path(exec).is_absolute()) << exec;
+    EXPECT_EQ(fs::path(exec).filename(), "velomar");
+    EXPECT_EQ(access(exec.c_str(), X_OK), 0) << exec << " is no executable program";
+
+    ASSERT_TRUE(keys.count("Icon"));
+    const std::string icon = keys.at("Icon");
+    EXPECT_TRUE(fs::path(icon).is_absolute()) << icon;
+    const QImage picture(QString::fromStdString(icon));
+    ASSERT_FALSE(picture.isNull()) << icon;
+    EXPECT_EQ(picture.size(), QSize(256, 256));
+    EXPECT_TRUE(picture.hasAlphaChannel());
+}
+
+}  // namespace
+}  // namespace velomar
