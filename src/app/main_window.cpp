@@ -440,7 +440,7 @@ void TfrmGPSmain::closeEvent(QCloseEvent* event) {
         return;
     }
     // A close request from the desktop while a log loads waits for nothing: it is refused.
-    if (loading_ || frmMap == nullptr || !FormCloseQuery()) {
+    if (loading_ || (frmMap != nullptr && !FormCloseQuery())) {
         event->ignore();
         return;
     }

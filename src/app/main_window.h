@@ -88,8 +88,6 @@ public:
     // file leave as exceptions (after the progress window is gone and the
     // cursor is back).
     bool LoadLogFile(const QString& fileName);
-    // True while a log is being loaded.
-    bool Loading() const { return loading_; }
 
     // Values between the windows and Options.
     void CollectSettings();
