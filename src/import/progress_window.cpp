@@ -118,6 +118,9 @@ TfrmProgress::TfrmProgress(QWidget* owner)
     Panel1->setLineWidth(1);
     Button1 = NewButton(Panel1, "Button1", QRect(96, 6, 75, 25), QStringLiteral("Schließen"));
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    // Enter leaves the report, wherever the focus is.
+    pbDetails->setAutoDefault(false);
+    Button1->setDefault(true);
 
     AlignControls();
     sinceRefresh_.start();

@@ -235,6 +235,26 @@ TEST_F(ProgressWindowTest, ModalReportOpensWithDetailsAndCloses) {
     EXPECT_EQ(dialogs.ModalWindows, std::vector<QString>{"frmProgress"});
 }
 
+TEST_F(ProgressWindowTest, EnterLeavesTheReportAlsoFromTheDetailsButton) {
+    test::TFakeDialogs dialogs;
+    TScopedDialogs scoped(dialogs);
+    window.SetStatus("Werte Logfile aus (NMEA)...", 0, 3, 0);
+    window.SetErrorCount(1);
+    window.AddLogLine("Fehler(1)");
+    window.ClickDetails();
+    int heightAtEnter = 0;
+    dialogs.OnModal = [&](QDialog&) {
+        window.pbDetails->setFocus();
+        heightAtEnter = window.OuterHeight();
+        QTest::keyClick(window.pbDetails, Qt::Key_Return);
+        // Closed with the details as they were, not toggled first.
+        EXPECT_EQ(window.OuterHeight(), heightAtEnter);
+        EXPECT_FALSE(window.isVisible());
+    };
+    EXPECT_EQ(window.ShowModal(), TModalResult::OK);
+    EXPECT_EQ(heightAtEnter, 115 + 138);
+}
+
 TEST_F(ProgressWindowTest, CentredOverItsOwner) {
     QWidget owner;
     owner.setGeometry(100, 80, 640, 480);
