@@ -1,11 +1,15 @@
 // The files beside the viewer fit together: the sample log lies on the road of
-// the sample map through the calibration written at build time, and the
-// desktop entry starts this build's viewer with its icon.
+// the sample map through the calibration written at build time, all of it in
+// what the map view of a first start shows, and the desktop entry starts this
+// build's viewer with its icon.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -15,16 +19,22 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "app/main_window.h"
 #include "import/load_log.h"
 #include "import/log_lines.h"
 #include "import/progress.h"
 #include "map/map_calibration.h"
+#include "map/map_view.h"
+#include "map/map_window.h"
+#include "platform/dialog_service.h"
 #include "platform/format_settings.h"
 #include "platform/picture_file.h"
 #include "track/gps.h"
+#include "ui/fake_dialogs.h"
 
 namespace velomar {
 namespace {
@@ -75,8 +85,10 @@ TEST_F(SampleSet, EveryPartIsThere) {
     EXPECT_GT(calibration_.ScaleY, 0);
     EXPECT_NE(calibration_.OffLaenge, 0);
     EXPECT_NE(calibration_.OffBreite, 0);
-    // Taller than any view the viewer shows it in, so the track stays on the picture.
-    EXPECT_GE(picture_.height(), 1200);
+    // Taller than the map view of a maximised window on a common screen: the
+    // viewer lays the track on a surface as high as the picture only while the
+    // picture is at least as high as the view.
+    EXPECT_GE(picture_.height(), 1100);
     EXPECT_GE(picture_.width(), 1600);
 }
 
@@ -128,6 +140,101 @@ TEST_F(SampleSet, BesideTheTrackThereIsNoRoad) {
     }
     ASSERT_GT(beside, 50);
     EXPECT_LT(besideOnRoad, beside / 5);
+}
+
+// What a new user sees first: the main window as at the first start, the
+// sample log and then the sample map chosen through the menu, the map at 100 %
+// from its top-left corner.
+class SampleFirstView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        window_ = std::make_unique<TfrmGPSmain>(dir_.path());
+        window_->show();
+        dialogs_.FileAnswers.push_back(QString::fromStdString((BinDir / "rundfahrt.nmea").string()));
+        window_->acOpenLogfile->trigger();
+        dialogs_.FileAnswers.push_back(QString::fromStdString((BinDir / "rundfahrt.jpg").string()));
+        window_->acOpenKarte->trigger();
+        // The scroll bars come and go through a queued signal, and take their room from the view.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(dialogs_.Messages.empty()) << dialogs_.Messages.front().Text.toStdString();
+        ASSERT_EQ(window_->Tracks.Count(), 1);
+        ASSERT_TRUE(window_->frmMap->HasPicture());
+    }
+
+    TfrmMap& Map() { return *window_->frmMap; }
+    const TGPSPosList& Track() { return *window_->Tracks.Get(0); }
+
+    // The surface pixel under position I, as the viewer places it.
+    QPoint PixelOf(int i) {
+        const TPointD p = Map().GeoToPixel(Track().Get(i)->Lon, Track().Get(i)->Lat);
+        return {static_cast<int>(std::lround(p.X)), static_cast<int>(std::lround(p.Y))};
+    }
+
+    QTemporaryDir dir_;
+    test::TFakeDialogs dialogs_;
+    TScopedDialogs scoped_{dialogs_};
+    std::unique_ptr<TfrmGPSmain> window_;
+};
+
+TEST_F(SampleFirstView, TheWholeTrackIsInView) {
+    const TMapView& view = *Map().ImgViewMap;
+    ASSERT_EQ(view.Scale(), 1.0f);
+    ASSERT_EQ(view.SurfaceOrigin(), QPointF(0, 0));
+    // The surface is the picture: the track is placed on the map as the calibration says.
+    ASSERT_EQ(Map().Surface().size(), Map().MapPicture().size());
+
+    // Clear of the edges by a margin, so it does not hide under a border or a
+    // slightly wider scroll bar.
+    constexpr int Margin = 12;
+    const QRect visible = QRect(QPoint(0, 0), view.viewport()->size()).adjusted(Margin, Margin, -Margin, -Margin);
+    int outside = 0;
+    for (int i = 0; i < Track().Count(); ++i) {
+        const TPointD p = Map().GeoToPixel(Track().Get(i)->Lon, Track().Get(i)->Lat);
+        const QPoint at = view.SurfaceToView(p.X, p.Y);
+        if (visible.contains(at)) continue;
+        if (++outside <= 5)
+            ADD_FAILURE() << "position " << i << " at " << at.x() << ", " << at.y() << " outside the view of "
+                          << view.viewport()->width() << " x " << view.viewport()->height();
+    }
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SampleFirstView, TheTrackIsDrawnOnTheRoad) {
+    const QImage& picture = Map().MapPicture();
+    const QImage& surface = Map().Surface();
+    int onRoad = 0;
+    int drawn = 0;
+    int besideOnRoad = 0;
+    int beside = 0;
+    for (int i = 0; i < Track().Count(); ++i) {
+        const QPoint at = PixelOf(i);
+        ASSERT_TRUE(picture.rect().contains(at)) << "position " << i;
+        if (IsRoad(picture.pixel(at))) ++onRoad;
+        // The viewer's track line covers the road.
+        if (surface.pixel(at) != picture.pixel(at)) ++drawn;
+
+        // On the surface, the road shows on both sides of the line, which is one
+        // pixel wide at the first start.
+        if (i < 3 || i + 3 >= Track().Count()) continue;
+        const QPoint a = PixelOf(i - 3);
+        const QPoint b = PixelOf(i + 3);
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (length < 2) continue;
+        for (int side = -1; side <= 1; side += 2) {
+            const int x = static_cast<int>(std::lround(at.x() - side * 2.5 * (b.y() - a.y()) / length));
+            const int y = static_cast<int>(std::lround(at.y() + side * 2.5 * (b.x() - a.x()) / length));
+            if (!surface.rect().contains(x, y)) continue;
+            ++beside;
+            if (IsRoad(surface.pixel(x, y))) ++besideOnRoad;
+        }
+    }
+    // The JPEG's noise may spoil a pixel here and there, most of all where the
+    // orange main road crosses.
+    EXPECT_GE(onRoad, Track().Count() * 98 / 100) << onRoad << " of " << Track().Count() << " on the road";
+    EXPECT_GE(drawn, Track().Count() * 98 / 100) << drawn << " of " << Track().Count() << " drawn over";
+    ASSERT_GT(beside, Track().Count());
+    EXPECT_GE(besideOnRoad, beside * 98 / 100) << besideOnRoad << " of " << beside << " beside the line on the road";
 }
 
 TEST(SampleFiles, TheCopiesBesideTheViewerAreCurrent) {

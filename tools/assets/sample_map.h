@@ -9,17 +9,22 @@
 
 namespace velomar {
 
-inline constexpr int SampleMapWidth = 2000;
-inline constexpr int SampleMapHeight = 1400;
+// Taller than the map view of a maximised window on a common screen: the
+// viewer lays the track on a drawing surface as high as the picture only
+// while the picture is at least as high as the view.
+inline constexpr int SampleMapWidth = 1600;
+inline constexpr int SampleMapHeight = 1100;
 
 // Where the picture lies on the earth, for a drawing surface as high as the
-// picture. About 11 m per pixel; a degree of longitude is shorter than one of
-// latitude by cos 48°, so the map is not stretched.
+// picture. About 26 m per pixel; a degree of longitude is shorter than one of
+// latitude by cos 47.95°, so the map is not stretched. The sample log lies in
+// the top-left corner, inside what the map view of a first start shows at
+// 100 % (about 860 x 400 pixels): from x 373 to 487 and y 24 to 364.
 inline constexpr TMapCalibration SampleMapCalibration{
-    7.723,    // OffLaenge
-    47.8855,  // OffBreite
-    6691.0,   // ScaleX
-    10000.0,  // ScaleY
+    7.7196,   // OffLaenge
+    47.7399,  // OffBreite
+    2813.0,   // ScaleX
+    4200.0,   // ScaleY
 };
 
 // Draws the map, with the road under every position of Track. Needs a
