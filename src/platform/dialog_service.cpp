@@ -18,6 +18,10 @@ namespace velomar {
 
 namespace {
 
+// The program's tool windows stay on top; a modal window that waits for the
+// user must not open underneath them.
+void AboveToolWindows(QWidget& dialog) { dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+
 QMessageBox::Icon IconOf(TMsgKind kind) {
     switch (kind) {
         case TMsgKind::Information: return QMessageBox::Information;
@@ -37,6 +41,7 @@ void Prepare(QFileDialog& dialog, const TFileDialogOptions& options) {
 }
 
 bool Run(QFileDialog& dialog, QString& fileName) {
+    AboveToolWindows(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return false;
@@ -94,6 +99,7 @@ public:
         if (buttons & mbOK) box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         if (buttons & mbCancel) box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
         if (buttons == 0) box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        AboveToolWindows(box);
         switch (box.exec()) {
             case QMessageBox::Ok: return TModalResult::OK;
             case QMessageBox::Yes: return TModalResult::Yes;
@@ -131,6 +137,7 @@ public:
 
     bool PickColour(QWidget* parent, const QColor& initial, QColor& chosen) override {
         QColorDialog dialog(initial, parent);
+        AboveToolWindows(dialog);
         if (dialog.exec() != QDialog::Accepted) return false;
         chosen = dialog.selectedColor();
         chosen.setAlpha(255);
@@ -138,6 +145,7 @@ public:
     }
 
     TModalResult ExecModal(QDialog& dialog) override {
+        AboveToolWindows(dialog);
         const int result = dialog.exec();
         return result == QDialog::Accepted ? TModalResult::OK : TModalResult::Cancel;
     }
