@@ -514,25 +514,20 @@ void TfrmGPSmain::acSaveGraphicExecute() { frmMap->SaveTrackPicture(); }
 
 void TfrmGPSmain::acExitExecute() { close(); }
 
-void TfrmGPSmain::acFarbauswahlExecute() {
-    if (acFarbauswahl->isChecked()) {
-        frmFarbenType->close();
-        acFarbauswahl->setChecked(false);
+// A checked entry closes its tool window, an unchecked one shows it.
+void TfrmGPSmain::ToggleToolWindow(QAction* action, QWidget* window) {
+    if (action->isChecked()) {
+        window->close();
+        action->setChecked(false);
     } else {
-        frmFarbenType->show();
-        acFarbauswahl->setChecked(true);
+        window->show();
+        action->setChecked(true);
     }
 }
 
-void TfrmGPSmain::acViewSatellitenExecute() {
-    if (acViewSatelliten->isChecked()) {
-        frmSatView->close();
-        acViewSatelliten->setChecked(false);
-    } else {
-        frmSatView->show();
-        acViewSatelliten->setChecked(true);
-    }
-}
+void TfrmGPSmain::acFarbauswahlExecute() { ToggleToolWindow(acFarbauswahl, frmFarbenType); }
+
+void TfrmGPSmain::acViewSatellitenExecute() { ToggleToolWindow(acViewSatelliten, frmSatView); }
 
 void TfrmGPSmain::acOptionsExecute() {
     if (frmOptionen->ShowModal() != TModalResult::OK) return;

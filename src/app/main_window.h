@@ -129,6 +129,7 @@ private:
     void FormDestroy();
     void PlaceToolWindows();
     void PutSatViewOnScreen(bool showAgain);
+    void ToggleToolWindow(QAction* action, QWidget* window);
     void FinishLoad(TfrmProgress& progress);
 
     QString programDir_;
