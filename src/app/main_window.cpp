@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -51,8 +50,6 @@ const char* const kStatusPanelSamples[2] = {"Logfile: 8888888 Zeilen  Positionen
                                             "Strecke: 8.888,88 km / Zeit: 88:88:88"};
 // Between the tool windows and from the main window's edge.
 constexpr int kToolWindowGap = 8;
-
-std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 // The hourglass over every window of the program while a log loads; taken away
 // while the program waits for the user (a message box, the modal report).
@@ -172,8 +169,9 @@ void TfrmGPSmain::CreateControls() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
         if (i < 2) {
+            const int frameAndMargins = panel->width() - panel->contentsRect().width();
             const int needed = panel->fontMetrics().horizontalAdvance(QString::fromLatin1(kStatusPanelSamples[i])) +
-                               2 * panel->frameWidth() + 4 + 2;
+                               frameAndMargins + 2;
             panel->setFixedWidth(std::max(kStatusPanelWidths[i], needed));
             StatusBar1->addWidget(panel);
         } else {
@@ -305,21 +303,18 @@ void TfrmGPSmain::FormCreate() {
 // above the colour window.
 void TfrmGPSmain::PlaceToolWindows() {
     const QRect main = OuterBounds(*this);
-    const int satWidth = frmSatView->width() + kFrameWidth;
-    const int colourWidth = frmFarbenType->width() + kFrameWidth;
-    const int widest = std::max(satWidth, colourWidth);
+    const QRect sat = OuterBounds(*frmSatView);
+    const int widest = std::max(sat.width(), OuterBounds(*frmFarbenType).width());
     QRect screen(0, 0, 1 << 16, 1 << 16);
     if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->availableGeometry();
     int left = main.right() + 1 + kToolWindowGap;
     if (left + widest - 1 > screen.right()) left = main.right() + 1 - widest - 2 * kToolWindowGap;
     const int top = main.top() + kToolbarHeight + 2 * kToolWindowGap;
     SetOuterPos(*frmSatView, left, top);
-    SetOuterPos(*frmFarbenType, left, top + frmSatView->height() + kFrameHeight + kToolWindowGap);
+    SetOuterPos(*frmFarbenType, left, top + sat.height() + kToolWindowGap);
 }
 
 void TfrmGPSmain::FormDestroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
     if (options_) {
         RunGuarded(this, [this] {
             CollectSettings();

@@ -130,7 +130,6 @@ private:
     void PlaceToolWindows();
     void PutSatViewOnScreen(bool showAgain);
     void ToggleToolWindow(QAction* action, QWidget* window);
-    void FinishLoad(TfrmProgress& progress);
 
     QString programDir_;
     std::unique_ptr<TVelomarOptions> options_;
@@ -138,7 +137,6 @@ private:
     // Set once closing is allowed: the tool windows closing with the
     // application no longer count as the user's choice.
     bool closing_ = false;
-    bool destroyed_ = false;
 };
 
 }  // namespace velomar

@@ -75,7 +75,6 @@ QSlider* NewSlider(QWidget* parent, const char* name, Qt::Orientation orientatio
     return slider;
 }
 
-std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 }  // namespace
 

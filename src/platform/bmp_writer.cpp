@@ -128,7 +128,7 @@ void SaveBitmap32(const QImage& image, const QString& fileName) {
 
     // The picture replaces the file only when it is complete, so a failure
     // leaves no partial picture behind.
-    const std::string target = QFile::encodeName(fileName).toStdString();
+    const std::string target = FileNameBytes(fileName);
     const int err = ReplaceFile(target, [&](int fd) { return WriteBitmap(fd, argb, pixelBytes); });
     if (err != 0) Fail(fileName, err);
 }

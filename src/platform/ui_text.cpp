@@ -1,5 +1,7 @@
 #include "platform/ui_text.h"
 
+#include <QFile>
+
 #include "platform/cp1252.h"
 
 namespace velomar {
@@ -14,5 +16,7 @@ QString UiText(std::string_view cp1252) {
 std::string CoreText(const QString& text) {
     return Utf8ToCp1252(text.toStdString());
 }
+
+std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 }  // namespace velomar

@@ -15,4 +15,7 @@ QString UiText(std::string_view cp1252);
 // Encodes for the core; characters Windows-1252 cannot hold become '?'.
 std::string CoreText(const QString& text);
 
+// A file name as the core opens it: the bytes of the local file system.
+std::string FileNameBytes(const QString& name);
+
 }  // namespace velomar
