@@ -1,5 +1,5 @@
 #pragma once
-// The large log the benchmarks load. It is written once by the shared generator
+// The large log the benchmarks load. It is written once by the generator
 // (VELOMAR_BENCH_SECONDS one-second epochs, 200000 by default, about 1.4 million
 // lines) into the temporary folder, or taken from VELOMAR_BENCH_LOG.
 

@@ -9,7 +9,7 @@ log="${TMPDIR:-/tmp}/velomar-bench-${seconds}.nmea"
 info="$root/build/src/velomar-info"
 [ -x "$info" ] || { echo "build first: ./test or ./run" >&2; exit 1; }
 command -v gpsbabel >/dev/null || { echo "gpsbabel is missing: apt-get install gpsbabel" >&2; exit 1; }
-[ -f "$log" ] || python3 "$root/../shared/tools/gen_nmea.py" --seconds "$seconds" --out "$log" >/dev/null
+[ -f "$log" ] || python3 "$root/tools/gen_nmea.py" --seconds "$seconds" --out "$log" >/dev/null
 size=$(stat -c %s "$log")
 
 measure() {  # name, command...: best wall time of three runs and its peak RSS

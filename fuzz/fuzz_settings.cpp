@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"

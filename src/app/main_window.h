@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "import/log_lines.h"
 #include "platform/dialog_service.h"
 #include "track/gps.h"

@@ -2,7 +2,7 @@
 // The three-colour scale that turns a value of a position into a colour, and the
 // small colour state that the graph and the map each keep.
 
-#include "colour/colour32.h"
+#include "platform/colour32.h"
 #include "track/gps.h"
 
 namespace velomar {

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "colour/colour32.h"
+#include "platform/colour32.h"
 #include "colour/colour_scale.h"
 #include "platform/ui_events.h"
 #include "track/gps.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "colour/colour32.h"
+#include "platform/colour32.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 

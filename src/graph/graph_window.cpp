@@ -17,7 +17,7 @@
 #include <array>
 #include <string>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "graph/graph_render.h"
 #include "platform/bmp_writer.h"
 #include "platform/convert.h"

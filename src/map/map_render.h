@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "colour/colour32.h"
+#include "platform/colour32.h"
 #include "colour/colour_scale.h"
 #include "map/map_calibration.h"
 #include "track/gps.h"

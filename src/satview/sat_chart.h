@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "colour/colour32.h"
+#include "platform/colour32.h"
 #include "track/gps.h"
 
 namespace velomar {

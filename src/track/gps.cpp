@@ -7,7 +7,7 @@
 #include <new>
 #include <type_traits>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
 

@@ -28,6 +28,7 @@
 #include "platform/numeric_field.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
+#include "test_data.h"
 #include "ui/fake_dialogs.h"
 
 namespace velomar {
@@ -35,7 +36,7 @@ namespace {
 
 using test::TFakeDialogs;
 
-const QString kSharedNmea = QStringLiteral(VELOMAR_SHARED_DATA_DIR "/nmea/");
+const QString kDataNmea = QStringLiteral(VELOMAR_TEST_DATA_DIR "/nmea/");
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -75,6 +76,7 @@ protected:
 
     // Chooses FileName in the log dialog and loads it.
     void OpenLog(const QString& fileName) {
+        if (fileName.startsWith(kDataNmea)) EXPECT_TRUE(test::DataFileExists(fileName.toStdString()));
         dialogs.FileAnswers.push_back(fileName);
         window->acOpenLogfile->trigger();
     }
@@ -285,7 +287,7 @@ TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
     TfrmGPSmain& w = Start();
     RecordGraphPositions();
     const QImage skyBefore = w.frmSatView->Picture();
-    const QString log = kSharedNmea + "bu353s4.log";
+    const QString log = kDataNmea + "bu353s4.log";
     OpenLog(log);
     ASSERT_EQ(dialogs.FileRequests.size(), 1u);
     EXPECT_EQ(dialogs.FileRequests[0].Kind, TFakeDialogs::TFileKind::Open);
@@ -307,7 +309,7 @@ TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
 
 TEST_F(MainWindow, TheMapAndTheSkyFollowTheGraphCursorAlsoWithTheSkyHidden) {
     TfrmGPSmain& w = Start();
-    OpenLog(kSharedNmea + "NmeaSampleData.txt");
+    OpenLog(kDataNmea + "NmeaSampleData.txt");
     for (bool skyShown : {true, false}) {
         if (!skyShown) {
             w.acViewSatelliten->trigger();
@@ -327,7 +329,7 @@ TEST_F(MainWindow, TheMapAndTheSkyFollowTheGraphCursorAlsoWithTheSkyHidden) {
 
 TEST_F(MainWindow, AFailedLoadLeavesTheFileNameAndTheViews) {
     TfrmGPSmain& w = Start();
-    const QString good = kSharedNmea + "bu353s4.log";
+    const QString good = kDataNmea + "bu353s4.log";
     OpenLog(good);
     MoveGraphCursorTo(5);
     const QImage graph = w.frmGraph->MainPicture();
@@ -378,7 +380,7 @@ TEST_F(MainWindow, FaultyLinesAreReportedModallyAfterTheStatusBar) {
         // The desktop's close request during a load is refused.
         closedDuringReport = w.close();
     };
-    const QString log = kSharedNmea + "gp-320fw-2019-04-07-coldboot.log";
+    const QString log = kDataNmea + "gp-320fw-2019-04-07-coldboot.log";
     OpenLog(log);
     EXPECT_TRUE(dialogs.Messages.empty());
     ASSERT_EQ(dialogs.ModalWindows.size(), 1u);
@@ -394,7 +396,7 @@ TEST_F(MainWindow, FaultyLinesAreReportedModallyAfterTheStatusBar) {
 
 TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
     TfrmGPSmain& w = Start();
-    OpenLog(kSharedNmea + "NmeaSampleData.txt");
+    OpenLog(kDataNmea + "NmeaSampleData.txt");
     w.frmGraph->rbHDOP->click();
     // The HDOP graph reaches up to the settings' maximum.
     const auto top = [&w] { return w.frmGraph->ValueAtRow(w.frmGraph->Scale().PlotTop); };
@@ -431,7 +433,7 @@ TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
 
 TEST_F(MainWindow, ClosingWithAnUnsavedCalibrationAsksFirst) {
     TfrmGPSmain& w = Start();
-    OpenLog(kSharedNmea + "bu353s4.log");
+    OpenLog(kDataNmea + "bu353s4.log");
     QImage picture(300, 200, QImage::Format_ARGB32);
     picture.fill(0xFF80A080u);
     const QString pictureName = dir.filePath("karte.bmp");
@@ -488,7 +490,7 @@ TEST_F(MainWindow, ToolWindowsAndTheirCheckMarksStayInStep) {
 
 TEST_F(MainWindow, ANewColourRedrawsGraphAndMap) {
     TfrmGPSmain& w = Start();
-    OpenLog(kSharedNmea + "bu353s4.log");
+    OpenLog(kDataNmea + "bu353s4.log");
     w.frmFarbenType->rbSingleColor->click();
     const QImage graph = w.frmGraph->MainPicture();
     const QImage map = w.frmMap->Surface();
@@ -500,14 +502,16 @@ TEST_F(MainWindow, ANewColourRedrawsGraphAndMap) {
 
 TEST_F(MainWindow, AnErrorInAnActionIsShownAndTheProgramGoesOn) {
     TfrmGPSmain& w = Start();
-    dialogs.FileAnswers.push_back(QStringLiteral(VELOMAR_SHARED_DATA_DIR "/images/missing-sos.jpg"));
+    const std::string damaged = test::DataFile("images/missing-sos.jpg");
+    ASSERT_DATA_FILE(damaged);
+    dialogs.FileAnswers.push_back(QString::fromStdString(damaged));
     w.acOpenKarte->trigger();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
     EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Velomar"));
     EXPECT_TRUE(dialogs.Messages[0].Text.endsWith(QStringLiteral("ist besch\u00e4digt oder wird nicht unterst\u00fctzt.")));
     EXPECT_FALSE(w.frmMap->HasPicture());
-    OpenLog(kSharedNmea + "bu353s4.log");
+    OpenLog(kDataNmea + "bu353s4.log");
     EXPECT_EQ(w.Tracks.Get(0)->Count(), 25);
 }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "graph/graph_render.h"
 #include "graph/graph_window.h"
 #include "platform/date_time.h"

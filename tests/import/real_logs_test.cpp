@@ -14,21 +14,26 @@
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
+#include "test_data.h"
 
 namespace velomar {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path DataDir() { return fs::path(VELOMAR_SHARED_DATA_DIR); }
+fs::path DataDir() { return fs::path(VELOMAR_TEST_DATA_DIR); }
 
 class RealLogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::is_directory(DataDir() / "nmea")) GTEST_SKIP() << "no real logs at " << DataDir();
+        ASSERT_TRUE(fs::is_directory(DataDir() / "nmea")) << "test data folder missing: " << DataDir();
     }
     TLoadResult Load(const fs::path& file) { return LoadLogFile(file.string(), lines, tracks, progress); }
-    TLoadResult LoadNmea(const std::string& name) { return Load(DataDir() / "nmea" / name); }
+    TLoadResult LoadNmea(const std::string& name) {
+        const fs::path file = DataDir() / "nmea" / name;
+        EXPECT_TRUE(test::DataFileExists(file.string()));
+        return Load(file);
+    }
     const TGPSPosList& Track() const { return *tracks.Get(0); }
 
     TScopedFormatSettings german{TFormatSettings::German()};

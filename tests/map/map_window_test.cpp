@@ -18,6 +18,7 @@
 #include "platform/format_settings.h"
 #include "platform/picture_file.h"
 #include "platform/ui_text.h"
+#include "test_data.h"
 #include "ui/fake_dialogs.h"
 
 namespace velomar {
@@ -203,7 +204,7 @@ TEST_F(MapWindow, EverySamplePictureShowsOrReportsAndKeepsThePrevious) {
     const QString first = MakePicture("erste.bmp", 50, 40, 0xFF123456u);
     map.LoadPicture(first);
     map.Calibration.ScaleX = 777;  // a calibration that a failed load must not touch
-    const QString images = QStringLiteral(VELOMAR_SHARED_DATA_DIR "/images/");
+    const QString images = QStringLiteral(VELOMAR_TEST_DATA_DIR "/images/");
     struct Case {
         const char* Name;
         bool Loads;
@@ -211,6 +212,7 @@ TEST_F(MapWindow, EverySamplePictureShowsOrReportsAndKeepsThePrevious) {
     const Case cases[] = {{"missing-sos.jpg", false},   {"Bad_shortfile.bmp", false}, {"testorig.jpg", true},
                           {"kodak-dc210.jpg", true},    {"shira_bird8.bmp", true},    {"pal8rle.bmp", true},
                           {"vgl_6434_0018a.bmp", true}};
+    for (const Case& c : cases) ASSERT_DATA_FILE((images + QLatin1String(c.Name)).toStdString());
     for (const Case& c : cases) {
         const QString file = images + QLatin1String(c.Name);
         const QString before = map.PictureFileName;

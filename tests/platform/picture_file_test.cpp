@@ -9,11 +9,22 @@
 #include "platform/bmp_writer.h"
 #include "platform/picture_file.h"
 #include "platform/ui_text.h"
+#include "test_data.h"
 
 namespace velomar {
 namespace {
 
-const QString kImages = QStringLiteral(VELOMAR_SHARED_DATA_DIR "/images/");
+const QString kImages = QStringLiteral(VELOMAR_TEST_DATA_DIR "/images/");
+
+// Tests of the real pictures under tests/data; each checks first that they are there.
+class RealPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"testorig.jpg", "kodak-dc210.jpg", "shira_bird8.bmp", "vgl_6434_0018a.bmp",
+                                 "pal8rle.bmp", "missing-sos.jpg", "Bad_shortfile.bmp"})
+            ASSERT_DATA_FILE(test::DataFile(std::string("images/") + name));
+    }
+};
 
 QByteArray ReadBytes(const QString& file) {
     QFile f(file);
@@ -47,7 +58,7 @@ bool AllOpaque(const QImage& image) {
     return true;
 }
 
-TEST(PictureFile, TheSamplePicturesLoadOrGiveAClearError) {
+TEST_F(RealPictures, TheSamplePicturesLoadOrGiveAClearError) {
     struct Case {
         const char* Name;
         int Width, Height;  // 0: damaged
@@ -77,7 +88,7 @@ TEST(PictureFile, TheSamplePicturesLoadOrGiveAClearError) {
     }
 }
 
-TEST(PictureFile, JpegAndBitmapGiveTheSameColours) {
+TEST_F(RealPictures, JpegAndBitmapGiveTheSameColours) {
     // The bitmap that the RLE sample shows: its top-left corner is pure red.
     QImage bmp;
     ASSERT_TRUE(LoadError(kImages + "pal8rle.bmp", &bmp).isEmpty());
@@ -90,7 +101,7 @@ TEST(PictureFile, JpegAndBitmapGiveTheSameColours) {
     EXPECT_GT(qRed(middle), 2 * qBlue(middle));
 }
 
-TEST(PictureFile, TheExtensionDecides) {
+TEST_F(RealPictures, TheExtensionDecides) {
     QTemporaryDir dir;
     const QByteArray jpeg = ReadBytes(kImages + "testorig.jpg");
     // Upper case and ".jpeg" are JPEG too.
@@ -106,7 +117,7 @@ TEST(PictureFile, TheExtensionDecides) {
     }
 }
 
-TEST(PictureFile, DamagedJpegsFailWithoutCrashing) {
+TEST_F(RealPictures, DamagedJpegsFailWithoutCrashing) {
     QTemporaryDir dir;
     const QByteArray jpeg = ReadBytes(kImages + "kodak-dc210.jpg");
     const QByteArray cases[] = {
@@ -138,7 +149,7 @@ QByteArray WithJpegSize(QByteArray jpeg, int width, int height) {
     return jpeg;
 }
 
-TEST(PictureFile, PicturesTooLargeForMemoryAreRefused) {
+TEST_F(RealPictures, PicturesTooLargeForMemoryAreRefused) {
     QTemporaryDir dir;
     const QString jpeg =
         WriteBytes(dir, "riesig.jpg", WithJpegSize(ReadBytes(kImages + "testorig.jpg"), 65000, 65000));
@@ -152,7 +163,7 @@ TEST(PictureFile, PicturesTooLargeForMemoryAreRefused) {
     EXPECT_TRUE(LoadError(WriteBytes(dir, "riesig.bmp", bmp)).startsWith("Die Bitmap-Datei"));
 }
 
-TEST(PictureFile, ImpossibleBitmapHeadersAreDamaged) {
+TEST_F(RealPictures, ImpossibleBitmapHeadersAreDamaged) {
     QTemporaryDir dir;
     const QByteArray good = ReadBytes(kImages + "vgl_6434_0018a.bmp");
     struct Case {
@@ -171,7 +182,7 @@ TEST(PictureFile, ImpossibleBitmapHeadersAreDamaged) {
     }
 }
 
-TEST(PictureFile, ABitmapCutShortIsDamaged) {
+TEST_F(RealPictures, ABitmapCutShortIsDamaged) {
     // Qt's reader would answer the first rows and black below them.
     QTemporaryDir dir;
     const QByteArray good = ReadBytes(kImages + "vgl_6434_0018a.bmp");

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/options.h"
+#include "settings/options.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "colour/colour32.h"
+#include "platform/colour32.h"
 
 namespace velomar {
 
