@@ -254,6 +254,9 @@ std::string_view TImportNMEA::NextGsvLine() {
 void TImportNMEA::ParseGsvSatellites(const TFieldList& fields) {
     const int count = static_cast<int>(fields.size());
     for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
+        // Receivers pad their last message with empty blocks (",,,,"): no satellite.
+        const auto f = static_cast<std::size_t>(first);
+        if (fields[f].empty() && fields[f + 1].empty() && fields[f + 2].empty() && fields[f + 3].empty()) continue;
         TSatellit sat;
         sat.PRN = ToInt(fields[static_cast<std::size_t>(first)]);
         sat.Elevation = ToFloat(fields[static_cast<std::size_t>(first + 1)]);

@@ -348,6 +348,16 @@ TEST_F(NmeaImportTest, GroupWithoutSatellitesLeavesThePositionsForTheNext) {
     EXPECT_TRUE(progress.Log.empty());
 }
 
+TEST_F(NmeaImportTest, EmptyPaddingBlocksCarryNoSatellite) {
+    // The last message of a group of 6 pads its two unused blocks with empty fields.
+    // A block with a number but nothing else is still a satellite (SNR -1).
+    Load({Gga(0), Gsv(2, 1, 6, {1, 2, 3, 4}), "$GPGSV,2,2,06,05,05,015,25,06,,,,,,,,,,,"});
+    EXPECT_EQ(Prns(Pos(0)), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Pos(0).Satellites.Get(5)->SNR, -1.0);
+    EXPECT_EQ(Pos(0).Satellites.Get(5)->Elevation, 0.0);
+    EXPECT_TRUE(progress.Log.empty());
+}
+
 TEST_F(NmeaImportTest, GroupWithoutItsLastMessageTakesTheNextGroup) {
     // Group A lacks message 3 of 3; the look-ahead goes on into group B until a
     // message number 3 and reads the lines with their checksums still on.
