@@ -80,8 +80,8 @@ TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs) {
         break;
     case vk::DateTime:
         xUnit = "Zeit";
-        t.XLeft = FormatHMS(0.0);
-        t.XRight = FormatHMS(s.XMax - s.XMin);
+        t.XLeft = FormatDuration(0.0);
+        t.XRight = FormatDuration(s.XMax - s.XMin);
         break;
     case vk::Distance:
         xUnit = "km";
@@ -105,7 +105,7 @@ std::string CursorXText(const TGraphScale& s, double x, const TFormatSettings& f
     const double value = PixelToValue(s, x, 0).X;
     switch (s.XKind) {
     case vk::PointIndex: return FormatNumber(value, 0, fs);
-    case vk::DateTime: return FormatHMS(value - s.XMin);
+    case vk::DateTime: return FormatDuration(value - s.XMin);
     case vk::Distance: return FormatNumber(value, 2, fs);
     default: return std::string();
     }

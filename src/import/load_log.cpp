@@ -25,7 +25,7 @@ std::string StatusLinesText(int lineCount, int positionCount) {
 }
 
 std::string StatusDistanceText(double distanceKm, double durationDays, const TFormatSettings& fs) {
-    return "Strecke: " + FormatNumber(distanceKm, 2, fs) + " km" + " / Zeit: " + FormatHMS(durationDays);
+    return "Strecke: " + FormatNumber(distanceKm, 2, fs) + " km" + " / Zeit: " + FormatDuration(durationDays);
 }
 
 std::string FailureBoxText(const TLoadResult& result) { return result.Message + '\r' + IntToStr(result.FailedLine); }

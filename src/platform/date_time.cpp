@@ -177,6 +177,20 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
 
 std::string FormatHMS(TDateTime value) { return FormatDateTime("hh:nn:ss", value); }
 
+std::string FormatDuration(double days) {
+    if (!std::isfinite(days) || std::fabs(days) > 2958466.0) return {};
+    std::int64_t ms = std::llround(std::fabs(days) * MSecsPerDay);
+    std::string out = days < 0 && ms != 0 ? "-" : "";
+    const std::int64_t hours = ms / 3600000;
+    if (hours < 10) out += '0';
+    out += std::to_string(hours);
+    out += ':';
+    Append2(out, static_cast<int>(ms / 60000 % 60));
+    out += ':';
+    Append2(out, static_cast<int>(ms / 1000 % 60));
+    return out;
+}
+
 std::string FormatShortDate(TDateTime value, const TFormatSettings& fs) {
     return FormatDateTime(fs.ShortDateFormat, value);
 }

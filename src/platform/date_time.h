@@ -45,6 +45,9 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value);
 
 // "hh:nn:ss" of the time of day.
 std::string FormatHMS(TDateTime value);
+// A span of days as "hh:nn:ss" with all its hours (at least two digits), so
+// 55 hours show as "55:00:00"; a negative span gets a leading "-".
+std::string FormatDuration(double days);
 std::string FormatShortDate(TDateTime value, const TFormatSettings& fs);
 std::string FormatLongTime(TDateTime value, const TFormatSettings& fs);
 

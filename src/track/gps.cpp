@@ -25,14 +25,16 @@ std::string DegreesText(double value) {
     double minutes = (value - whole) * 60;
     double minWhole = std::trunc(minutes);
     double seconds = std::trunc((minutes - minWhole) * 60);
-    // Whole numbers of any size; a zero is written without sign.
+    // Whole numbers of any size, without sign; the sign of a negative value
+    // stands once in front.
     auto text = [](double v) {
         if (v == 0) return std::string("0");
         char buf[400];
-        std::snprintf(buf, sizeof buf, "%.0f", v);
+        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(v));
         return std::string(buf);
     };
-    return text(whole) + "\xB0 " + text(minWhole) + "' " + text(seconds) + "''";
+    const bool negative = whole < 0 || minWhole < 0 || seconds < 0;
+    return (negative ? "-" : "") + text(whole) + "\xB0 " + text(minWhole) + "' " + text(seconds) + "''";
 }
 
 }  // namespace
@@ -111,7 +113,11 @@ double TGPSPos::DistanceTo(const TGPSPos& other) const {
     } else if (otherLon - Lon > 180) {
         otherLon -= 360;
     }
-    double dx = std::fabs(EastKm() - EastKmAt(other.Lat, otherLon));
+    // The east step is measured at the mean latitude of the two positions: the
+    // east distance of each position from the zero meridian would change with
+    // its latitude alone and add a false east step to every move north.
+    double meanLat = (Lat + other.Lat) / 2;
+    double dx = std::fabs(EastKmAt(meanLat, Lon - otherLon));
     double dy = std::fabs(NorthKm() - other.NorthKm());
     return std::sqrt(dx * dx + dy * dy);
 }

@@ -294,7 +294,7 @@ TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
     EXPECT_EQ(dialogs.FileRequests[0].Options.InitialDir, dir.path());
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 96 Zeilen  Positionen: 25"));
-    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:00:24"));
+    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,00 km / Zeit: 00:00:24"));
     EXPECT_EQ(w.PanelText(2), QFileInfo(log).absoluteFilePath());
     EXPECT_EQ(w.Tracks.Get(0)->Count(), 25);
     ASSERT_FALSE(Reported().empty());

@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{true, vk::Distance, 0.5, 12.3449, vk::Speed, 0, 88, "88", "0", "km/h", "0.50", "12.34 km"},
         AxisCase{false, vk::DateTime, kDay + 0.25, kDay + 0.25 + 3725.0 / 86400, vk::SatsInUse, 3, 9, "9", "3",
                  "Sat.", "00:00:00", "01:02:05 Zeit"},
-        // More than a day: the hours of the day only.
+        // More than a day: every hour of the elapsed time.
         AxisCase{false, vk::DateTime, kDay, kDay + 1 + 3600.0 / 86400, vk::SatsInView, 3, 12, "12", "3", "Sat.",
-                 "00:00:00", "01:00:00 Zeit"},
+                 "00:00:00", "25:00:00 Zeit"},
         // HDOP: 1 decimal, the top at HDOPMax whatever the data's largest value.
         AxisCase{false, vk::PointIndex, 0, 9, vk::HDOP, 0.8, 12.5, "4,0", "0,8", "HDOP", "0", "9 Punkte"},
         AxisCase{true, vk::PointIndex, 0, 9, vk::HDOP, 0.8, 1.5, "4.0", "0.8", "HDOP", "0", "9 Punkte"},

@@ -352,7 +352,7 @@ TEST_P(GraphReadOut, LabelsInTheUsersFormats) {
     EXPECT_EQ(Text("labZeitUTC"), QString::fromUtf8(c.ZeitUTC));
     EXPECT_EQ(Text("labDatum"), QString::fromUtf8(c.Datum));
     EXPECT_EQ(Text("labBreite"), QString::fromUtf8("48° 30' 0''"));
-    EXPECT_EQ(Text("labLaenge"), QString::fromUtf8("-11° -15' 0''"));
+    EXPECT_EQ(Text("labLaenge"), QString::fromUtf8("-11° 15' 0''"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

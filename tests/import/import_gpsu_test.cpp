@@ -336,8 +336,8 @@ TEST_F(GpsuImportTest, PointsAreAddedInOrderWithDistances) {
     EXPECT_DOUBLE_EQ(track.Get(0)->Lat, 47.0);
     EXPECT_DOUBLE_EQ(track.Get(1)->Lat, 48.0);
     EXPECT_EQ(track.Get(0)->DistTotal, 0.0);
-    // One degree north (111.12 km) and the narrowing of the meridians at 11 degrees east (15.76 km).
-    EXPECT_NEAR(track.Get(1)->DistPrev, 112.231, 0.001);
+    // One degree north is 111.12 km, wherever it is walked.
+    EXPECT_NEAR(track.Get(1)->DistPrev, 111.12, 1e-9);
     EXPECT_EQ(track.Get(1)->DistTotal, track.Get(1)->DistPrev);
 }
 

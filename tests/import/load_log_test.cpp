@@ -95,8 +95,8 @@ TEST_F(LoadLogTest, GpsuLogGivesStatusTexts) {
     TLoadResult r = Load(LongGpsuLog());
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.StatusLines, "Logfile: 5 Zeilen  Positionen: 3");
-    // Only the part below 24 hours of the 25 h 10 min is shown.
-    EXPECT_EQ(r.StatusDistance, "Strecke: 1.167,55 km / Zeit: 01:10:00");
+    // 10.5 degrees north along one meridian: 10.5 * 111.12 km; a duration shows all its hours: 25 h 10 min.
+    EXPECT_EQ(r.StatusDistance, "Strecke: 1.166,76 km / Zeit: 25:10:00");
     EXPECT_EQ(r.Message, "");
     ASSERT_EQ(tracks.Count(), 1);
     EXPECT_EQ(Positions(), 3);
@@ -109,7 +109,7 @@ TEST_F(LoadLogTest, EnglishFormatsGroupTheDistanceTheirWay) {
     TScopedFormatSettings english(TFormatSettings::English());
     TLoadResult r = Load(LongGpsuLog());
     ASSERT_TRUE(r.Ok) << r.Message;
-    EXPECT_EQ(r.StatusDistance, "Strecke: 1,167.55 km / Zeit: 01:10:00");
+    EXPECT_EQ(r.StatusDistance, "Strecke: 1,166.76 km / Zeit: 25:10:00");
 }
 
 // The same log with any line ends, blank lines and a Ctrl-Z with more points behind it.
@@ -346,9 +346,12 @@ TEST(LoadLogTexts, StatusDistance) {
         {999.999, 0, false, "Strecke: 1.000,00 km / Zeit: 00:00:00"},
         {0.004, 0, false, "Strecke: 0,00 km / Zeit: 00:00:00"},
         {12.5, 0, false, "Strecke: 12,50 km / Zeit: 00:00:00"},
-        {0, 1.0 + 70.0 / 1440, false, "Strecke: 0,00 km / Zeit: 01:10:00"},  // 25 h 10 min
-        {0, 1.0, false, "Strecke: 0,00 km / Zeit: 00:00:00"},
-        {0, 2.0 + 86399.0 / 86400, false, "Strecke: 0,00 km / Zeit: 23:59:59"},
+        {0, 1.0 + 70.0 / 1440, false, "Strecke: 0,00 km / Zeit: 25:10:00"},  // 25 h 10 min
+        {0, 1.0, false, "Strecke: 0,00 km / Zeit: 24:00:00"},
+        {0, 2.0 + 86399.0 / 86400, false, "Strecke: 0,00 km / Zeit: 71:59:59"},
+        // 55 h 33 min 19 s, and 1000 hours: every hour is shown.
+        {0, (55 * 3600 + 33 * 60 + 19) / 86400.0, false, "Strecke: 0,00 km / Zeit: 55:33:19"},
+        {0, 1000.0 / 24, false, "Strecke: 0,00 km / Zeit: 1000:00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -51,7 +51,7 @@ struct RealLogCase {
 };
 
 const RealLogCase kRealLogs[] = {
-    {"bu353s4.log", 96, 25, 0, "Strecke: 0,01 km / Zeit: 00:00:24"},
+    {"bu353s4.log", 96, 25, 0, "Strecke: 0,00 km / Zeit: 00:00:24"},
     {"ublox-lea-5h.log", 176, 18, 0, "Strecke: 0,01 km / Zeit: 00:17:56"},
     {"mt3339.log", 145, 30, 0, "Strecke: 0,00 km / Zeit: 00:00:29"},
     // No valid fix at all: every position counts for the distance, none for the duration.
@@ -67,8 +67,10 @@ const RealLogCase kRealLogs[] = {
     // Fixes every half second; the fractions of a second are not read.
     {"nmea+ms.txt", 125, 30, 0, "Strecke: 0,00 km / Zeit: 00:00:09"},
     // From 2005-09-25 23:52:34 to 2005-09-26 02:56:32. Each RMC comes before its
-    // GGA; the one of 00:00:00 must not date the position of 23:59:58.
-    {"NmeaSampleData.txt", 53632, 4469, 0, "Strecke: 177,71 km / Zeit: 03:03:58"},
+    // GGA; the one of 00:00:00 must not date the position of 23:59:58. The way
+    // near 119 degrees west, step by step on a flat earth at each step's mean
+    // latitude, is 137.5635 km (worked out in Python from the GGA sentences).
+    {"NmeaSampleData.txt", 53632, 4469, 0, "Strecke: 137,56 km / Zeit: 03:03:58"},
 };
 
 class RealLogTableTest : public RealLogsTest, public ::testing::WithParamInterface<RealLogCase> {};
@@ -123,6 +125,15 @@ TEST_F(RealLogsTest, EveryFileLoadsOrFailsCleanly) {
     }
     EXPECT_GE(files, 10);
     EXPECT_GE(loaded, 9);  // every NMEA log but the multi-GNSS one
+}
+
+// A three-hour drive near 119 degrees west: the track's length agrees with the
+// sum of great-circle distances between its positions, 137.526 km
+// (tools/great_circle_sum.py, haversine on a sphere of 6371.0088 km), within 1 %.
+TEST_F(RealLogsTest, DriveFarFromTheZeroMeridianMeasuresLikeTheGreatCircle) {
+    ASSERT_TRUE(LoadNmea("NmeaSampleData.txt").Ok);
+    EXPECT_EQ(Track().Count(), 4469);
+    EXPECT_NEAR(Track().TotalDistance(), 137.526, 0.01 * 137.526);
 }
 
 // A clean SiRF IV log from New Zealand: south and east, satellites from complete GSV groups.

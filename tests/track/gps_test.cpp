@@ -61,13 +61,17 @@ TEST(Distance, FlatEarthConstants) {
     EXPECT_EQ(At(48, 11).DistanceTo(At(48, 11)), 0);
     EXPECT_NEAR(At(10, 0).DistanceTo(At(11, 0)), 111.12, 1e-9);
     EXPECT_NEAR(At(-40, 0).DistanceTo(At(-41, 0)), 111.12, 1e-9);
-    // Away from the zero meridian a step north also changes the east distance.
-    EXPECT_GT(At(10, 30).DistanceTo(At(11, 30)), 111.12);
+    // A step of 1 degree north is 111.12 km at any longitude, far from the zero meridian too.
+    for (double lon : {30.0, -119.0, 179.5, -179.5}) {
+        EXPECT_NEAR(At(10, lon).DistanceTo(At(11, lon)), 111.12, 1e-9) << lon;
+        EXPECT_NEAR(At(47, lon).DistanceTo(At(46, lon)), 111.12, 1e-9) << lon;
+    }
     EXPECT_DOUBLE_EQ(At(0, 0).DistanceTo(At(0, 1)), 111.31954);
-    // Each position's own latitude goes into its east distance.
-    const double dx = std::cos(48 * M_PI / 180) * 111.31954 * 11 - std::cos(49 * M_PI / 180) * 111.31954 * 12;
+    // The east step is taken at the mean latitude: 1 degree east at 48.5 degrees north.
+    const double dx = std::cos(48.5 * M_PI / 180) * 111.31954;
     const double expected = std::sqrt(dx * dx + 111.12 * 111.12);
     EXPECT_NEAR(At(48, 11).DistanceTo(At(49, 12)), expected, 1e-9);
+    EXPECT_NEAR(At(49, -120).DistanceTo(At(48, -119)), expected, 1e-9);
 }
 
 TEST(Distance, AcrossThe180thMeridianTakesTheShortWay) {
@@ -321,8 +325,10 @@ TEST_P(CoordinateText, DegreesMinutesSecondsCut) {
 
 INSTANTIATE_TEST_SUITE_P(Values, CoordinateText,
                          ::testing::Values(DmsCase{48.1173, "48\xB0 7' 2''"}, DmsCase{0.5, "0\xB0 30' 0''"},
-                                           DmsCase{-11.5, "-11\xB0 -30' 0''"}, DmsCase{0, "0\xB0 0' 0''"},
-                                           DmsCase{-0.25, "0\xB0 -15' 0''"},
+                                           DmsCase{-11.5, "-11\xB0 30' 0''"}, DmsCase{0, "0\xB0 0' 0''"},
+                                           DmsCase{-0.25, "-0\xB0 15' 0''"},
+                                           // 0.7656 degrees = 45.936 minutes; 0.936 minutes = 56.16 seconds
+                                           DmsCase{-119.7656, "-119\xB0 45' 56''"},
                                            DmsCase{179.999, "179\xB0 59' 56''"},
                                            DmsCase{-1e20, "-100000000000000000000\xB0 0' 0''"}));
 
