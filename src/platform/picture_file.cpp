@@ -177,7 +177,9 @@ QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& n
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(1, maxBytes >> 20)));
-    const QSize dimensions = reader.size();
+    QSize dimensions = reader.size();
+    // A top-down bitmap (stored top row first) has a negative height in its header.
+    if (dimensions.height() < 0) dimensions.setHeight(-dimensions.height());
     if (!dimensions.isValid() || dimensions.isEmpty()) Fail(picmsg::BadBitmap, name);
     if (TooLarge(dimensions.width(), dimensions.height(), maxBytes)) Fail(picmsg::TooLarge, name);
     QImage image = reader.read();

@@ -193,6 +193,43 @@ TEST_F(RealPictures, ABitmapCutShortIsDamaged) {
     EXPECT_TRUE(LoadError(WriteBytes(dir, "kurz.bmp", rle.left(rle.size() / 2))).startsWith("Die Bitmap-Datei"));
 }
 
+// A 24-bit bitmap of 3 x 2 pixels, stored top row first when TopDown (negative
+// height in the header): top row red, green, blue; bottom row white, black, grey.
+QByteArray SmallBitmap(bool topDown) {
+    const unsigned char top[] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0};  // BGR, padded to 12 bytes
+    const unsigned char bottom[] = {255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0};
+    QByteArray bmp(54, '\0');
+    auto put32 = [&bmp](int at, qint32 v) { std::memcpy(bmp.data() + at, &v, 4); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 54 + 24);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 3);
+    put32(22, topDown ? -2 : 2);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    const auto* first = topDown ? top : bottom;
+    const auto* second = topDown ? bottom : top;
+    bmp.append(reinterpret_cast<const char*>(first), 12);
+    bmp.append(reinterpret_cast<const char*>(second), 12);
+    return bmp;
+}
+
+TEST(PictureFile, TopDownBitmapsLoadTheRightWayUp) {
+    QTemporaryDir dir;
+    for (bool topDown : {false, true}) {
+        QImage image;
+        ASSERT_EQ(LoadError(WriteBytes(dir, "klein.bmp", SmallBitmap(topDown)), &image), QString()) << topDown;
+        ASSERT_EQ(image.size(), QSize(3, 2));
+        EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u) << topDown;
+        EXPECT_EQ(image.pixel(1, 0), 0xFF00FF00u) << topDown;
+        EXPECT_EQ(image.pixel(2, 0), 0xFF0000FFu) << topDown;
+        EXPECT_EQ(image.pixel(0, 1), 0xFFFFFFFFu) << topDown;
+        EXPECT_EQ(image.pixel(2, 1), 0xFF808080u) << topDown;
+    }
+}
+
 TEST(PictureFile, AnAlphaChannelInTheFilePlaysNoPart) {
     QTemporaryDir dir;
     QImage picture(4, 3, QImage::Format_ARGB32);
