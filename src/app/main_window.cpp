@@ -51,6 +51,21 @@ const char* const kStatusPanelSamples[2] = {"Logfile: 8888888 Zeilen  Positionen
 // Between the tool windows and from the main window's edge.
 constexpr int kToolWindowGap = 8;
 
+// A status panel of a given width that gives way when the window is narrower
+// than the panels: the window's width is the user's, not the panels'.
+class TStatusPanel : public QLabel {
+public:
+    TStatusPanel(QWidget* parent, int width) : QLabel(parent), width_(width) {
+        setMaximumWidth(width);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int width_;
+};
+
 // The hourglass over every window of the program while a log loads; taken away
 // while the program waits for the user (a message box, the modal report).
 class TWaitCursor {
@@ -164,15 +179,22 @@ void TfrmGPSmain::CreateControls() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(kStatusBarHeight);
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(StatusBar1);
+        QLabel* panel = nullptr;
+        if (i < 2) {
+            QLabel probe;
+            probe.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            probe.setContentsMargins(2, 0, 2, 0);
+            const int frameAndMargins = probe.width() - probe.contentsRect().width();
+            const int needed = probe.fontMetrics().horizontalAdvance(QString::fromLatin1(kStatusPanelSamples[i])) +
+                               frameAndMargins + 2;
+            panel = new TStatusPanel(StatusBar1, std::max(kStatusPanelWidths[i], needed));
+        } else {
+            panel = new QLabel(StatusBar1);
+        }
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setContentsMargins(2, 0, 2, 0);
         if (i < 2) {
-            const int frameAndMargins = panel->width() - panel->contentsRect().width();
-            const int needed = panel->fontMetrics().horizontalAdvance(QString::fromLatin1(kStatusPanelSamples[i])) +
-                               frameAndMargins + 2;
-            panel->setFixedWidth(std::max(kStatusPanelWidths[i], needed));
             StatusBar1->addWidget(panel);
         } else {
             // A long file name is cut off at the window's edge instead of widening the window.
@@ -380,11 +402,16 @@ void TfrmGPSmain::CollectSettings() {
 
 void TfrmGPSmain::ApplySettings() {
     const TVelomarOptions& o = *Options;
-    SetOuterBounds(*this, QRect(o.MainPosX, o.MainPosY, o.MainSizeX, o.MainSizeY));
+    // A window whose caption the desktop no longer shows (a screen gone, a
+    // place edited by hand) comes onto the nearest screen; other places stay.
+    SetOuterBounds(*this, KeepCaptionOnScreen(QRect(o.MainPosX, o.MainPosY, o.MainSizeX, o.MainSizeY)));
     // The colour window keeps its size.
-    SetOuterPos(*frmFarbenType, o.ColTypePosX, o.ColTypePosY);
+    const QRect colour =
+        KeepCaptionOnScreen(QRect(QPoint(o.ColTypePosX, o.ColTypePosY), OuterBounds(*frmFarbenType).size()));
+    SetOuterPos(*frmFarbenType, colour.left(), colour.top());
     PutSatViewOnScreen(false);
-    SetOuterBounds(*frmSatView, QRect(o.SatViewPosX, o.SatViewPosY, o.SatViewSizeX, o.SatViewSizeY));
+    SetOuterBounds(*frmSatView,
+                   KeepCaptionOnScreen(QRect(o.SatViewPosX, o.SatViewPosY, o.SatViewSizeX, o.SatViewSizeY)));
     acFarbauswahl->setChecked(o.ColTypeVisible);
     frmFarbenType->SetColMin(o.ColMin);
     frmFarbenType->SetColMid(o.ColMid);
@@ -454,11 +481,13 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
         ~TLoadingFlag() { Flag = false; }
     } loadingFlag{loading_};
 
+    // The previous log is gone before the progress window shows.
+    TGPSPosList& track = ClearForLoad(Lines, Tracks);
     progress->SetStatus("Lese Logfile...", 0, 0, 0);
     progress->show();
     TLoadResult result;
     try {
-        result = velomar::LoadLogFile(FileNameBytes(fileName), Lines, Tracks, *progress);
+        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress);
     } catch (...) {
         // Reading the file failed: no importer ran, so there is no report to show.
         progress->hide();

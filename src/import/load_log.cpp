@@ -54,13 +54,23 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
     }
 }
 
-TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress) {
+TGPSPosList& ClearForLoad(TLogLines& lines, TVelomarList& tracks) {
     TGPSPosList* track = tracks.Count() > 0 ? tracks.Get(0) : tracks.AddTrack();
     track->Clear();
     lines.Clear();
-    progress.SetStatus("Lese Logfile...", 0, 0, 0);
+    return *track;
+}
+
+TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, TGPSPosList& track,
+                                 IProgress& progress) {
     lines.LoadFromFile(fileName);
-    return ImportLogLines(lines, *track, progress);
+    return ImportLogLines(lines, track, progress);
+}
+
+TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress) {
+    TGPSPosList& track = ClearForLoad(lines, tracks);
+    progress.SetStatus("Lese Logfile...", 0, 0, 0);
+    return ReadAndImportLogFile(fileName, lines, track, progress);
 }
 
 }  // namespace velomar

@@ -29,6 +29,13 @@ struct TLoadResult {
 // leave as EInOutError. Every later failure is answered with Ok false and its message.
 TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress);
 
+// The two halves of LoadLogFile, for a caller that shows its progress window
+// between them: track 0 (created when there is none) and Lines emptied, then
+// the file read and imported into that track.
+TGPSPosList& ClearForLoad(TLogLines& lines, TVelomarList& tracks);
+TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, TGPSPosList& track,
+                                 IProgress& progress);
+
 // The steps after reading: line count, detection, import, summary.
 TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress);
 

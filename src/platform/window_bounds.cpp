@@ -1,9 +1,12 @@
 #include "platform/window_bounds.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velomar {
 
@@ -22,6 +25,43 @@ void SetOuterPos(QWidget& window, int left, int top) {
     // would otherwise be placed by its client area as long as the desktop has
     // not told the frame's size.
     if (QWindow* handle = window.windowHandle()) handle->setFramePosition(QPoint(left, top));
+}
+
+namespace {
+
+// Squared distance between two rectangles; 0 when they overlap.
+std::int64_t DistanceSquared(const QRect& a, const QRect& b) {
+    const std::int64_t dx = std::max<std::int64_t>({0, std::int64_t{b.left()} - a.right(), std::int64_t{a.left()} - b.right()});
+    const std::int64_t dy = std::max<std::int64_t>({0, std::int64_t{b.top()} - a.bottom(), std::int64_t{a.top()} - b.bottom()});
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+QRect KeepCaptionOnScreen(const QRect& bounds, const QList<QRect>& screens) {
+    const QRect caption(bounds.left(), bounds.top(), std::max(bounds.width(), 1), kCaptionHeight);
+    const QRect* nearest = nullptr;
+    std::int64_t best = 0;
+    for (const QRect& screen : screens) {
+        if (screen.isEmpty()) continue;
+        if (screen.intersects(caption)) return bounds;
+        const std::int64_t d = DistanceSquared(caption, screen);
+        if (nearest == nullptr || d < best) {
+            nearest = &screen;
+            best = d;
+        }
+    }
+    if (nearest == nullptr) return bounds;
+    const QRect& s = *nearest;
+    const int left = std::max(s.left(), std::min(bounds.left(), s.right() + 1 - caption.width()));
+    const int top = std::max(s.top(), std::min(bounds.top(), s.bottom() + 1 - kCaptionHeight));
+    return QRect(QPoint(left, top), bounds.size());
+}
+
+QRect KeepCaptionOnScreen(const QRect& bounds) {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());
+    return KeepCaptionOnScreen(bounds, areas);
 }
 
 }  // namespace velomar

@@ -8,6 +8,7 @@
 // all; a fixed frame makes the stored sizes independent of the desktop, so a
 // window comes back exactly as large as it was.
 
+#include <QList>
 #include <QRect>
 
 class QWidget;
@@ -16,6 +17,7 @@ namespace velomar {
 
 inline constexpr int kFrameWidth = 8;    // 4 on the left, 4 on the right
 inline constexpr int kFrameHeight = 34;  // caption 30, bottom border 4
+inline constexpr int kCaptionHeight = 30;
 
 // Left, top, outer width and outer height.
 QRect OuterBounds(const QWidget& window);
@@ -23,5 +25,14 @@ QRect OuterBounds(const QWidget& window);
 // that belongs to Bounds' outer size (at least 0).
 void SetOuterBounds(QWidget& window, const QRect& bounds);
 void SetOuterPos(QWidget& window, int left, int top);
+
+// Outer bounds for a window stored at Bounds, on a desktop whose screens have
+// the given areas: Bounds unchanged when any part of the window's caption lies
+// on a screen; otherwise moved, by the least amount, so that the caption lies
+// on the nearest screen (its left end on the screen when the window is wider).
+// The size never changes.
+QRect KeepCaptionOnScreen(const QRect& bounds, const QList<QRect>& screens);
+// The same with the available areas of the screens the desktop has now.
+QRect KeepCaptionOnScreen(const QRect& bounds);
 
 }  // namespace velomar

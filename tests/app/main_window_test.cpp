@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QRadioButton>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/options_dialog.h"
 #include "colour/colour_window.h"
@@ -248,6 +251,29 @@ TEST_F(MainWindow, TheNextStartFindsTheWindowsWhereTheyWere) {
     EXPECT_EQ(w.frmFarbenType->ColMin(), 0xFF123456u);
 }
 
+TEST_F(MainWindow, ANarrowWindowIsKeptAndTheStatusPanelsGiveWay) {
+    WriteIni("[Main]\nMainPosX=20\nMainPosY=30\nMainSizeX=400\nMainSizeY=500\n");
+    TfrmGPSmain& w = Start();
+    EXPECT_EQ(OuterBounds(w), QRect(20, 30, 400, 500));
+    EXPECT_LE(w.StatusPanels[0]->geometry().right(), w.width());
+    Stop();
+    EXPECT_TRUE(IniLines().contains("MainSizeX=400"));
+}
+
+TEST_F(MainWindow, AWindowWhoseCaptionIsOffTheScreenComesBack) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The sky view's caption is off every screen, the main window's partly on it.
+    WriteIni(QStringLiteral("[Main]\nMainPosX=%1\nMainPosY=%2\nMainSizeX=927\nMainSizeY=750\n"
+                            "SatViewPosX=%3\nSatViewPosY=40\nSatViewSizeX=208\nSatViewSizeY=234\n")
+                 .arg(screen.left() - 900)
+                 .arg(screen.bottom() - 10)
+                 .arg(screen.right() + 5000)
+                 .toLatin1());
+    TfrmGPSmain& w = Start();
+    EXPECT_EQ(OuterBounds(w), QRect(screen.left() - 900, screen.bottom() - 10, 927, 750));
+    EXPECT_EQ(OuterBounds(*w.frmSatView), QRect(screen.right() + 1 - 208, 40, 208, 234));
+}
+
 TEST_F(MainWindow, ABadColourInTheSettingsIsReportedAndTheWindowsStayAsCreated) {
     WriteIni("[Main]\nMainPosX=5\nColTypeVisible=1\nColMin=Rosa\n[Options]\nHDOPMax=9\n");
     TfrmGPSmain& w = Start();
@@ -305,6 +331,35 @@ TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
     EXPECT_NE(w.frmSatView->Picture(), skyBefore);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(w.findChild<TfrmProgress*>(), nullptr);
+}
+
+// Notes what the document holds at the moment the progress window shows.
+class TProgressShowWatch : public QObject {
+public:
+    explicit TProgressShowWatch(TfrmGPSmain& w) : w_(w) { qApp->installEventFilter(this); }
+    ~TProgressShowWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<TfrmProgress*>(watched) != nullptr) {
+            Positions.push_back(w_.Tracks.Count() > 0 ? w_.Tracks.Get(0)->Count() : -1);
+            Lines.push_back(w_.Lines.Count());
+        }
+        return false;
+    }
+    std::vector<int> Positions, Lines;
+
+private:
+    TfrmGPSmain& w_;
+};
+
+TEST_F(MainWindow, ThePreviousLogIsGoneBeforeTheProgressWindowShows) {
+    TfrmGPSmain& w = Start();
+    OpenLog(kDataNmea + "bu353s4.log");
+    ASSERT_EQ(w.Tracks.Get(0)->Count(), 25);
+    TProgressShowWatch watch(w);
+    OpenLog(kDataNmea + "mt3339.log");
+    EXPECT_EQ(watch.Positions, std::vector<int>{0});
+    EXPECT_EQ(watch.Lines, std::vector<int>{0});
+    EXPECT_EQ(w.Tracks.Get(0)->Count(), 30);
 }
 
 TEST_F(MainWindow, TheMapAndTheSkyFollowTheGraphCursorAlsoWithTheSkyHidden) {
