@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -105,30 +106,44 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
     CreateActions();
     CreateMenu();
     SetOuterBounds(*this, kDesignBounds);
+    // Logs and map pictures dropped anywhere on the window, the map included.
+    setAcceptDrops(true);
+    graphHeight_ = kGraphPanelHeight;
 
     OpenDialog1.Title = QStringLiteral("\u00D6ffnen");
-    // Every file, also those without an extension.
-    OpenDialog1.Filter = QStringLiteral("Alle Dateien (*)");
+    // The usual names of each format first; the last filter takes every file,
+    // also those without an extension.
+    OpenDialog1.Filter = QStringLiteral(
+        "NMEA-Logs (*.nmea *.nma *.log *.txt);;GPSU (*.gps *.txt);;PocketGPS (*.csv *.txt);;Alle Dateien (*)");
     OpenPictureDialog1.Title = QStringLiteral("\u00D6ffnen");
     OpenPictureDialog1.Filter =
         QStringLiteral("Alle (*.jpg *.jpeg *.bmp);;JPEG-Grafikdatei (*.jpg *.jpeg);;Bitmaps (*.bmp)");
 
     RunGuarded(this, [this] { FormCreate(); });
-    // Without the settings applied, the satellite view appears where it was created.
-    PutSatViewOnScreen(true);
+    // The desktop's own state also when the settings above could not be applied.
+    if (Options != nullptr && !desktopApplied_) RunGuarded(this, [this] { ApplyDesktopSettings(); });
 }
 
 // Window managers place a window that is on the screen already by its client
 // area rather than its frame, and learn the frame's size late; moved after
-// being shown, the satellite view would creep by the caption's height from
-// one run to the next. So it is shown at start-up without reaching the
-// screen, and put there, hidden first (no close, no event), when it has its place.
-void TfrmGPSmain::PutSatViewOnScreen(bool showAgain) {
-    if (frmSatView == nullptr || !frmSatView->testAttribute(Qt::WA_DontShowOnScreen)) return;
-    const bool shown = frmSatView->isVisible();
-    frmSatView->hide();
-    frmSatView->setAttribute(Qt::WA_DontShowOnScreen, false);
-    if (showAgain && shown) frmSatView->show();
+// being shown, a tool window would creep by the caption's height from one run
+// to the next. And they keep a tool window above the main window only when
+// the main window was on the screen first. So the tool windows are shown at
+// start-up without reaching the screen, and put there, hidden first (no close,
+// no event), once the main window is up (see showEvent).
+void TfrmGPSmain::PutToolWindowsOnScreen() {
+    for (QWidget* tool : {static_cast<QWidget*>(frmSatView), static_cast<QWidget*>(frmFarbenType)}) {
+        if (tool == nullptr || !tool->testAttribute(Qt::WA_DontShowOnScreen)) continue;
+        const bool shown = tool->isVisible();
+        const QRect bounds = OuterBounds(*tool);
+        tool->hide();
+        tool->setAttribute(Qt::WA_DontShowOnScreen, false);
+        // Placed anew while hidden: what changed while it was off the screen
+        // has not reached its native window.
+        if (QWindow* handle = tool->windowHandle()) handle->resize(tool->size());
+        SetOuterPos(*tool, bounds.left(), bounds.top());
+        if (shown) tool->show();
+    }
 }
 
 TfrmGPSmain::~TfrmGPSmain() { FormDestroy(); }
@@ -150,6 +165,7 @@ void TfrmGPSmain::CreateControls() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(32, 32);
     Image1->setPixmap(QPixmap::fromImage(LogoPicture(32)));
+    Image1->setToolTip(QStringLiteral("Quendal Velomar"));
     toolbarLayout->addWidget(Image1);
     layout->addWidget(panToolbar);
 
@@ -243,6 +259,20 @@ void TfrmGPSmain::CreateActions() {
     acKarteZoomBesser = NewAction("acKarteZoomBesser", "Karte", QStringLiteral("Zoom: Details zeigen"),
                                   &TfrmGPSmain::acKarteZoomBesserExecute, true);
     acKarteZoomBesser->setChecked(true);
+
+    // The desktop's usual keys, also while a tool window has the focus.
+    const std::pair<QAction*, QKeySequence> shortcuts[] = {
+        {acOpenLogfile, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {acOpenKarte, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {acSaveKalibrierung, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {acExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {acAbout, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [action, keys] : shortcuts) {
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        addAction(action);
+    }
 }
 
 void TfrmGPSmain::CreateMenu() {
@@ -252,6 +282,7 @@ void TfrmGPSmain::CreateMenu() {
     file->setObjectName(QStringLiteral("Datei1"));
     file->addAction(acOpenLogfile);
     file->addAction(acOpenKarte);
+    CreateRecentMenu(file);
     file->addSeparator();
     file->addAction(acSaveKalibrierung);
     file->addSeparator();
@@ -288,6 +319,7 @@ void TfrmGPSmain::SetPanelText(int panel, const QString& text) {
 void TfrmGPSmain::FormCreate() {
     // Lines and Tracks exist with the window, empty.
     frmFarbenType = new TfrmFarbenType(this);
+    frmFarbenType->setAttribute(Qt::WA_DontShowOnScreen);
     frmFarbenType->OnColoursChanged = [this](QWidget*) { ColoursChanged(); };
     frmFarbenType->OnVisibleChanged = [this](QWidget*, bool visible) { ColourWindowVisibleChanged(visible); };
 
@@ -295,7 +327,7 @@ void TfrmGPSmain::FormCreate() {
     frmSatView->Tracks = &Tracks;
     frmSatView->OnVisibleChanged = [this](QWidget*, bool visible) { SatViewVisibleChanged(visible); };
     PlaceToolWindows();
-    // Shown, but put on the screen only once it has its place (see PutSatViewOnScreen).
+    // Shown, but put on the screen only after the main window (see PutToolWindowsOnScreen).
     frmSatView->setAttribute(Qt::WA_DontShowOnScreen);
     frmSatView->show();
 
@@ -398,6 +430,7 @@ void TfrmGPSmain::CollectSettings() {
     o.GeoidUserKorrVal = frmOptionen->GeoidUserKorrVal();
     o.HDOPMax = frmOptionen->HDOPMax();
     o.UseInvalid = frmOptionen->UseInvalid();
+    CollectDesktopSettings();
 }
 
 void TfrmGPSmain::ApplySettings() {
@@ -409,7 +442,6 @@ void TfrmGPSmain::ApplySettings() {
     const QRect colour =
         KeepCaptionOnScreen(QRect(QPoint(o.ColTypePosX, o.ColTypePosY), OuterBounds(*frmFarbenType).size()));
     SetOuterPos(*frmFarbenType, colour.left(), colour.top());
-    PutSatViewOnScreen(false);
     SetOuterBounds(*frmSatView,
                    KeepCaptionOnScreen(QRect(o.SatViewPosX, o.SatViewPosY, o.SatViewSizeX, o.SatViewSizeY)));
     acFarbauswahl->setChecked(o.ColTypeVisible);
@@ -426,6 +458,7 @@ void TfrmGPSmain::ApplySettings() {
     frmOptionen->SetGeoidUserKorrVal(o.GeoidUserKorrVal);
     frmOptionen->SetHDOPMax(o.HDOPMax);
     frmOptionen->SetUseInvalid(o.UseInvalid);
+    ApplyDesktopSettings();
 }
 
 void TfrmGPSmain::PositionChanged(int index) {
@@ -511,23 +544,19 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
 }
 
 void TfrmGPSmain::acOpenLogfileExecute() {
-    OpenDialog1.InitialDir = programDir_;
+    OpenDialog1.InitialDir = LogDialogFolder();
     QString fileName;
     if (!Dialogs().OpenFile(this, OpenDialog1, fileName)) return;
-    if (!LoadLogFile(fileName)) return;
-    SetPanelText(2, QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
-    frmGraph->Rebuild();
-    frmGraph->Redraw();
-    frmMap->Rebuild();
-    frmMap->Redraw();
+    logFolder_ = QFileInfo(fileName).absolutePath();
+    OpenLogFile(fileName);
 }
 
 void TfrmGPSmain::acOpenKarteExecute() {
-    // The folder of the picture shown, or the program's folder with the sample map.
-    OpenPictureDialog1.InitialDir =
-        frmMap->HasPicture() ? QFileInfo(frmMap->PictureFileName).absolutePath() : programDir_;
+    OpenPictureDialog1.InitialDir = PictureDialogFolder();
     QString fileName;
-    if (Dialogs().OpenPicture(this, OpenPictureDialog1, fileName)) frmMap->LoadPicture(fileName);
+    if (!Dialogs().OpenPicture(this, OpenPictureDialog1, fileName)) return;
+    pictureFolder_ = QFileInfo(fileName).absolutePath();
+    OpenPictureFile(fileName);
 }
 
 void TfrmGPSmain::acSaveKalibrierungExecute() { frmMap->SaveCalibration(); }

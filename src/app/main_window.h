@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -116,8 +117,33 @@ public:
     void acKarteZoom100Execute();
     void acKarteZoomBesserExecute();
 
+    // ---- Ways in besides the menu (main_window_desktop.cpp).
+    // "Zuletzt geöffnet" under "Datei": the last logs, newest first.
+    QMenu* mnuRecent = nullptr;
+    QAction* acRecentClear = nullptr;
+    const QStringList& RecentLogs() const { return recentLogs_; }
+    // What "Logfile laden..." does once a file is chosen: load it, then the
+    // status bar, the title, the views and the recent list.
+    void OpenLogFile(const QString& fileName);
+    // What "Karte laden..." does once a picture is chosen (the map asks first
+    // when its calibration has unsaved changes).
+    void OpenPictureFile(const QString& fileName);
+    // The files named on the command line: the log, then the picture; a file
+    // that does not exist is reported.
+    void OpenFromCommandLine(const QString& logFile, const QString& pictureFile);
+    // Entry I of "Zuletzt geöffnet"; a log that is gone is reported and taken off the list.
+    void OpenRecentLog(int i);
+    void ClearRecentLogs();
+    // Where the two open dialogs start.
+    QString LogDialogFolder() const;
+    QString PictureDialogFolder() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -128,8 +154,14 @@ private:
     void FormCreate();
     void FormDestroy();
     void PlaceToolWindows();
-    void PutSatViewOnScreen(bool showAgain);
+    void PutToolWindowsOnScreen();
     void ToggleToolWindow(QAction* action, QWidget* window);
+    // main_window_desktop.cpp
+    void CreateRecentMenu(QMenu* parent);
+    void UpdateRecentMenu();
+    void RememberRecentLog(const QString& fileName);
+    void CollectDesktopSettings();
+    void ApplyDesktopSettings();
 
     QString programDir_;
     std::unique_ptr<TVelomarOptions> options_;
@@ -137,6 +169,13 @@ private:
     // Set once closing is allowed: the tool windows closing with the
     // application no longer count as the user's choice.
     bool closing_ = false;
+    // The desktop's remembered state (main_window_desktop.cpp).
+    QStringList recentLogs_;
+    QString logFolder_;
+    QString pictureFolder_;
+    int graphHeight_ = 0;  // wanted height of the graph panel until the window is laid out
+    bool shownOnce_ = false;
+    bool desktopApplied_ = false;
 };
 
 }  // namespace velomar

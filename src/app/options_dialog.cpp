@@ -87,12 +87,14 @@ TfrmOptionen::TfrmOptionen(QWidget* parent) : QDialog(parent) {
     PlaceFitted(cbGeoidUserKorr, 12, 8);
     cbGeoidUserKorr->setChecked(true);
     dfGeoidUserKorr = Field(panOptProfil, "dfGeoidUserKorr", 40, 28, -9999, 9999, -48.0);
+    dfGeoidUserKorr->setToolTip(QStringLiteral("Geoid-Korrektur in Metern"));
     Label1 = Named(new QLabel(QStringLiteral(
         "Meter (negative Wert um H\u00F6he vom Empf\u00E4nger nach unten zu korrigieren)"), panOptProfil), "Label1");
     PlaceFitted(Label1, 96, 32);
     Label2 = Named(new QLabel(QStringLiteral("Default Maximum-Wert f\u00FCr HDOP-Anzeige:"), panOptProfil), "Label2");
     PlaceFitted(Label2, 12, 60);
     dfHDOPMax = Field(panOptProfil, "dfHDOPMax", 40, 76, 0.1, 9999, 5.0);
+    dfHDOPMax->setToolTip(QStringLiteral("Obergrenze der HDOP-Anzeige im Profil"));
     cbUseInvalid = Named(new QCheckBox(QStringLiteral(
         "Auch ung\u00FCltige NMEA-Positionen (GGA.Quality <> 1) auswerten/anzeigen"), panOptProfil), "cbUseInvalid");
     PlaceFitted(cbUseInvalid, 12, 108);

@@ -145,6 +145,11 @@ TfrmFarbenType::TfrmFarbenType(QWidget* owner)
     for (TColourPicture* picture : {imgMin, imgSingle, imgMid, imgMax}) {
         picture->setCursor(Qt::PointingHandCursor);
     }
+    imgSample->setToolTip(QStringLiteral("Die Farbskala vom kleinsten zum gr\u00f6\u00dften Wert"));
+    imgMin->setToolTip(QStringLiteral("Farbe des kleinsten Werts \u2013 klicken zum \u00c4ndern"));
+    imgMid->setToolTip(QStringLiteral("Farbe des mittleren Werts \u2013 klicken zum \u00c4ndern"));
+    imgMax->setToolTip(QStringLiteral("Farbe des gr\u00f6\u00dften Werts \u2013 klicken zum \u00c4ndern"));
+    imgSingle->setToolTip(QStringLiteral("Farbe des einfarbigen Tracks \u2013 klicken zum \u00c4ndern"));
     imgMin->OnClick = [this] { imgMinClick(); };
     imgMid->OnClick = [this] { imgMidClick(); };
     imgMax->OnClick = [this] { imgMaxClick(); };

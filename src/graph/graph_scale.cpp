@@ -146,4 +146,16 @@ void StretchScales(TGraphScale& s, double grabX, double grabY, double newX, doub
     s.YScale = std::max(1e-8, std::fabs(newY - origin.Y)) / gy;
 }
 
+bool StretchX(TGraphScale& s, double factor, double fitScale) {
+    if (!(factor > 0) || !std::isfinite(factor)) return false;
+    const double old = s.XScale;
+    const double widest = (kMaxPictureWidth - s.PlotLeft) / NonZero(s.XMax - s.XMin);
+    const double low = std::min(fitScale, old);
+    const double high = std::max(widest, old);
+    const double scale = std::clamp(old * factor, low, high);
+    if (scale == old) return false;
+    s.XScale = scale;
+    return true;
+}
+
 }  // namespace velomar

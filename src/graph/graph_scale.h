@@ -92,4 +92,10 @@ TXTextBox CursorXTextBox(const TGraphScale& s, double x, int w, int h);
 // at column 0 and the picture's last row.
 void StretchScales(TGraphScale& s, double grabX, double grabY, double newX, double newY, int pictureHeight);
 
+// Stretches the x axis by Factor (Ctrl and the mouse wheel): XScale grows or
+// shrinks, but not below FitScale (the scale that shows the whole graph; a
+// stretch below it by mouse is kept) and not so far that the picture would
+// grow wider than kMaxPictureWidth. False when the scale stays as it is.
+bool StretchX(TGraphScale& s, double factor, double fitScale);
+
 }  // namespace velomar

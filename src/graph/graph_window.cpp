@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,9 +13,11 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "settings/options.h"
@@ -35,6 +38,9 @@ constexpr int kReadOutHeight = 84;
 constexpr int kXPanelHeight = 25;
 constexpr int kMinRebuildHeight = 50;
 constexpr int kRadioHeight = 17;
+// One notch of the wheel with Ctrl stretches the x axis by this factor.
+constexpr double kWheelStretch = 1.25;
+constexpr int kWheelNotch = 120;  // angle delta of one notch
 
 const QString kNoValue = QStringLiteral("[...]");
 
@@ -116,6 +122,23 @@ void TGraphImageView::mouseReleaseEvent(QMouseEvent* event) {
     if (OnMouseUp) OnMouseUp(event, ToPicture(event->position().toPoint()));
 }
 
+void TGraphImageView::keyPressEvent(QKeyEvent* event) {
+    if (OnKeyDown && OnKeyDown(event)) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TGraphImageView::wheelEvent(QWheelEvent* event) {
+    if ((event->modifiers() & Qt::ControlModifier) && OnCtrlWheel) {
+        OnCtrlWheel(event, ToPicture(event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
 void TGraphImageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
@@ -161,6 +184,12 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
         ImgViewGraphMouseMove(e->buttons(), e->modifiers(), p);
     };
     ImgViewGraph->OnMouseUp = [this](QMouseEvent* e, QPoint) { ImgViewGraphMouseUp(e->button()); };
+    ImgViewGraph->OnKeyDown = [this](QKeyEvent* e) { return ImgViewGraphKeyDown(e->key(), e->modifiers()); };
+    ImgViewGraph->OnCtrlWheel = [this](QWheelEvent* e, QPoint p) {
+        ImgViewGraphCtrlWheel(e->angleDelta().y(), p.x(), static_cast<int>(e->position().x()));
+    };
+    // Clicking the graph gives it the keys.
+    ImgViewGraph->setFocusPolicy(Qt::StrongFocus);
 
     Panel1 = new QFrame(panClient);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -327,17 +356,38 @@ int TfrmGraph::ScrollBarExtent() const {
     return ImgViewGraph->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ImgViewGraph);
 }
 
+TValueKind TfrmGraph::CheckedYKind() const {
+    if (rbHoehen->isChecked()) return vk::Height;
+    if (rbSpeed->isChecked()) return vk::Speed;
+    if (rbSatUse->isChecked()) return vk::SatsInUse;
+    if (rbSatView->isChecked()) return vk::SatsInView;
+    if (rbHDOP->isChecked()) return vk::HDOP;
+    return vk::None;
+}
+
+TValueKind TfrmGraph::CheckedXKind() const {
+    if (rbXMesspunkte->isChecked()) return vk::PointIndex;
+    if (rbXZeit->isChecked()) return vk::DateTime;
+    if (rbXStrecke->isChecked()) return vk::Distance;
+    return vk::None;
+}
+
+void TfrmGraph::CheckKinds(TValueKind yKind, TValueKind xKind) {
+    const std::pair<TValueKind, QRadioButton*> radios[] = {
+        {vk::Height, rbHoehen},        {vk::Speed, rbSpeed},     {vk::SatsInUse, rbSatUse},
+        {vk::SatsInView, rbSatView},   {vk::HDOP, rbHDOP},       {vk::PointIndex, rbXMesspunkte},
+        {vk::DateTime, rbXZeit},       {vk::Distance, rbXStrecke},
+    };
+    for (const auto& [kind, radio] : radios) {
+        if (kind == yKind || kind == xKind) radio->setChecked(true);
+    }
+}
+
 void TfrmGraph::Rebuild() {
     if (!HasTracks()) return;
     try {
-        if (rbHoehen->isChecked()) scale_.YKind = vk::Height;
-        else if (rbSpeed->isChecked()) scale_.YKind = vk::Speed;
-        else if (rbSatUse->isChecked()) scale_.YKind = vk::SatsInUse;
-        else if (rbSatView->isChecked()) scale_.YKind = vk::SatsInView;
-        else if (rbHDOP->isChecked()) scale_.YKind = vk::HDOP;
-        if (rbXMesspunkte->isChecked()) scale_.XKind = vk::PointIndex;
-        else if (rbXZeit->isChecked()) scale_.XKind = vk::DateTime;
-        else if (rbXStrecke->isChecked()) scale_.XKind = vk::Distance;
+        if (const TValueKind y = CheckedYKind(); y != vk::None) scale_.YKind = y;
+        if (const TValueKind x = CheckedXKind(); x != vk::None) scale_.XKind = x;
 
         Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax);
         Tracks->MinMax(scale_.YKind, scale_.YMin, scale_.YMax);
@@ -346,6 +396,7 @@ void TfrmGraph::Rebuild() {
         SetPlotArea(scale_, ImgViewGraph->width(), ImgViewGraph->height(), ScrollBarExtent(),
                     fm.horizontalAdvance(QStringLiteral("888,88")), fm.height());
         ComputeScales();
+        fitXScale_ = scale_.XScale;
         colour_.Reset();
     } catch (...) {
         // Drawing goes on with what it has.
@@ -506,6 +557,55 @@ void TfrmGraph::ImgViewGraphMouseUp(Qt::MouseButton) {
     if (zooming_) Redraw();
     if (QWidget::mouseGrabber() == ImgViewGraph->viewport()) ImgViewGraph->viewport()->releaseMouse();
     zooming_ = false;
+}
+
+bool TfrmGraph::ImgViewGraphKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: break;
+    default: return false;
+    }
+    if (!HasTracks() || Links.Count() == 0 || zooming_) return true;
+    // From where the cursor is drawn: a cursor left of the plot stands on the first position.
+    const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
+    const int current = IndexAt(at.X);
+    const int steps = (modifiers & Qt::ShiftModifier) ? 10 : 1;
+    const double page = ImgViewGraph->viewport()->width();
+    double x = at.X;
+    switch (key) {
+    case Qt::Key_Left: x = Links.Get(Links.Step(current, -steps))->X; break;
+    case Qt::Key_Right: x = Links.Get(Links.Step(current, steps))->X; break;
+    case Qt::Key_Home: x = Links.Get(0)->X; break;
+    case Qt::Key_End: x = Links.Get(Links.Count() - 1)->X; break;
+    case Qt::Key_PageUp: x = std::max<double>(scale_.PlotLeft, at.X - page); break;
+    case Qt::Key_PageDown: x = std::min<double>(scale_.PlotRight, at.X + page); break;
+    default: break;
+    }
+    KeepColumnInView(x);
+    SetCursor(x, cursorY_);
+    return true;
+}
+
+void TfrmGraph::KeepColumnInView(double x) {
+    QScrollBar* hbar = ImgViewGraph->horizontalScrollBar();
+    const int width = ImgViewGraph->viewport()->width();
+    if (x >= hbar->value() && x < hbar->value() + width) return;
+    hbar->setValue(static_cast<int>(std::lround(x)) - width / 2);
+}
+
+void TfrmGraph::ImgViewGraphCtrlWheel(int angleDelta, int x, int viewX) {
+    if (!HasTracks() || angleDelta == 0 || zooming_) return;
+    const double grabbed = PixelToValue(x, 0).X;
+    const double cursor = PixelToValue(ClampToPlot(scale_, cursorX_, cursorY_).X, 0).X;
+    if (!StretchX(scale_, std::pow(kWheelStretch, double(angleDelta) / kWheelNotch), fitXScale_)) return;
+    // The cursor keeps its position; the grabbed value stays under the mouse.
+    cursorX_ = CurveX(scale_, cursor);
+    Redraw();
+    ImgViewGraph->horizontalScrollBar()->setValue(static_cast<int>(std::lround(CurveX(scale_, grabbed))) - viewX);
 }
 
 QImage TfrmGraph::ProfilePicture() const { return ComposePicture(main_, axisLayer_, cursorLayer_); }

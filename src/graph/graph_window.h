@@ -49,12 +49,18 @@ public:
     std::function<void(QMouseEvent*, QPoint picturePos)> OnMouseDown;
     std::function<void(QMouseEvent*, QPoint picturePos)> OnMouseMove;
     std::function<void(QMouseEvent*, QPoint picturePos)> OnMouseUp;
+    // True when the graph took the key; otherwise the view scrolls as usual.
+    std::function<bool(QKeyEvent*)> OnKeyDown;
+    // The wheel turned with Ctrl held, over picture point PicturePos.
+    std::function<void(QWheelEvent*, QPoint picturePos)> OnCtrlWheel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -111,6 +117,19 @@ public:
     void ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
     void ImgViewGraphMouseUp(Qt::MouseButton button);
+    // Keys on ImgViewGraph: Left/Right one position (ten with Shift), Home/End
+    // the first and last, PageUp/PageDown a view's width; the cursor moves as
+    // by the mouse, so the map and the sky view follow. False for other keys.
+    bool ImgViewGraphKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Ctrl and the wheel: the x axis stretches about picture column X, which
+    // stays at view column ViewX; the cursor stays on its position.
+    void ImgViewGraphCtrlWheel(int angleDelta, int x, int viewX);
+
+    // The value kind and x axis the radio buttons choose, and choosing them.
+    TValueKind CheckedYKind() const;
+    TValueKind CheckedXKind() const;
+    // Kinds that have no radio button are left as they are.
+    void CheckKinds(TValueKind yKind, TValueKind xKind);
 
     void rbHoehenClick();
     void rbXMesspunkteClick();
@@ -182,6 +201,8 @@ private:
     void ShowReadOut();
     bool HasTracks() const { return Tracks != nullptr && Tracks->Count() > 0; }
     int ScrollBarExtent() const;
+    // Scrolls so that picture column X is in view.
+    void KeepColumnInView(double x);
 
     TGraphScale scale_;
     TTrackColour colour_{TColourAlpha::Blended};
@@ -201,6 +222,7 @@ private:
     double grabY_ = 0;
     bool zooming_ = false;
     bool docked_ = false;
+    double fitXScale_ = 0;  // the x scale of the last Rebuild: the whole graph in view
 };
 
 }  // namespace velomar

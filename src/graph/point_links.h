@@ -28,6 +28,12 @@ public:
     // later one. -1 for an empty list.
     int NearestIndex(double x) const;
 
+    // The list position Steps positions on from Current (back when negative),
+    // for moving the cursor by keys: links drawn at the same X count as one
+    // position, and of those the last is taken, as NearestIndex takes it. Stops
+    // at either end; -1 for an empty list.
+    int Step(int current, int steps) const;
+
 private:
     std::vector<TMesspunktLink> links_;
 };

@@ -11,7 +11,9 @@
 #include <QResizeEvent>
 #include <QSlider>
 #include <QStyle>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,9 @@ constexpr int kZoomPanelWidth = 42;
 constexpr int kMinViewHeight = kToolsHeight + 15;
 // Left edge of the pictures at the high end of the two horizontal sliders.
 constexpr int kRightPictureX = 192;
+// One notch of the mouse wheel (angle delta 120) moves the zoom slider by 10,
+// a factor of 10^0.1 (about 1.26).
+constexpr int kWheelUnitsPerStep = 12;
 
 QFrame* NewPanel(QWidget* parent, const char* name, bool lowered) {
     auto* panel = new QFrame(parent);
@@ -140,6 +145,17 @@ void TfrmMap::CreateControls() {
     GaugeBarZoom->setInvertedAppearance(true);
     GaugeBarZoom->setInvertedControls(true);
     GaugeBarZoom->installEventFilter(this);
+    ImgViewMap->viewport()->installEventFilter(this);
+
+    GaugeBarDunkeln->setToolTip(QStringLiteral("Helligkeit der Karte"));
+    GaugeBarPenWidth->setToolTip(QStringLiteral("Strichst\u00e4rke des Tracks"));
+    GaugeBarZoom->setToolTip(QStringLiteral("Zoom (Mausrad \u00fcber der Karte; Rechtsklick: 100 %)"));
+    Image1->setToolTip(QStringLiteral("Karte dunkler"));
+    Image2->setToolTip(QStringLiteral("Karte heller"));
+    Image3->setToolTip(QStringLiteral("D\u00fcnner Track"));
+    Image4->setToolTip(QStringLiteral("Dicker Track"));
+    Image5->setToolTip(QStringLiteral("Vergr\u00f6\u00dfern"));
+    Image6->setToolTip(QStringLiteral("Verkleinern"));
 
     connect(GaugeBarDunkeln, &QSlider::valueChanged, this, &TfrmMap::TrackBarDunkelnChange);
     connect(GaugeBarPenWidth, &QSlider::valueChanged, this, &TfrmMap::TrackBarPenWidthChange);
@@ -327,7 +343,31 @@ void TfrmMap::GaugeBarZoomMouseDown(Qt::MouseButton button) {
 
 void TfrmMap::GaugeBarZoomMouseUp() { ApplyZoomDetails(); }
 
+void TfrmMap::ImgViewMapWheel(QPoint viewPos, int angleDelta) {
+    wheelRest_ += angleDelta;
+    const int steps = wheelRest_ / kWheelUnitsPerStep;
+    wheelRest_ -= steps * kWheelUnitsPerStep;
+    // Turned away from the user (positive) zooms in, towards the top of the slider.
+    const int position = std::clamp(GaugeBarZoom->value() - steps, GaugeBarZoom->minimum(), GaugeBarZoom->maximum());
+    if (position == GaugeBarZoom->value()) return;
+    const double before = ImgViewMap->Scale();
+    const QPointF grabbed = (QPointF(viewPos) - ImgViewMap->SurfaceOrigin()) / before;
+    GaugeBarZoom->setValue(position);
+    // The slider's change zoomed about the view's middle; the grabbed surface
+    // point goes back under the mouse where the surface can scroll.
+    const double after = ImgViewMap->Scale();
+    ImgViewMap->horizontalScrollBar()->setValue(static_cast<int>(std::lround(grabbed.x() * after - viewPos.x())));
+    ImgViewMap->verticalScrollBar()->setValue(static_cast<int>(std::lround(grabbed.y() * after - viewPos.y())));
+}
+
 bool TfrmMap::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImgViewMap->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        // A sideways wheel still scrolls.
+        if (wheel->angleDelta().y() == 0) return false;
+        ImgViewMapWheel(wheel->position().toPoint(), wheel->angleDelta().y());
+        return true;
+    }
     if (watched == GaugeBarZoom) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto button = static_cast<QMouseEvent*>(event)->button();

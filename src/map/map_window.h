@@ -113,6 +113,8 @@ public:
     void ImgViewMapDblClick();
     void GaugeBarZoomMouseDown(Qt::MouseButton button);
     void GaugeBarZoomMouseUp();
+    // The wheel over the map at view point ViewPos: zooms about that point, the zoom slider following.
+    void ImgViewMapWheel(QPoint viewPos, int angleDelta);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -135,6 +137,7 @@ private:
     bool groundValid_ = false;
     QImage surface_;
     TScaleDrag scaleDrag_;  // anchor, grabbed point and pointer of a scale drag
+    int wheelRest_ = 0;     // wheel turn not yet worth a slider step
 };
 
 }  // namespace velomar

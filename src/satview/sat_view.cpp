@@ -33,6 +33,8 @@ TfrmSatView::TfrmSatView(QWidget* parent)
 
     imgSatView = new TSatImageView(this);
     imgSatView->setObjectName(QStringLiteral("imgSatView"));
+    imgSatView->setToolTip(QStringLiteral("Die Satelliten der gew\u00e4hlten Position nach H\u00f6he und Richtung, "
+                                          "gef\u00e4rbt nach Signalst\u00e4rke; umrandet: benutzt"));
 
     resize(kDesignClientSize, kDesignClientSize);
     // Also before the first show, so that drawing while hidden has its size.

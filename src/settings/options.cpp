@@ -174,6 +174,8 @@ void TVelomarOptions::LoadFromFile(const std::string& fileName) {
 // the places, sizes and visibility flags read before it are kept, while the four
 // colours (stored only together) and the four options keep their old values.
 void TVelomarOptions::LoadFromIni(const TIniFile& ini) {
+    // First, so that a bad colour below does not cost the desktop its state.
+    LoadDesktopFromIni(ini);
     for (const auto& item : IntegerKeys) this->*item.Field = ini.ReadInteger(MainSection, item.Key, item.Fallback);
     ColTypeVisible = ini.ReadBool(MainSection, "ColTypeVisible", true);
     SatViewVisible = ini.ReadBool(MainSection, "SatViewVisible", true);
@@ -211,6 +213,89 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(OptionsSection, "GeoidUserKorrJN", GeoidUserKorrJN);
     ini.WriteFloat(OptionsSection, "HDOPMax", HDOPMax, separator);
     ini.WriteBool(OptionsSection, "UseInvalid", UseInvalid);
+    SaveDesktopToIni(ini);
+}
+
+// ---- The desktop's own sections --------------------------------------------
+
+namespace {
+
+constexpr const char* DesktopSection = "Desktop";
+constexpr const char* RecentSection = "RecentLogs";
+
+// Value kinds of the track model: 1 to 5 for the profile's values, 9 (points),
+// 10 (time) and 12 (distance) for its x axis.
+bool IsGraphValue(std::int32_t v) { return v >= 1 && v <= 5; }
+bool IsGraphXAxis(std::int32_t v) { return v == 9 || v == 10 || v == 12; }
+bool IsGraphHeight(std::int32_t v) { return v >= 1 && v <= 1 << 20; }
+bool IsPenWidth(std::int32_t v) { return v >= 1 && v <= 20; }
+bool IsBrightness(std::int32_t v) { return v >= 0 && v <= 512; }
+bool IsZoom(std::int32_t v) { return v >= -200 && v <= 200; }
+
+struct TDesktopKey {
+    const char* Key;
+    std::int32_t TVelomarOptions::*Field;
+    bool (*Valid)(std::int32_t);
+};
+
+constexpr std::array<TDesktopKey, 6> DesktopKeys{{
+    {"GraphHeight", &TVelomarOptions::GraphHeight, IsGraphHeight},
+    {"GraphValue", &TVelomarOptions::GraphValue, IsGraphValue},
+    {"GraphXAxis", &TVelomarOptions::GraphXAxis, IsGraphXAxis},
+    {"MapPenWidth", &TVelomarOptions::MapPenWidth, IsPenWidth},
+    {"MapBrightness", &TVelomarOptions::MapBrightness, IsBrightness},
+    {"MapZoom", &TVelomarOptions::MapZoom, IsZoom},
+}};
+
+// A file name comes back as it was written: one that begins or ends with a
+// blank or a quote is put in double quotes, which reading takes off again.
+std::string QuotedIfNeeded(const std::string& name) {
+    if (name.empty()) return name;
+    const auto edge = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+    if (edge(name.front()) || edge(name.back())) return '"' + name + '"';
+    return name;
+}
+
+// A name the settings file can hold on one line.
+bool FitsOneLine(const std::string& name) {
+    return name.find('\n') == std::string::npos && name.find('\r') == std::string::npos;
+}
+
+}  // namespace
+
+void TVelomarOptions::LoadDesktopFromIni(const TIniFile& ini) {
+    for (const auto& item : DesktopKeys) {
+        std::int32_t value = 0;
+        if (TryStrToInt(ini.ReadString(DesktopSection, item.Key, ""), value) && item.Valid(value))
+            this->*item.Field = value;
+    }
+    if (ini.ValueExists(DesktopSection, "LogFolder")) LogFolder = ini.ReadString(DesktopSection, "LogFolder", "");
+    if (ini.ValueExists(DesktopSection, "PictureFolder"))
+        PictureFolder = ini.ReadString(DesktopSection, "PictureFolder", "");
+
+    if (!ini.SectionExists(RecentSection)) return;
+    RecentLogs.clear();
+    for (int i = 1; i <= kMaxRecentLogs; ++i) {
+        std::string name = ini.ReadString(RecentSection, "Log" + std::to_string(i), "");
+        if (name.empty()) continue;
+        bool seen = false;
+        for (const std::string& known : RecentLogs) seen = seen || known == name;
+        if (!seen) RecentLogs.push_back(std::move(name));
+    }
+}
+
+void TVelomarOptions::SaveDesktopToIni(TIniFile& ini) const {
+    for (const auto& item : DesktopKeys) ini.WriteInteger(DesktopSection, item.Key, this->*item.Field);
+    ini.WriteString(DesktopSection, "LogFolder", FitsOneLine(LogFolder) ? QuotedIfNeeded(LogFolder) : "");
+    ini.WriteString(DesktopSection, "PictureFolder",
+                    FitsOneLine(PictureFolder) ? QuotedIfNeeded(PictureFolder) : "");
+    // Every slot is written, so that a shorter list leaves no old names behind.
+    std::size_t next = 0;
+    for (int i = 1; i <= kMaxRecentLogs; ++i) {
+        while (next < RecentLogs.size() && !FitsOneLine(RecentLogs[next])) ++next;
+        const std::string value = next < RecentLogs.size() ? QuotedIfNeeded(RecentLogs[next++]) : std::string();
+        ini.WriteString(RecentSection, "Log" + std::to_string(i), value);
+    }
 }
 
 }  // namespace velomar

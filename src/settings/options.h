@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/colour32.h"
 
@@ -47,6 +48,23 @@ public:
     double GeoidUserKorrVal = 0.0;
     double HDOPMax = 0.0;
     bool UseInvalid = false;
+
+    // ---- What the desktop remembers besides the keys above, in sections of
+    // its own written after them ([Desktop], [RecentLogs]). A key that is
+    // missing or out of range leaves its field as it was (the windows' state).
+    std::int32_t GraphHeight = 0;    // height of the graph panel above the splitter
+    std::int32_t GraphValue = 0;     // value kind of the profile: 1 to 5
+    std::int32_t GraphXAxis = 0;     // its x axis: 9, 10 or 12
+    std::int32_t MapPenWidth = 0;    // 1 to 20
+    std::int32_t MapBrightness = 0;  // 0 to 512
+    std::int32_t MapZoom = 0;        // zoom slider, -200 to 200
+    std::string LogFolder;           // where the log dialog was last used; empty: the program's folder
+    std::string PictureFolder;       // where the picture dialog was last used
+    std::vector<std::string> RecentLogs;  // newest first, at most kMaxRecentLogs
+
+    static constexpr int kMaxRecentLogs = 8;
+    void LoadDesktopFromIni(const TIniFile& ini);
+    void SaveDesktopToIni(TIniFile& ini) const;
 };
 
 // The one settings object of the program; null while none exists (the track

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/date_time.h"
 
 namespace velomar {
@@ -214,6 +216,30 @@ TEST(GraphScale, StretchMovesTheGrabbedValueToTheMouse) {
     StretchScales(s, 100, 50, 0, pictureHeight - 1, pictureHeight);
     EXPECT_GT(s.XScale, 0);
     EXPECT_GT(s.YScale, 0);
+}
+
+TEST(GraphScale, WheelStretchStaysBetweenTheWholeGraphAndTheWidestPicture) {
+    TGraphScale s = Scale(vk::PointIndex, 0, 640, vk::Height, 0, 268);  // 1 pixel a unit
+    const double fit = s.XScale;
+    ASSERT_DOUBLE_EQ(fit, 1.0);
+    EXPECT_TRUE(StretchX(s, 2, fit));
+    EXPECT_DOUBLE_EQ(s.XScale, 2.0);
+    EXPECT_DOUBLE_EQ(s.YScale, 1.0);  // only the x axis
+    EXPECT_TRUE(StretchX(s, 0.25, fit));
+    EXPECT_DOUBLE_EQ(s.XScale, 1.0);  // not below the whole graph
+    EXPECT_FALSE(StretchX(s, 0.5, fit));
+    // At most as wide as the widest picture: 640 units in 32767 - PlotLeft columns.
+    EXPECT_TRUE(StretchX(s, 1000, fit));
+    EXPECT_DOUBLE_EQ(s.XScale, (32767.0 - s.PlotLeft) / 640);
+    EXPECT_EQ(PictureWidth(s), 32767);
+    EXPECT_FALSE(StretchX(s, 1.25, fit));
+    // Shrunk below the whole graph by mouse: the wheel does not shrink it further.
+    s.XScale = 0.5;
+    EXPECT_FALSE(StretchX(s, 0.8, fit));
+    EXPECT_DOUBLE_EQ(s.XScale, 0.5);
+    EXPECT_TRUE(StretchX(s, 4, fit));
+    EXPECT_DOUBLE_EQ(s.XScale, 2.0);
+    for (double bad : {0.0, -1.0, std::nan("")}) EXPECT_FALSE(StretchX(s, bad, fit)) << bad;
 }
 
 }  // namespace

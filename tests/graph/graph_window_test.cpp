@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <cstdlib>
 #include <ctime>
@@ -444,6 +447,117 @@ TEST_F(GraphWindowTest, RightDragStretchesUntilTheNextRebuild) {
     graph->rbHoehen->click();
     EXPECT_DOUBLE_EQ(graph->Scale().XScale, before.XScale);
     EXPECT_EQ(graph->MainPicture().width(), width);
+}
+
+TEST_F(GraphWindowTest, KeysMoveTheCursorByPositions) {
+    for (int i = 0; i < 30; ++i) AddHeights({100.0 + i % 7});
+    Draw();
+    QWidget* view = graph->ImgViewGraph;
+    EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
+    struct Press {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Expected;  // the position reported, counted by hand
+    };
+    // The cursor starts left of the plot, on position 0.
+    const Press presses[] = {
+        {Qt::Key_Right, Qt::NoModifier, 1},     {Qt::Key_Right, Qt::ShiftModifier, 11},
+        {Qt::Key_Left, Qt::NoModifier, 10},     {Qt::Key_Left, Qt::ShiftModifier, 0},
+        {Qt::Key_Left, Qt::NoModifier, 0},      {Qt::Key_End, Qt::NoModifier, 29},
+        {Qt::Key_Right, Qt::ShiftModifier, 29}, {Qt::Key_Home, Qt::NoModifier, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 29},  // the whole graph is in view: a screen takes it all
+        {Qt::Key_PageUp, Qt::NoModifier, 0},
+    };
+    for (const Press& p : presses) {
+        reported.clear();
+        QTest::keyClick(view, p.Key, p.Modifiers);
+        ASSERT_FALSE(reported.empty()) << p.Key;
+        EXPECT_EQ(reported.back(), p.Expected) << p.Key << " " << p.Modifiers;
+        EXPECT_EQ(graph->CurrentPos(), track->Get(p.Expected));
+        if (p.Key != Qt::Key_PageDown && p.Key != Qt::Key_PageUp)
+            EXPECT_EQ(graph->CursorX(), graph->Links.Get(p.Expected)->X);  // the cross on the point
+    }
+    const double y = graph->CursorY();
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(graph->CursorY(), y);
+    // Other keys are not the graph's.
+    reported.clear();
+    QTest::keyClick(view, Qt::Key_A);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(GraphWindowTest, KeysWithoutATrackDoNothing) {
+    tracks.Clear();
+    QTest::keyClick(graph->ImgViewGraph, Qt::Key_End);
+    QTest::keyClick(graph->ImgViewGraph, Qt::Key_PageDown);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(graph->CursorX(), 0);
+}
+
+TEST_F(GraphWindowTest, CtrlWheelStretchesTheXAxisAboutTheMouse) {
+    for (int i = 0; i < 200; ++i) AddHeights({100.0 + i % 13});
+    Draw();
+    QAbstractScrollArea* view = graph->ImgViewGraph;
+    QScrollBar* hbar = view->horizontalScrollBar();
+    const TGraphScale fit = graph->Scale();
+    const int width = graph->MainPicture().width();
+    graph->SetCursor(graph->Links.Get(50)->X, 100);
+    const auto wheel = [&](int viewX, int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(viewX, 100);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    // Without Ctrl the wheel only scrolls.
+    wheel(300, 120, Qt::NoModifier);
+    EXPECT_EQ(graph->Scale().XScale, fit.XScale);
+
+    const int mouseX = 300;
+    const double grabbed = graph->PixelToValue(mouseX + hbar->value(), 0).X;
+    reported.clear();
+    for (int notch = 1; notch <= 3; ++notch) wheel(mouseX, 120, Qt::ControlModifier);
+    const TGraphScale& s = graph->Scale();
+    EXPECT_NEAR(s.XScale, fit.XScale * 1.25 * 1.25 * 1.25, 1e-9);
+    EXPECT_EQ(s.YScale, fit.YScale);
+    EXPECT_GT(graph->MainPicture().width(), width);
+    EXPECT_GT(hbar->value(), 0);
+    // The value that was under the mouse is under it still.
+    EXPECT_NEAR(graph->PixelToValue(mouseX + hbar->value(), 0).X, grabbed, 1.0 / s.XScale);
+    // The cursor stays on its position.
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 50);
+    EXPECT_NEAR(graph->CursorX(), graph->Links.Get(50)->X, 0.01);
+
+    // Back out, but never past the whole graph.
+    for (int notch = 1; notch <= 5; ++notch) wheel(mouseX, -120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(graph->Scale().XScale, fit.XScale);
+    EXPECT_EQ(graph->MainPicture().width(), width);
+    EXPECT_EQ(reported.back(), 50);
+}
+
+TEST_F(GraphWindowTest, PageKeysMoveAViewsWidthInAStretchedGraph) {
+    for (int i = 0; i < 400; ++i) AddHeights({100.0 + i % 11});
+    Draw();
+    QAbstractScrollArea* view = graph->ImgViewGraph;
+    graph->ImgViewGraphCtrlWheel(8 * 120, 10, 10);  // 1.25^8: about six views wide
+    ASSERT_GT(graph->MainPicture().width(), 5 * view->viewport()->width());
+    QTest::keyClick(view, Qt::Key_Home);
+    const double first = graph->CursorX();
+    const int page = view->viewport()->width();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(graph->CursorX(), first + page);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(graph->CursorX(), first + 2 * page);
+    // The cursor is scrolled into view.
+    const int scroll = view->horizontalScrollBar()->value();
+    EXPECT_GE(graph->CursorX(), scroll);
+    EXPECT_LT(graph->CursorX(), scroll + page);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_DOUBLE_EQ(graph->CursorX(), first + page);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(reported.back(), 399);
+    EXPECT_GE(view->horizontalScrollBar()->value(), graph->MainPicture().width() - 2 * page);
 }
 
 TEST_F(GraphWindowTest, ResizingToALowViewChangesNothing) {

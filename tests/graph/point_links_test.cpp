@@ -45,6 +45,44 @@ INSTANTIATE_TEST_SUITE_P(
                       NearestCase{{30, 20, 10, 20, 30}, 10, 2},     // a line running back
                       NearestCase{{10, 30, 12}, 12, 0}));           // the first local minimum wins
 
+struct StepCase {
+    std::vector<double> Xs;
+    int Current;
+    int Steps;
+    int Expected;
+};
+
+class StepLinks : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepLinks, MovesByPositionsDrawnAtDifferentPlaces) {
+    const StepCase& c = GetParam();
+    TMesspunktLinkList list;
+    for (std::size_t i = 0; i < c.Xs.size(); ++i) list.Add(static_cast<int>(i), c.Xs[i]);
+    const int reached = list.Step(c.Current, c.Steps);
+    EXPECT_EQ(reached, c.Expected);
+    // The cursor put on the reached link's X selects that very link again.
+    if (reached >= 0) EXPECT_EQ(list.NearestIndex(list.Get(reached)->X), reached);
+}
+
+// Expected positions counted by hand; "run" is a group of links at one X.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepLinks,
+    ::testing::Values(StepCase{{}, 0, 1, -1},                          // empty
+                      StepCase{{10, 20, 30, 40}, 1, 1, 2},
+                      StepCase{{10, 20, 30, 40}, 1, -1, 0},
+                      StepCase{{10, 20, 30, 40}, 3, 1, 3},             // stops at the end
+                      StepCase{{10, 20, 30, 40}, 0, -1, 0},            // and at the start
+                      StepCase{{10, 20, 30, 40}, 0, 10, 3},            // ten at once, cut at the end
+                      StepCase{{10, 20, 30, 40}, 3, -10, 0},
+                      StepCase{{10, 20, 30, 40}, -5, 1, 1},            // a place before the list
+                      StepCase{{10, 20, 20, 20, 30}, 0, 1, 3},         // onto a run: its last link
+                      StepCase{{10, 20, 20, 20, 30}, 3, 1, 4},         // off a run forwards
+                      StepCase{{10, 20, 20, 20, 30}, 3, -1, 0},        // and backwards, never stuck
+                      StepCase{{10, 20, 20, 20, 30}, 4, -1, 3},
+                      StepCase{{10, 20, 20, 20, 30}, 1, 1, 4},         // from inside a run
+                      StepCase{{5, 5, 10, 10, 10, 15}, 5, -2, 1},      // two runs back
+                      StepCase{{5, 5, 10, 10, 10, 15}, 0, 2, 5}));
+
 TEST(MesspunktLinkList, GetAnswersNullOutsideTheList) {
     TMesspunktLinkList list = Links({3.5, 7.25});
     ASSERT_NE(list.Get(1), nullptr);

@@ -1,0 +1,239 @@
+// The main window's ways in besides its menu: files dropped on the window,
+// files named on the command line, "Zuletzt geöffnet", the window title, and
+// what the desktop remembers from one run to the next (splitter, graph and
+// map settings, the dialogs' folders, the recent logs).
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMimeData>
+#include <QShowEvent>
+#include <QSlider>
+#include <QSplitter>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "app/open_files.h"
+#include "colour/colour_window.h"
+#include "graph/graph_window.h"
+#include "map/map_window.h"
+#include "platform/dialog_service.h"
+#include "platform/ui_text.h"
+#include "satview/sat_view.h"
+
+namespace velomar {
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Quendal Velomar");
+// Widest text of an entry of "Zuletzt geöffnet"; longer names lose their middle.
+constexpr int kRecentEntryWidth = 480;
+
+QString DecodedName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+// The local files among dropped URLs, folders left out.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString name = url.toLocalFile();
+        if (!name.isEmpty() && !QFileInfo(name).isDir()) files << name;
+    }
+    return files;
+}
+
+// "[*]" in a window title marks unsaved changes; in a file name it is meant as written.
+QString TitleText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+}  // namespace
+
+// ---- Opening -----------------------------------------------------------------
+
+void TfrmGPSmain::OpenLogFile(const QString& fileName) {
+    if (!LoadLogFile(fileName)) return;
+    const QString full = QFileInfo(fileName).absoluteFilePath();
+    SetPanelText(2, QDir::toNativeSeparators(full));
+    setWindowTitle(TitleText(QFileInfo(full).fileName()) + QStringLiteral(" \u2013 ") + kProgramTitle);
+    RememberRecentLog(full);
+    frmGraph->Rebuild();
+    frmGraph->Redraw();
+    frmMap->Rebuild();
+    frmMap->Redraw();
+    // The keys move the graph's cursor at once.
+    frmGraph->ImgViewGraph->setFocus();
+}
+
+void TfrmGPSmain::OpenPictureFile(const QString& fileName) { frmMap->LoadPicture(fileName); }
+
+void TfrmGPSmain::OpenFromCommandLine(const QString& logFile, const QString& pictureFile) {
+    const auto open = [this](const QString& name, void (TfrmGPSmain::*how)(const QString&)) {
+        if (name.isEmpty()) return;
+        const QString full = QFileInfo(name).absoluteFilePath();
+        if (!QFileInfo(full).isFile()) {
+            MessageDlg(this, QStringLiteral("Die Datei wurde nicht gefunden:\n") + QDir::toNativeSeparators(full),
+                       TMsgKind::Warning, mbOK);
+            return;
+        }
+        RunGuarded(this, [this, how, full] { (this->*how)(full); });
+    };
+    open(logFile, &TfrmGPSmain::OpenLogFile);
+    open(pictureFile, &TfrmGPSmain::OpenPictureFile);
+}
+
+QString TfrmGPSmain::LogDialogFolder() const {
+    return !logFolder_.isEmpty() && QFileInfo(logFolder_).isDir() ? logFolder_ : programDir_;
+}
+
+QString TfrmGPSmain::PictureDialogFolder() const {
+    if (!pictureFolder_.isEmpty() && QFileInfo(pictureFolder_).isDir()) return pictureFolder_;
+    // The folder of the picture shown, or the program's folder with the sample map.
+    return frmMap != nullptr && frmMap->HasPicture() ? QFileInfo(frmMap->PictureFileName).absolutePath()
+                                                    : programDir_;
+}
+
+// ---- Drag and drop -----------------------------------------------------------
+
+void TfrmGPSmain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!loading_ && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TfrmGPSmain::dragMoveEvent(QDragMoveEvent* event) {
+    if (!loading_ && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TfrmGPSmain::dropEvent(QDropEvent* event) {
+    const TOpenFiles files = SortOpenFiles(DroppedFiles(event->mimeData()));
+    if (loading_ || (files.Log.isEmpty() && files.Picture.isEmpty())) return;
+    event->acceptProposedAction();
+    // After the drop has returned to the program it came from: loading may take
+    // a while and ask questions.
+    QTimer::singleShot(0, this, [this, files] {
+        if (!files.Log.isEmpty()) RunGuarded(this, [this, &files] { OpenLogFile(files.Log); });
+        if (!files.Picture.isEmpty()) RunGuarded(this, [this, &files] { OpenPictureFile(files.Picture); });
+    });
+}
+
+// ---- "Zuletzt geöffnet" --------------------------------------------------------
+
+void TfrmGPSmain::CreateRecentMenu(QMenu* parent) {
+    mnuRecent = parent->addMenu(QStringLiteral("&Zuletzt ge\u00F6ffnet"));
+    mnuRecent->setObjectName(QStringLiteral("ZuletztGeoeffnet1"));
+    mnuRecent->setToolTipsVisible(true);
+    acRecentClear = new QAction(QStringLiteral("Liste leeren"), this);
+    acRecentClear->setObjectName(QStringLiteral("acRecentClear"));
+    connect(acRecentClear, &QAction::triggered, this, [this] { ClearRecentLogs(); });
+    UpdateRecentMenu();
+}
+
+void TfrmGPSmain::UpdateRecentMenu() {
+    if (mnuRecent == nullptr) return;
+    for (QAction* action : mnuRecent->actions()) {
+        mnuRecent->removeAction(action);
+        if (action != acRecentClear) delete action;
+    }
+    const QFontMetrics metrics(mnuRecent->font());
+    for (int i = 0; i < recentLogs_.size(); ++i) {
+        const QString shown = QDir::toNativeSeparators(recentLogs_[i]);
+        auto* action = new QAction(mnuRecent);
+        action->setObjectName(QStringLiteral("acRecentLog%1").arg(i + 1));
+        QString text = metrics.elidedText(shown, Qt::ElideMiddle, kRecentEntryWidth);
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        action->setText(QStringLiteral("&%1  %2").arg(i + 1).arg(text));
+        action->setToolTip(shown);
+        connect(action, &QAction::triggered, this, [this, i] { RunGuarded(this, [this, i] { OpenRecentLog(i); }); });
+        mnuRecent->addAction(action);
+    }
+    mnuRecent->addSeparator();
+    mnuRecent->addAction(acRecentClear);
+    mnuRecent->setEnabled(!recentLogs_.isEmpty());
+}
+
+void TfrmGPSmain::RememberRecentLog(const QString& fileName) {
+    recentLogs_.removeAll(fileName);
+    recentLogs_.prepend(fileName);
+    while (recentLogs_.size() > TVelomarOptions::kMaxRecentLogs) recentLogs_.removeLast();
+    UpdateRecentMenu();
+}
+
+void TfrmGPSmain::OpenRecentLog(int i) {
+    if (i < 0 || i >= recentLogs_.size()) return;
+    const QString fileName = recentLogs_[i];
+    if (!QFileInfo(fileName).isFile()) {
+        recentLogs_.removeAt(i);
+        UpdateRecentMenu();
+        MessageDlg(this,
+                   QStringLiteral("Die Datei wurde nicht gefunden:\n%1\n\nSie wird aus der Liste "
+                                  "\u201EZuletzt ge\u00F6ffnet\u201C entfernt.")
+                       .arg(QDir::toNativeSeparators(fileName)),
+                   TMsgKind::Warning, mbOK);
+        return;
+    }
+    OpenLogFile(fileName);
+}
+
+void TfrmGPSmain::ClearRecentLogs() {
+    recentLogs_.clear();
+    UpdateRecentMenu();
+}
+
+// ---- Remembered between runs ---------------------------------------------------
+
+void TfrmGPSmain::CollectDesktopSettings() {
+    TVelomarOptions& o = *Options;
+    o.GraphHeight = shownOnce_ ? panGraph->height() : graphHeight_;
+    o.GraphValue = frmGraph->CheckedYKind();
+    o.GraphXAxis = frmGraph->CheckedXKind();
+    o.MapPenWidth = frmMap->GaugeBarPenWidth->value();
+    o.MapBrightness = frmMap->GaugeBarDunkeln->value();
+    o.MapZoom = frmMap->GaugeBarZoom->value();
+    o.LogFolder = FileNameBytes(logFolder_);
+    o.PictureFolder = FileNameBytes(pictureFolder_);
+    o.RecentLogs.clear();
+    for (const QString& name : recentLogs_) o.RecentLogs.push_back(FileNameBytes(name));
+}
+
+void TfrmGPSmain::ApplyDesktopSettings() {
+    const TVelomarOptions& o = *Options;
+    desktopApplied_ = true;
+    graphHeight_ = std::max(1, o.GraphHeight);
+    // Until the window is laid out, the map's share only weighs against the graph's.
+    const int mapHeight = shownOnce_ ? Splitter1->height() - Splitter1->handleWidth() - graphHeight_ : 1000;
+    Splitter1->setSizes({graphHeight_, std::max(1, mapHeight)});
+    frmGraph->CheckKinds(static_cast<TValueKind>(o.GraphValue), static_cast<TValueKind>(o.GraphXAxis));
+    frmMap->GaugeBarPenWidth->setValue(o.MapPenWidth);
+    frmMap->GaugeBarDunkeln->setValue(o.MapBrightness);
+    frmMap->GaugeBarZoom->setValue(o.MapZoom);
+    logFolder_ = DecodedName(o.LogFolder);
+    pictureFolder_ = DecodedName(o.PictureFolder);
+    recentLogs_.clear();
+    for (const std::string& name : o.RecentLogs) {
+        const QString decoded = DecodedName(name);
+        if (!decoded.isEmpty() && !recentLogs_.contains(decoded)) recentLogs_ << decoded;
+    }
+    while (recentLogs_.size() > TVelomarOptions::kMaxRecentLogs) recentLogs_.removeLast();
+    UpdateRecentMenu();
+}
+
+// ---- On the screen ---------------------------------------------------------------
+
+void TfrmGPSmain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous() || shownOnce_) return;
+    shownOnce_ = true;
+    // Laid out now: the graph panel gets its height exactly.
+    Splitter1->setSizes({graphHeight_, std::max(1, Splitter1->height() - Splitter1->handleWidth() - graphHeight_)});
+    // After the main window, which is mapped once this handler has returned.
+    QTimer::singleShot(0, this, [this] { PutToolWindowsOnScreen(); });
+}
+
+}  // namespace velomar

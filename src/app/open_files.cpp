@@ -1,0 +1,22 @@
+#include "app/open_files.h"
+
+namespace velomar {
+
+bool IsMapPicture(const QString& fileName) {
+    for (const char* suffix : {".jpg", ".jpeg", ".bmp"}) {
+        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+TOpenFiles SortOpenFiles(const QStringList& files) {
+    TOpenFiles sorted;
+    for (const QString& file : files) {
+        QString& slot = IsMapPicture(file) ? sorted.Picture : sorted.Log;
+        if (slot.isEmpty()) slot = file;
+        else ++sorted.Extra;
+    }
+    return sorted;
+}
+
+}  // namespace velomar

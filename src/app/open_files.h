@@ -1,0 +1,23 @@
+#pragma once
+// Which of a list of files (dropped on the window, or named on the command
+// line) is a log and which a map picture.
+
+#include <QString>
+#include <QStringList>
+
+namespace velomar {
+
+// Map pictures end in .jpg, .jpeg or .bmp (any case); every other file is taken for a log.
+bool IsMapPicture(const QString& fileName);
+
+struct TOpenFiles {
+    QString Log;      // empty: none
+    QString Picture;  // empty: none
+    // Files of a kind already taken; only the first log and the first picture are opened.
+    int Extra = 0;
+};
+
+// The first log and the first picture of Files, in their given spelling.
+TOpenFiles SortOpenFiles(const QStringList& files);
+
+}  // namespace velomar
