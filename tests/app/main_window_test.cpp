@@ -148,8 +148,8 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
     };
     const Entry menus[] = {
         {"&Datei",
-         {"acOpenLogfile", "acOpenKarte", "-", "acSaveKalibrierung", "-", "acSaveProfil", "acSaveGraphic", "-",
-          "acExit"}},
+         {"acOpenLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
+          "acSaveGraphic", "-", "acExit"}},
         {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "-", "acOptions"}},
         {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser"}},
         {"&Hilfe", {"acAbout"}},
@@ -159,7 +159,11 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(top[i]->text(), QString::fromUtf8(menus[i].Menu));
         QStringList items;
-        for (QAction* a : top[i]->menu()->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        for (QAction* a : top[i]->menu()->actions()) {
+            // A submenu by its menu's name.
+            const QString name = a->menu() != nullptr ? a->menu()->objectName() : a->objectName();
+            items << (a->isSeparator() ? QStringLiteral("-") : name);
+        }
         EXPECT_EQ(items, menus[i].Items) << menus[i].Menu;
     }
 
@@ -169,20 +173,21 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         const char* Category;
         const char* Caption;
         bool Checkable;
+        const char* Shortcut;  // the desktop's usual keys, shown in the menu
     };
     const Action actions[] = {
-        {w.acOpenLogfile, "acOpenLogfile", "File", "Logfile laden...", false},
-        {w.acOpenKarte, "acOpenKarte", "File", "Karte laden...", false},
-        {w.acExit, "acExit", "File", "Beenden", false},
-        {w.acFarbauswahl, "acFarbauswahl", "View", "&Farbauswahl", true},
-        {w.acAbout, "acAbout", "Help", "Inf&o...", false},
-        {w.acSaveGraphic, "acSaveGraphic", "File", "Track-Grafik speichern...", false},
-        {w.acSaveProfil, "acSaveProfil", "File", "Profil-Grafik speichern...", false},
-        {w.acOptions, "acOptions", "", "Einstellungen...", false},
-        {w.acSaveKalibrierung, "acSaveKalibrierung", "File", "Kalibrierung speichern", false},
-        {w.acViewSatelliten, "acViewSatelliten", "View", "Satelliten", true},
-        {w.acKarteZoom100, "acKarteZoom100", "Karte", "Zoom 100% (rechtsklick Zoomregler)", false},
-        {w.acKarteZoomBesser, "acKarteZoomBesser", "Karte", "Zoom: Details zeigen", true},
+        {w.acOpenLogfile, "acOpenLogfile", "File", "Logfile laden...", false, "Ctrl+O"},
+        {w.acOpenKarte, "acOpenKarte", "File", "Karte laden...", false, "Ctrl+Shift+O"},
+        {w.acExit, "acExit", "File", "Beenden", false, "Ctrl+Q"},
+        {w.acFarbauswahl, "acFarbauswahl", "View", "&Farbauswahl", true, ""},
+        {w.acAbout, "acAbout", "Help", "Inf&o...", false, "F1"},
+        {w.acSaveGraphic, "acSaveGraphic", "File", "Track-Grafik speichern...", false, ""},
+        {w.acSaveProfil, "acSaveProfil", "File", "Profil-Grafik speichern...", false, ""},
+        {w.acOptions, "acOptions", "", "Einstellungen...", false, ""},
+        {w.acSaveKalibrierung, "acSaveKalibrierung", "File", "Kalibrierung speichern", false, "Ctrl+S"},
+        {w.acViewSatelliten, "acViewSatelliten", "View", "Satelliten", true, ""},
+        {w.acKarteZoom100, "acKarteZoom100", "Karte", "Zoom 100% (rechtsklick Zoomregler)", false, ""},
+        {w.acKarteZoomBesser, "acKarteZoomBesser", "Karte", "Zoom: Details zeigen", true, ""},
     };
     for (const Action& a : actions) {
         ASSERT_NE(a.Act, nullptr) << a.Name;
@@ -190,7 +195,7 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         EXPECT_EQ(a.Act->text(), QString::fromUtf8(a.Caption));
         EXPECT_EQ(a.Act->property("category").toString(), QString::fromLatin1(a.Category));
         EXPECT_EQ(a.Act->isCheckable(), a.Checkable) << a.Name;
-        EXPECT_TRUE(a.Act->shortcut().isEmpty());
+        EXPECT_EQ(a.Act->shortcut(), QKeySequence(QString::fromLatin1(a.Shortcut))) << a.Name;
     }
 }
 
@@ -225,6 +230,25 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "GeoidUserKorrJN=1",
         "HDOPMax=5",
         "UseInvalid=0",
+        // The desktop's own sections after the 22 keys.
+        "[Desktop]",
+        "GraphHeight=181",
+        "GraphValue=1",
+        "GraphXAxis=9",
+        "MapPenWidth=1",
+        "MapBrightness=255",
+        "MapZoom=0",
+        "LogFolder=",
+        "PictureFolder=",
+        "[RecentLogs]",
+        "Log1=",
+        "Log2=",
+        "Log3=",
+        "Log4=",
+        "Log5=",
+        "Log6=",
+        "Log7=",
+        "Log8=",
     };
     EXPECT_EQ(IniLines(), expected);
 }

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -461,6 +462,61 @@ TEST_F(MapWindow, ZoomFollowsTheSliderLogarithmically) {
     QTest::mouseRelease(map.GaugeBarZoom, Qt::RightButton, {}, QPoint(8, 140));
     EXPECT_EQ(map.ImgViewMap->Scale(), 1.0f);
     EXPECT_EQ(map.GaugeBarZoom->value(), 0);
+}
+
+TEST_F(MapWindow, TheWheelZoomsAboutThePointUnderTheMouse) {
+    MakeTrack();
+    map.LoadPicture(MakePicture("karte.bmp", 2000, 1500, 0xFF808080u));
+    map.ShowPosition(4);
+    TMapView& view = *map.ImgViewMap;
+    view.horizontalScrollBar()->setValue(300);
+    view.verticalScrollBar()->setValue(200);
+    const auto wheel = [&view](QPoint at, QPoint delta) {
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+        return event.isAccepted();
+    };
+    const QPoint mouse(120, 90);
+    // At scale 1, scrolled by (300, 200): surface pixel (420, 290) under the mouse.
+    ASSERT_EQ(view.ViewToSurface(mouse), QPoint(420, 290));
+    struct Turn {
+        int Delta;
+        int Slider;  // 10 slider steps a notch of 120 (one step per 12), turned up zooming in
+    };
+    for (const Turn& t : {Turn{120, -10}, Turn{120, -20}, Turn{-360, 10}, Turn{6, 10}, Turn{6, 9}}) {
+        wheel(mouse, QPoint(0, t.Delta));
+        EXPECT_EQ(map.GaugeBarZoom->value(), t.Slider) << t.Delta;
+        EXPECT_NEAR(view.Scale(), std::pow(10.0, -t.Slider / 100.0), 1e-5);
+        // The same surface point stays under the mouse (to a pixel of the zoomed surface).
+        const QPointF origin = view.SurfaceOrigin();
+        EXPECT_NEAR((mouse.x() - origin.x()) / view.Scale(), 420, 1.0) << t.Slider;
+        EXPECT_NEAR((mouse.y() - origin.y()) / view.Scale(), 290, 1.0) << t.Slider;
+        // The marker went along.
+        const TPointD p = map.GeoToPixel(8.05, 48.025);
+        EXPECT_EQ(view.MarkerPlace(), view.SurfaceToView(std::nearbyint(p.X), std::nearbyint(p.Y)));
+    }
+    // At the end of the slider the view stays where it is.
+    map.GaugeBarZoom->setValue(-200);
+    const int scrollX = view.horizontalScrollBar()->value();
+    wheel(mouse, QPoint(0, 120));
+    EXPECT_EQ(map.GaugeBarZoom->value(), -200);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), scrollX);
+    // A sideways wheel scrolls and does not zoom.
+    map.GaugeBarZoom->setValue(0);
+    const int before = view.horizontalScrollBar()->value();
+    wheel(mouse, QPoint(-120, 0));
+    EXPECT_EQ(map.GaugeBarZoom->value(), 0);
+    EXPECT_NE(view.horizontalScrollBar()->value(), before);
+    // The calibration is not touched: nothing to ask when closing.
+    EXPECT_FALSE(map.CalibrationChanged);
+}
+
+TEST_F(MapWindow, ControlsWithoutTextHaveTooltips) {
+    for (QWidget* w : std::initializer_list<QWidget*>{map.GaugeBarDunkeln, map.GaugeBarPenWidth, map.GaugeBarZoom,
+                                                      map.Image1, map.Image2, map.Image3, map.Image4, map.Image5,
+                                                      map.Image6})
+        EXPECT_FALSE(w->toolTip().isEmpty()) << w->objectName().toStdString();
 }
 
 TEST_F(MapWindow, ResamplingIsNearestWhileTheSliderIsHeld) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -45,7 +47,49 @@ TVelomarOptions FirstStartOptions() {
     o.GeoidUserKorrVal = -48.0;
     o.HDOPMax = 5.0;
     o.UseInvalid = false;
+    // The desktop's state as the windows start.
+    o.GraphHeight = 181;
+    o.GraphValue = 1;
+    o.GraphXAxis = 9;
+    o.MapPenWidth = 1;
+    o.MapBrightness = 255;
+    o.MapZoom = 0;
     return o;
+}
+
+// What follows the 22 keys of [Main] and [Options] in a file written from FirstStartOptions.
+const std::string kDesktopSections =
+    "\n"
+    "[Desktop]\n"
+    "GraphHeight=181\n"
+    "GraphValue=1\n"
+    "GraphXAxis=9\n"
+    "MapPenWidth=1\n"
+    "MapBrightness=255\n"
+    "MapZoom=0\n"
+    "LogFolder=\n"
+    "PictureFolder=\n"
+    "\n"
+    "[RecentLogs]\n"
+    "Log1=\n"
+    "Log2=\n"
+    "Log3=\n"
+    "Log4=\n"
+    "Log5=\n"
+    "Log6=\n"
+    "Log7=\n"
+    "Log8=\n";
+
+void ExpectSameDesktop(const TVelomarOptions& a, const TVelomarOptions& b) {
+    EXPECT_EQ(a.GraphHeight, b.GraphHeight);
+    EXPECT_EQ(a.GraphValue, b.GraphValue);
+    EXPECT_EQ(a.GraphXAxis, b.GraphXAxis);
+    EXPECT_EQ(a.MapPenWidth, b.MapPenWidth);
+    EXPECT_EQ(a.MapBrightness, b.MapBrightness);
+    EXPECT_EQ(a.MapZoom, b.MapZoom);
+    EXPECT_EQ(a.LogFolder, b.LogFolder);
+    EXPECT_EQ(a.PictureFolder, b.PictureFolder);
+    EXPECT_EQ(a.RecentLogs, b.RecentLogs);
 }
 
 void ExpectSameOptions(const TVelomarOptions& a, const TVelomarOptions& b) {
@@ -108,6 +152,7 @@ protected:
     std::string path_;
 };
 
+// The 22 keys come first, as they always were; the desktop's sections follow them.
 TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
     FirstStartOptions().SaveToFile(path_);
     EXPECT_EQ(Get(),
@@ -135,7 +180,8 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
-              "UseInvalid=0\n");
+              "UseInvalid=0\n" +
+                  kDesktopSections);
 }
 
 TEST_F(OptionsFile, MissingFileChangesNothing) {
@@ -369,7 +415,84 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "Mine=2\n"
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
-              "UseInvalid=0\n");
+              "UseInvalid=0\n" +
+                  kDesktopSections);
+}
+
+TEST_F(OptionsFile, TheDesktopsStateComesBack) {
+    TVelomarOptions saved = FirstStartOptions();
+    saved.GraphHeight = 260;
+    saved.GraphValue = 5;
+    saved.GraphXAxis = 12;
+    saved.MapPenWidth = 7;
+    saved.MapBrightness = 0;
+    saved.MapZoom = -200;
+    saved.LogFolder = "/home/anna/Touren 2024";
+    saved.PictureFolder = " Karten ";  // blanks at the ends
+    saved.RecentLogs = {"/logs/a.nmea", "/logs/x=1;y.log", "\"zitiert\"", "/logs/\xE4rger.txt",
+                        "/logs/mit\nzeilenumbruch.nmea", "/logs/b.nmea"};
+    saved.SaveToFile(path_);
+    const std::string text = Get();
+    EXPECT_NE(text.find("PictureFolder=\" Karten \"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Log3=\"\"zitiert\"\"\n"), std::string::npos) << text;
+    TVelomarOptions loaded = FirstStartOptions();
+    loaded.LoadFromFile(path_);
+    // A name with a line break cannot be kept on one line; it is left out.
+    saved.RecentLogs.erase(saved.RecentLogs.begin() + 4);
+    ExpectSameDesktop(loaded, saved);
+    ExpectSameOptions(loaded, saved);
+}
+
+TEST_F(OptionsFile, DesktopKeysMissingOrOutOfRangeLeaveTheWindowsState) {
+    // An older file, without the desktop's sections.
+    ExpectSameDesktop(LoadText("[Main]\nMainPosX=3\n"), FirstStartOptions());
+    struct Case {
+        const char* Key;
+        const char* Text;
+    };
+    const Case bad[] = {
+        {"GraphHeight", "0"},    {"GraphHeight", "hoch"}, {"GraphValue", "0"},   {"GraphValue", "6"},
+        {"GraphValue", "8"},     {"GraphXAxis", "11"},    {"GraphXAxis", "1"},   {"MapPenWidth", "0"},
+        {"MapPenWidth", "21"},   {"MapBrightness", "-1"}, {"MapBrightness", "513"}, {"MapZoom", "-201"},
+        {"MapZoom", "201"},      {"MapZoom", "1.5"},      {"MapZoom", ""},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(std::string(c.Key) + "=" + c.Text);
+        ExpectSameDesktop(LoadText(std::string("[Desktop]\n") + c.Key + "=" + c.Text + "\n"), FirstStartOptions());
+    }
+    // The ends of each range are taken, and hexadecimal as everywhere in the file.
+    const TVelomarOptions o = LoadText(
+        "[Desktop]\nGraphHeight=1\nGraphValue=3\nGraphXAxis=10\nMapPenWidth=20\nMapBrightness=$200\nMapZoom=200\n");
+    EXPECT_EQ(o.GraphHeight, 1);
+    EXPECT_EQ(o.GraphValue, 3);
+    EXPECT_EQ(o.GraphXAxis, 10);
+    EXPECT_EQ(o.MapPenWidth, 20);
+    EXPECT_EQ(o.MapBrightness, 512);
+    EXPECT_EQ(o.MapZoom, 200);
+}
+
+TEST_F(OptionsFile, RecentLogsSkipEmptySlotsAndRepeats) {
+    TVelomarOptions o = FirstStartOptions();
+    o.RecentLogs = {"/alt.nmea"};
+    o.LoadFromFile(path_);  // no file: nothing changes
+    EXPECT_EQ(o.RecentLogs, std::vector<std::string>{"/alt.nmea"});
+    o = LoadText("[RecentLogs]\nLog1=/a.nmea\nLog2=\nLog3=/b.nmea\nLog4=/a.nmea\nLog9=/c.nmea\n");
+    EXPECT_EQ(o.RecentLogs, (std::vector<std::string>{"/a.nmea", "/b.nmea"}));
+    // A shorter list empties the slots it no longer uses.
+    Put("[RecentLogs]\nLog1=/1\nLog2=/2\nLog3=/3\nLog4=/4\nLog5=/5\nLog6=/6\nLog7=/7\nLog8=/8\n");
+    o.RecentLogs = {"/neu.nmea"};
+    o.SaveToFile(path_);
+    TVelomarOptions loaded;
+    loaded.LoadFromFile(path_);
+    EXPECT_EQ(loaded.RecentLogs, std::vector<std::string>{"/neu.nmea"});
+}
+
+TEST_F(OptionsFile, ABadColourDoesNotCostTheDesktopItsState) {
+    TVelomarOptions o = FirstStartOptions();
+    Put("[Main]\nColMin=Rosa\n[Desktop]\nMapPenWidth=4\n[RecentLogs]\nLog1=/a.nmea\n");
+    EXPECT_THROW(o.LoadFromFile(path_), EConvertError);
+    EXPECT_EQ(o.MapPenWidth, 4);
+    EXPECT_EQ(o.RecentLogs, std::vector<std::string>{"/a.nmea"});
 }
 
 TEST_F(OptionsFile, UnwritableFolderReportsFullName) {
