@@ -474,8 +474,9 @@ TEST_F(GraphWindowTest, KeysMoveTheCursorByPositions) {
         ASSERT_FALSE(reported.empty()) << p.Key;
         EXPECT_EQ(reported.back(), p.Expected) << p.Key << " " << p.Modifiers;
         EXPECT_EQ(graph->CurrentPos(), track->Get(p.Expected));
-        if (p.Key != Qt::Key_PageDown && p.Key != Qt::Key_PageUp)
+        if (p.Key != Qt::Key_PageDown && p.Key != Qt::Key_PageUp) {
             EXPECT_EQ(graph->CursorX(), graph->Links.Get(p.Expected)->X);  // the cross on the point
+        }
     }
     const double y = graph->CursorY();
     QTest::keyClick(view, Qt::Key_Right);

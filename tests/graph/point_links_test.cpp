@@ -61,7 +61,9 @@ TEST_P(StepLinks, MovesByPositionsDrawnAtDifferentPlaces) {
     const int reached = list.Step(c.Current, c.Steps);
     EXPECT_EQ(reached, c.Expected);
     // The cursor put on the reached link's X selects that very link again.
-    if (reached >= 0) EXPECT_EQ(list.NearestIndex(list.Get(reached)->X), reached);
+    if (reached >= 0) {
+        EXPECT_EQ(list.NearestIndex(list.Get(reached)->X), reached);
+    }
 }
 
 // Expected positions counted by hand; "run" is a group of links at one X.
