@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "bench_log.h"
@@ -101,6 +102,46 @@ void BM_GraphSetCursorAtRightEnd(benchmark::State& state) {
     for (auto _ : state) b.graph->SetCursor(b.graph->Scale().PlotRight, 100);
 }
 BENCHMARK(BM_GraphSetCursorAtRightEnd)->Unit(benchmark::kMillisecond);
+
+// The Right key over the distance axis, where a standing receiver puts many
+// positions on one place; Home when the end is reached.
+void BM_GraphRightKey(benchmark::State& state) {
+    TBenchGraph& b = Graph();
+    if (!b.ok) {
+        state.SkipWithError("no benchmark log (python3 and the generator are needed)");
+        return;
+    }
+    b.graph->rbXStrecke->setChecked(true);
+    const int last = b.graph->Links.Count() - 1;
+    for (auto _ : state) {
+        b.graph->ImgViewGraphKeyDown(Qt::Key_Right, Qt::NoModifier);
+        if (b.graph->IndexAt(b.graph->CursorX()) >= last) b.graph->ImgViewGraphKeyDown(Qt::Key_Home, Qt::NoModifier);
+    }
+}
+BENCHMARK(BM_GraphRightKey)->Unit(benchmark::kMillisecond);
+
+// One notch of Ctrl and the wheel, in and out between the whole graph and the
+// widest picture (32,767 columns): each notch redraws the stretched picture.
+void BM_GraphCtrlWheel(benchmark::State& state) {
+    TBenchGraph& b = Graph();
+    if (!b.ok) {
+        state.SkipWithError("no benchmark log (python3 and the generator are needed)");
+        return;
+    }
+    b.graph->rbXMesspunkte->setChecked(true);
+    b.graph->Rebuild();
+    b.graph->Redraw();
+    int delta = 120;
+    int widest = 0;
+    for (auto _ : state) {
+        const double before = b.graph->Scale().XScale;
+        b.graph->ImgViewGraphCtrlWheel(delta, 500, 500);
+        if (b.graph->Scale().XScale == before) delta = -delta;  // an end reached: turn back
+        widest = std::max(widest, b.graph->MainPicture().width());
+    }
+    state.counters["widest"] = widest;
+}
+BENCHMARK(BM_GraphCtrlWheel)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
