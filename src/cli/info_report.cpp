@@ -3,14 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
 
+#include "export/position_table.h"
+#include "export/track_export.h"
 #include "import/load_log.h"
 #include "platform/convert.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "settings/options.h"
 
 namespace velomar {
 namespace {
@@ -74,55 +78,59 @@ bool WantsProgressBar(const std::string& fileName) {
     return ::isatty(STDERR_FILENO) == 1 && ::stat(fileName.c_str(), &st) == 0 && st.st_size >= kLargeFile;
 }
 
-void Usage(std::ostream& err) { err << "Aufruf: velomar-info [--positions] LOGDATEI\n"; }
+void Usage(std::ostream& err) {
+    err << "Aufruf: velomar-info [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI\n";
+}
+
+struct TExportRequest {
+    TExportFormat Format;
+    std::string FileName;
+};
+
+// Writes the exports of a loaded track; false (with the message on Err) when one could not be written.
+bool WriteExports(const std::vector<TExportRequest>& exports, const std::string& logName, const TGPSPosList& track,
+                  std::ostream& err) {
+    TKmlExport what;
+    what.Track.Track = &track;
+    what.Track.Name = TrackNameOf(logName);
+    what.Track.UseInvalid = Options != nullptr && Options->UseInvalid;
+    for (const TExportRequest& e : exports) {
+        try {
+            if (IsSameFile(e.FileName, logName)) throw EInOutError(std::string(ExportOverLogMessage), EEXIST);
+            SaveTrackExport(e.Format, what, e.FileName, Utf8ToCp1252(e.FileName));
+        } catch (const EInOutError& error) {
+            err << "velomar-info: " << e.FileName << ": " << Cp1252ToUtf8(CrToNewline(WithFullStop(error.what())))
+                << '\n';
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
 void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
-    out << "Index\tDate\tTime\tLat\tLon\tHeight\tGeoidSep\tQuality\tSatsInUse\tSatsInView\tHDOP\tSpeed\tDistPrev\t"
-           "DistTotal\tSatellites\n";
-    std::string row;
-    for (int i = 0; i < track.Count(); ++i) {
-        const TGPSPos& p = *track.Get(i);
-        row.clear();
-        row += IntToStr(i);
-        for (double v : {p.Date, p.Time, p.Lat, p.Lon, p.Height, p.GeoidSep, p.Quality}) {
-            row += '\t';
-            row += ShortestRoundTrip(v);
-        }
-        row += '\t';
-        row += IntToStr(p.SatsInUse);
-        row += '\t';
-        row += IntToStr(p.SatsInView);
-        for (double v : {p.HDOP, p.Speed, p.DistPrev, p.DistTotal}) {
-            row += '\t';
-            row += ShortestRoundTrip(v);
-        }
-        row += '\t';
-        for (int s = 0; s < p.Satellites.Count(); ++s) {
-            const TSatellit& sat = *p.Satellites.Get(s);
-            if (s > 0) row += ' ';
-            row += IntToStr(sat.PRN);
-            row += ':';
-            row += ShortestRoundTrip(sat.Elevation);
-            row += ':';
-            row += ShortestRoundTrip(sat.Azimuth);
-            row += ':';
-            row += ShortestRoundTrip(sat.SNR);
-            row += ':';
-            row += sat.InUse ? '1' : '0';
-        }
-        row += '\n';
-        out << row;
-    }
+    TTextOut text([&out](const char* data, std::size_t size) {
+        out.write(data, static_cast<std::streamsize>(size));
+        return static_cast<bool>(out);
+    });
+    WritePositionTable(track, text, '\t');
+    text.Flush();
 }
 
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool positions = false;
     std::string fileName;
-    for (const std::string& arg : args) {
+    std::vector<TExportRequest> exports;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--positions") {
             positions = true;
+        } else if ((arg == "--gpx" || arg == "--csv" || arg == "--kml") && i + 1 < args.size() &&
+                   !args[i + 1].empty()) {
+            const TExportFormat format =
+                arg == "--gpx" ? TExportFormat::Gpx : arg == "--csv" ? TExportFormat::Csv : TExportFormat::Kml;
+            exports.push_back({format, args[++i]});
         } else if (arg == "-h" || arg == "--help") {
             Usage(out);
             return 0;
@@ -168,6 +176,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         err << Cp1252ToUtf8(CrToNewline(result.Message)) << '\n';
         return 1;
     }
+    if (!WriteExports(exports, fileName, *tracks.Get(0), err)) return 3;
     return 0;
 }
 

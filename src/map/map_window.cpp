@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/map_georef.h"
 #include "map/map_pictures.h"
 #include "map/map_view.h"
 #include "platform/bmp_writer.h"
@@ -180,6 +181,8 @@ namespace {
 int HeightOf(const QImage& surface, QSize next) { return surface.isNull() ? next.height() : surface.height(); }
 }  // namespace
 
+int TfrmMap::SurfaceHeight() const { return HeightOf(surface_, SurfaceSize()); }
+
 TPointD TfrmMap::GeoToPixel(double lon, double lat) const {
     return velomar::GeoToPixel(Calibration, HeightOf(surface_, SurfaceSize()), lon, lat);
 }
@@ -205,13 +208,22 @@ void TfrmMap::Rebuild() {
     const QSize size = SurfaceSize();
     Calibration = FitCalibration(LonMin, LonMax, LatMin, LatMax, size.width(), size.height());
     colours_.Reset();
+    PictureCalibrated = false;
     if (HasPicture()) ReadCalibration(PictureFileName);
     CalibrationChanged = false;
 }
 
 void TfrmMap::ReadCalibration(const QString& pictureName) {
     const std::string file = CalibrationFileName(FileNameBytes(pictureName));
-    if (!ReadCalibrationFile(file, Calibration, FormatSettings().DecimalSeparator)) return;
+    if (!ReadCalibrationFile(file, Calibration, FormatSettings().DecimalSeparator)) {
+        // No ".kal" file: the calibration another program keeps beside the picture, if any.
+        if (pictureName != PictureFileName) return;
+        const bool tell = georefToldFor_ != pictureName;
+        georefToldFor_ = pictureName;
+        if (!TakeForeignCalibration(this, pictureName, picture_.size(), SurfaceSize().height(), tell, Calibration))
+            return;
+    }
+    PictureCalibrated = true;
     Redraw();
 }
 
@@ -224,6 +236,8 @@ void TfrmMap::LoadPicture(const QString& fileName) {
     groundValid_ = false;
     PictureFileName = fileName;
     CalibrationChanged = false;
+    PictureCalibrated = false;
+    georefToldFor_.clear();
     Rebuild();
     Redraw();
 }
@@ -239,6 +253,8 @@ void TfrmMap::SaveCalibration() {
     const QString file = CalibrationFile();
     WriteCalibrationFile(FileNameBytes(file), Calibration, FormatSettings().DecimalSeparator);
     CalibrationChanged = false;
+    PictureCalibrated = true;
+    WriteWorldFileBeside(this, PictureFileName, picture_.size(), SurfaceHeight(), Calibration);
     MessageDlg(this, QStringLiteral("Kalibrierung wurde gespeichert.\n\n") + file, TMsgKind::Information, mbOK);
 }
 
@@ -383,7 +399,11 @@ bool TfrmMap::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Mouse calibration ----------------------------------------------------
 
-void TfrmMap::ImgViewMapMouseDown(Qt::MouseButton, Qt::MouseButtons held, int x, int y, bool) {
+void TfrmMap::ImgViewMapMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y, bool) {
+    if (OnPickPoint && button == Qt::LeftButton) {
+        OnPickPoint(x, y);
+        return;
+    }
     if (!HasTrack()) return;
     if (held & Qt::RightButton) {
         Panning = false;
@@ -418,6 +438,7 @@ void TfrmMap::ImgViewMapMouseMove(int x, int y, bool shift) {
         DragY = y;
         Redraw(true);
         CalibrationChanged = true;
+        PictureCalibrated = true;
     }
     LastMouseX = x;
     LastMouseY = y;
@@ -427,6 +448,13 @@ void TfrmMap::ImgViewMapMouseUp() {
     if (Panning || Scaling) Redraw();
     Panning = false;
     Scaling = false;
+}
+
+void TfrmMap::MarkPoints(const std::vector<QPoint>& points) {
+    Redraw();
+    if (surface_.isNull()) return;
+    for (const QPoint& p : points) DrawAnchorCross(surface_, p.x(), p.y());
+    ImgViewMap->viewport()->update();
 }
 
 void TfrmMap::ImgViewMapDblClick() {

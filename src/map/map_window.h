@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 #include "colour/colour_scale.h"
 #include "map/map_calibration.h"
 #include "map/map_render.h"
@@ -65,6 +68,12 @@ public:
     bool CalibrationChanged = false;
     int SelectedIndex = 0;
     bool ZoomDetails = false;
+    // The calibration places the picture (read from a file, set by the mouse or
+    // by reference points, or saved), not only fitted to the track.
+    bool PictureCalibrated = false;
+    // While set, a left click on the map hands its surface pixel here instead
+    // of starting a drag (the reference-point dialog).
+    std::function<void(int x, int y)> OnPickPoint;
 
     // Coordinates and surface pixels, with the surface's present height.
     TPointD GeoToPixel(double lon, double lat) const;
@@ -105,6 +114,10 @@ public:
     QString CalibrationFile() const;
     // The size the next redraw gives the surface.
     QSize SurfaceSize() const;
+    // The height H the calibration refers to: the surface's, or the next redraw's.
+    int SurfaceHeight() const;
+    // Redraws and marks each of Points (surface pixels) with a cross until the next redraw.
+    void MarkPoints(const std::vector<QPoint>& points);
 
     // Event handlers, callable from tests; X, Y are surface pixels.
     void ImgViewMapMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y, bool shift);
@@ -138,6 +151,7 @@ private:
     QImage surface_;
     TScaleDrag scaleDrag_;  // anchor, grabbed point and pointer of a scale drag
     int wheelRest_ = 0;     // wheel turn not yet worth a slider step
+    QString georefToldFor_;  // the picture whose other calibration file was already reported
 };
 
 }  // namespace velomar

@@ -1,0 +1,55 @@
+#include "export/position_table.h"
+
+#include "platform/convert.h"
+
+namespace velomar {
+
+void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator) {
+    static constexpr const char* kColumns[] = {"Index",     "Date",      "Time",       "Lat",  "Lon",
+                                               "Height",    "GeoidSep",  "Quality",    "SatsInUse",
+                                               "SatsInView", "HDOP",     "Speed",      "DistPrev",
+                                               "DistTotal", "Satellites"};
+    bool first = true;
+    for (const char* column : kColumns) {
+        if (!first) out.Put(separator);
+        out.Put(column);
+        first = false;
+    }
+    out.Put('\n');
+    std::string row;
+    for (int i = 0; i < track.Count(); ++i) {
+        const TGPSPos& p = *track.Get(i);
+        row.clear();
+        row += IntToStr(i);
+        for (double v : {p.Date, p.Time, p.Lat, p.Lon, p.Height, p.GeoidSep, p.Quality}) {
+            row += separator;
+            row += ShortestRoundTrip(v);
+        }
+        row += separator;
+        row += IntToStr(p.SatsInUse);
+        row += separator;
+        row += IntToStr(p.SatsInView);
+        for (double v : {p.HDOP, p.Speed, p.DistPrev, p.DistTotal}) {
+            row += separator;
+            row += ShortestRoundTrip(v);
+        }
+        row += separator;
+        for (int s = 0; s < p.Satellites.Count(); ++s) {
+            const TSatellit& sat = *p.Satellites.Get(s);
+            if (s > 0) row += ' ';
+            row += IntToStr(sat.PRN);
+            row += ':';
+            row += ShortestRoundTrip(sat.Elevation);
+            row += ':';
+            row += ShortestRoundTrip(sat.Azimuth);
+            row += ':';
+            row += ShortestRoundTrip(sat.SNR);
+            row += ':';
+            row += sat.InUse ? '1' : '0';
+        }
+        row += '\n';
+        out.Put(row);
+    }
+}
+
+}  // namespace velomar

@@ -1,0 +1,16 @@
+#pragma once
+// The table of every position, one line each after a header line, in the C
+// locale: what "velomar-info --positions" prints (tab-separated) and what the
+// CSV export writes (comma-separated). No field contains a tab or a comma.
+
+#include "export/text_out.h"
+#include "track/gps.h"
+
+namespace velomar {
+
+// Columns: Index, Date, Time, Lat, Lon, Height, GeoidSep, Quality, SatsInUse,
+// SatsInView, HDOP, Speed, DistPrev, DistTotal, Satellites (each satellite as
+// PRN:Elevation:Azimuth:SNR:InUse, separated by blanks).
+void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator);
+
+}  // namespace velomar

@@ -1,0 +1,198 @@
+#include "map/georef_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "map/kml_overlay.h"
+#include "map/ozi_map_file.h"
+#include "map/world_file.h"
+#include "platform/ui_text.h"
+
+namespace velomar {
+
+namespace {
+
+// Calibration files are small; anything larger is not one.
+constexpr qint64 kMaxCalibrationBytes = qint64{16} << 20;
+// KML files looked at in the picture's folder, besides the one of its own name.
+constexpr int kMaxKmlFiles = 100;
+// A world file or a KML box is exact: a turn that moves no corner by half a pixel is none.
+constexpr double kExactTolerancePx = 0.5;
+
+bool ReadSmallFile(const QString& name, QByteArray& bytes) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCalibrationBytes) return false;
+    bytes = file.read(kMaxCalibrationBytes);
+    return file.error() == QFile::NoError;
+}
+
+// File, or the same name with its extension in capitals (KARTE.JGW beside KARTE.JPG); empty when neither is there.
+QString ExistingFile(const QString& file) {
+    if (QFileInfo(file).isFile()) return file;
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString upper = file.left(dot + 1) + file.mid(dot + 1).toUpper();
+    if (dot > 0 && upper != file && QFileInfo(upper).isFile()) return upper;
+    return {};
+}
+
+QString Shown(const QString& file) { return QDir::toNativeSeparators(file); }
+
+QString RotatedMessage(const QString& file, double deviationPx) {
+    return QStringLiteral("Die Kalibrierung in %1 dreht oder schert die Karte. Velomar zeigt Karten nur "
+                          "genordet und ohne Drehung.\nVerwendet wird die n\u00e4chstliegende genordete "
+                          "Kalibrierung; sie weicht an den Bildecken bis zu %2 Pixel ab.")
+        .arg(Shown(file))
+        .arg(static_cast<int>(std::ceil(deviationPx)));
+}
+
+QString ProblemMessage(const QString& file, TFitProblem problem) {
+    const QString reason = problem == TFitProblem::Mirrored
+                               ? QStringLiteral("Sie spiegelt die Karte (Osten links oder Norden unten).")
+                               : QStringLiteral("Sie ergibt keinen brauchbaren Ma\u00dfstab.");
+    return QStringLiteral("Die Kalibrierung in %1 kann nicht verwendet werden: ").arg(Shown(file)) + reason;
+}
+
+void TakeAffine(TForeignCalibration& result, const TAffine& affine, QSize size, int surfaceHeight,
+                double tolerancePx) {
+    const TAffineCalibration c =
+        CalibrationFromAffine(affine, size.width(), size.height(), surfaceHeight, tolerancePx);
+    if (c.Problem != TFitProblem::None) {
+        result.Message = ProblemMessage(result.FileName, c.Problem);
+        return;
+    }
+    result.Usable = true;
+    result.Calibration = c.Calibration;
+    if (c.Rotated) result.Message = RotatedMessage(result.FileName, c.DeviationPx);
+}
+
+void ReadWorld(TForeignCalibration& result, QSize size, int surfaceHeight) {
+    QByteArray bytes;
+    if (!ReadSmallFile(result.FileName, bytes)) {
+        result.Message = QStringLiteral("Die World-Datei %1 kann nicht gelesen werden.").arg(Shown(result.FileName));
+        return;
+    }
+    TAffine affine;
+    switch (ParseWorldFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), size.width(),
+                           size.height(), affine)) {
+        case TWorldFileProblem::NotSixNumbers:
+            result.Message = QStringLiteral("Die World-Datei %1 kann nicht verwendet werden: Sie enth\u00e4lt "
+                                            "keine sechs Zahlen.")
+                                 .arg(Shown(result.FileName));
+            return;
+        case TWorldFileProblem::NotDegrees:
+            result.Message = QStringLiteral("Die World-Datei %1 kann nicht verwendet werden: Ihre Koordinaten "
+                                            "sind keine geographischen L\u00e4ngen und Breiten in Grad (WGS 84).")
+                                 .arg(Shown(result.FileName));
+            return;
+        case TWorldFileProblem::None: break;
+    }
+    TakeAffine(result, affine, size, surfaceHeight, kExactTolerancePx);
+}
+
+void ReadOzi(TForeignCalibration& result, QSize size, int surfaceHeight) {
+    QByteArray bytes;
+    if (!ReadSmallFile(result.FileName, bytes)) {
+        result.Message = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(Shown(result.FileName));
+        return;
+    }
+    const TOziMap map = ParseOziMap(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const QString prefix = QStringLiteral("Die OziExplorer-Karte %1 kann nicht verwendet werden: ").arg(Shown(result.FileName));
+    switch (map.Problem) {
+        case TOziProblem::NotAMapFile:
+            result.Message = prefix + QStringLiteral("Sie ist keine Kartendatei von OziExplorer.");
+            return;
+        case TOziProblem::NotWgs84:
+            result.Message = prefix + QStringLiteral("Ihr Kartendatum ist \u201E%1\u201C, nicht WGS 84.")
+                                          .arg(UiText(map.Datum));
+            return;
+        case TOziProblem::TooFewPoints:
+            result.Message = prefix + QStringLiteral("Sie enth\u00e4lt weniger als zwei Kalibrierpunkte mit "
+                                                     "L\u00e4nge und Breite.");
+            return;
+        case TOziProblem::None: break;
+    }
+    const TReferenceFit fit = FitReferencePoints(map.Points, surfaceHeight);
+    if (!fit.Ok()) {
+        result.Message = fit.Problem == TFitProblem::TooFewPoints
+                             ? prefix + QStringLiteral("Ihre Kalibrierpunkte liegen alle in einer Zeile oder Spalte.")
+                             : ProblemMessage(result.FileName, fit.Problem);
+        return;
+    }
+    result.Usable = true;
+    result.Calibration = fit.Calibration;
+    // With three points or more the file may describe a turned map.
+    TAffine affine;
+    if (FitAffine(map.Points, affine)) {
+        const double deviation = DeviationPx(affine, fit.Calibration, size.width(), size.height(), surfaceHeight);
+        if (deviation > MeasuredTolerancePx(size)) result.Message = RotatedMessage(result.FileName, deviation);
+    }
+}
+
+// The KML files to look at: the one of the picture's name first, then the others in its folder.
+QStringList KmlCandidates(const QString& pictureName) {
+    const QFileInfo picture(pictureName);
+    const QString own = picture.dir().filePath(picture.completeBaseName() + QStringLiteral(".kml"));
+    QStringList files;
+    if (QFileInfo(own).isFile()) files << own;
+    const QStringList others =
+        picture.dir().entryList({QStringLiteral("*.kml"), QStringLiteral("*.KML")}, QDir::Files, QDir::Name);
+    for (const QString& name : others) {
+        if (files.size() > kMaxKmlFiles) break;
+        const QString file = picture.dir().filePath(name);
+        if (!files.contains(file)) files << file;
+    }
+    return files;
+}
+
+bool ReadKml(TForeignCalibration& result, const QString& pictureName, QSize size, int surfaceHeight) {
+    for (const QString& file : KmlCandidates(pictureName)) {
+        QByteArray bytes;
+        if (!ReadSmallFile(file, bytes)) continue;
+        TKmlOverlay overlay;
+        if (FindGroundOverlay(bytes, pictureName, overlay) != TKmlProblem::None) continue;
+        result.FileName = file;
+        TAffine affine;
+        if (!OverlayAffine(overlay, size.width(), size.height(), affine)) {
+            result.Message = ProblemMessage(file, TFitProblem::Unusable);
+            return true;
+        }
+        TakeAffine(result, affine, size, surfaceHeight, kExactTolerancePx);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+double MeasuredTolerancePx(QSize pictureSize) {
+    // About half a degree of turn across the picture, and never less than two pixels.
+    return std::max(2.0, 0.005 * std::max(pictureSize.width(), pictureSize.height()));
+}
+
+TForeignCalibration ReadForeignCalibration(const QString& pictureName, QSize pictureSize, int surfaceHeight) {
+    TForeignCalibration result;
+    if (pictureSize.isEmpty()) return result;
+    const std::string name = FileNameBytes(pictureName);
+    for (const std::string& candidate : WorldFileCandidates(name)) {
+        const QString file = ExistingFile(QFile::decodeName(QByteArray::fromStdString(candidate)));
+        if (file.isEmpty()) continue;
+        result.FileName = file;
+        ReadWorld(result, pictureSize, surfaceHeight);
+        return result;
+    }
+    const QFileInfo picture(pictureName);
+    const QString map = ExistingFile(picture.dir().filePath(picture.completeBaseName() + QStringLiteral(".map")));
+    if (!map.isEmpty()) {
+        result.FileName = map;
+        ReadOzi(result, pictureSize, surfaceHeight);
+        return result;
+    }
+    ReadKml(result, pictureName, pictureSize, surfaceHeight);
+    return result;
+}
+
+}  // namespace velomar
