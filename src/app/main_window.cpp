@@ -25,11 +25,13 @@
 #include "app/about_box.h"
 #include "app/logo_picture.h"
 #include "app/options_dialog.h"
+#include "app/track_export_action.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
 #include "import/load_log.h"
 #include "import/progress_window.h"
 #include "map/map_window.h"
+#include "map/reference_dialog.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 #include "platform/window_bounds.h"
@@ -117,7 +119,8 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
         "NMEA-Logs (*.nmea *.nma *.log *.txt);;GPSU (*.gps *.txt);;PocketGPS (*.csv *.txt);;Alle Dateien (*)");
     OpenPictureDialog1.Title = QStringLiteral("\u00D6ffnen");
     OpenPictureDialog1.Filter =
-        QStringLiteral("Alle (*.jpg *.jpeg *.bmp);;JPEG-Grafikdatei (*.jpg *.jpeg);;Bitmaps (*.bmp)");
+        QStringLiteral("Alle (*.jpg *.jpeg *.bmp *.png);;JPEG-Grafikdatei (*.jpg *.jpeg);;Bitmaps (*.bmp);;"
+                       "PNG-Grafikdatei (*.png)");
 
     RunGuarded(this, [this] { FormCreate(); });
     // The desktop's own state also when the settings above could not be applied.
@@ -259,6 +262,10 @@ void TfrmGPSmain::CreateActions() {
     acKarteZoomBesser = NewAction("acKarteZoomBesser", "Karte", QStringLiteral("Zoom: Details zeigen"),
                                   &TfrmGPSmain::acKarteZoomBesserExecute, true);
     acKarteZoomBesser->setChecked(true);
+    acExportTrack = NewAction("acExportTrack", "File", QStringLiteral("Track exportieren..."),
+                              &TfrmGPSmain::acExportTrackExecute);
+    acKarteReferenzpunkte = NewAction("acKarteReferenzpunkte", "Karte", QStringLiteral("Referenzpunkte..."),
+                                      &TfrmGPSmain::acKarteReferenzpunkteExecute);
 
     // The desktop's usual keys, also while a tool window has the focus.
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
@@ -288,6 +295,7 @@ void TfrmGPSmain::CreateMenu() {
     file->addSeparator();
     file->addAction(acSaveProfil);
     file->addAction(acSaveGraphic);
+    file->addAction(acExportTrack);
     file->addSeparator();
     file->addAction(acExit);
     QMenu* view = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
@@ -301,6 +309,8 @@ void TfrmGPSmain::CreateMenu() {
     map->addAction(acKarteZoom100);
     map->addSeparator();
     map->addAction(acKarteZoomBesser);
+    map->addSeparator();
+    map->addAction(acKarteReferenzpunkte);
     QMenu* help = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
     help->setObjectName(QStringLiteral("Hilfe1"));
     help->addAction(acAbout);
@@ -388,6 +398,9 @@ void TfrmGPSmain::FormDestroy() {
         delete frmGraph;
         frmGraph = nullptr;
     }
+    // Before the map it works on.
+    delete frmReferenzpunkte;
+    frmReferenzpunkte = nullptr;
     if (frmMap) {
         frmMap->Undock();
         delete frmMap;
@@ -595,6 +608,15 @@ void TfrmGPSmain::acAboutExecute() {
 }
 
 void TfrmGPSmain::acKarteZoom100Execute() { frmMap->Zoom100(); }
+
+void TfrmGPSmain::acExportTrackExecute() {
+    ExportTrack(this, Tracks, PanelText(2), frmMap, frmFarbenType->ColSingle());
+}
+
+void TfrmGPSmain::acKarteReferenzpunkteExecute() {
+    if (frmReferenzpunkte == nullptr) frmReferenzpunkte = new TfrmReferenzpunkte(frmMap, this);
+    frmReferenzpunkte->Open();
+}
 
 void TfrmGPSmain::acKarteZoomBesserExecute() {
     acKarteZoomBesser->setChecked(!acKarteZoomBesser->isChecked());

@@ -30,6 +30,7 @@ class TfrmGraph;
 class TfrmMap;
 class TfrmOptionen;
 class TfrmProgress;
+class TfrmReferenzpunkte;
 class TfrmSatView;
 
 class TfrmGPSmain : public QMainWindow {
@@ -50,6 +51,7 @@ public:
     TfrmFarbenType* frmFarbenType = nullptr;
     TfrmSatView* frmSatView = nullptr;
     TfrmOptionen* frmOptionen = nullptr;
+    TfrmReferenzpunkte* frmReferenzpunkte = nullptr;  // created when first asked for
 
     // Controls.
     QFrame* panToolbar = nullptr;
@@ -76,6 +78,8 @@ public:
     QAction* acViewSatelliten = nullptr;
     QAction* acKarteZoom100 = nullptr;
     QAction* acKarteZoomBesser = nullptr;
+    QAction* acExportTrack = nullptr;
+    QAction* acKarteReferenzpunkte = nullptr;
 
     // The directory of the executable (or the one given) and the settings file in it.
     QString ProgramDir() const { return programDir_; }
@@ -116,6 +120,8 @@ public:
     void acAboutExecute();
     void acKarteZoom100Execute();
     void acKarteZoomBesserExecute();
+    void acExportTrackExecute();
+    void acKarteReferenzpunkteExecute();
 
     // ---- Ways in besides the menu (main_window_desktop.cpp).
     // "Zuletzt geöffnet" under "Datei": the last logs, newest first.

@@ -22,7 +22,7 @@
 
 #include "settings/options.h"
 #include "graph/graph_render.h"
-#include "platform/bmp_writer.h"
+#include "platform/picture_export.h"
 #include "platform/convert.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
@@ -208,7 +208,7 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     CreateReadOut();
 
     SaveDialog1.Title = QStringLiteral("Speichern unter");
-    SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp)");
+    SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp);;PNG-Grafik (*.png)");
     SaveDialog1.DefaultSuffix = QStringLiteral("bmp");
 
     for (QRadioButton* radio : {rbHoehen, rbSpeed, rbSatUse, rbSatView, rbHDOP}) {
@@ -613,7 +613,7 @@ QImage TfrmGraph::ProfilePicture() const { return ComposePicture(main_, axisLaye
 void TfrmGraph::SaveProfilePicture() {
     QString fileName;
     if (!Dialogs().SaveFile(this, SaveDialog1, fileName)) return;
-    SaveBitmap32(ProfilePicture(), fileName);
+    SavePicture(ProfilePicture(), fileName);
 }
 
 }  // namespace velomar

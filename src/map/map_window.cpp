@@ -21,7 +21,7 @@
 #include "map/map_georef.h"
 #include "map/map_pictures.h"
 #include "map/map_view.h"
-#include "platform/bmp_writer.h"
+#include "platform/picture_export.h"
 #include "platform/dialog_service.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -472,7 +472,7 @@ void TfrmMap::ImgViewMapDblClick() {
 void TfrmMap::SaveTrackPicture() {
     TFileDialogOptions options;
     options.Title = QStringLiteral("Speichern unter");
-    options.Filter = QStringLiteral("Bitmap (*.bmp)");
+    options.Filter = QStringLiteral("Bitmap (*.bmp);;PNG-Grafik (*.png)");
     options.DefaultSuffix = QStringLiteral("bmp");
     // The track picture is a scratch export: an existing file is replaced without a question.
     options.OverwritePrompt = false;
@@ -480,7 +480,7 @@ void TfrmMap::SaveTrackPicture() {
     if (!Dialogs().SaveFile(this, options, fileName)) return;
     if (surface_.isNull()) Redraw();
     // The surface as it is: picture, overlay, track and a cross, not the marker or the zoom.
-    SaveBitmap32(surface_, fileName);
+    SavePicture(surface_, fileName);
 }
 
 void TfrmMap::DockInto(QWidget* panel) {

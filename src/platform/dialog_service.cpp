@@ -132,6 +132,14 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.OverwritePrompt);
         Prepare(dialog, options);
+        // A name typed without an extension gets the one of the chosen filter ("Bitmap (*.bmp)").
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            const qsizetype star = filter.indexOf(QLatin1String("*."));
+            if (star < 0) return;
+            qsizetype end = star + 2;
+            while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+            if (end > star + 2) dialog.setDefaultSuffix(filter.mid(star + 2, end - star - 2));
+        });
         return Run(dialog, fileName);
     }
 

@@ -199,6 +199,32 @@ QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& n
     return image;
 }
 
+QImage DecodePng(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
+    QByteArray raw =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(1, maxBytes >> 20)));
+    const QSize dimensions = reader.size();
+    if (!dimensions.isValid() || dimensions.isEmpty()) Fail(picmsg::BadPng, name);
+    if (TooLarge(dimensions.width(), dimensions.height(), maxBytes)) Fail(picmsg::TooLarge, name);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reader.error() == QImageReader::InvalidDataError || reader.error() == QImageReader::UnsupportedFormatError)
+            Fail(picmsg::BadPng, name);
+        Fail(picmsg::TooLarge, name);
+    }
+    // Opaque like the other formats: transparency in the file plays no part.
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || !image.reinterpretAsFormat(QImage::Format_ARGB32)) Fail(picmsg::TooLarge, name);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+    }
+    return image;
+}
+
 QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
     jpeg_decompress_struct info{};
     TJpegErrors errors;
@@ -219,8 +245,10 @@ QImage LoadPictureFile(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
     const bool bitmap = suffix == QLatin1String("bmp");
-    if (!jpeg && !bitmap) Fail(picmsg::UnknownFormat, fileName);
+    const bool png = suffix == QLatin1String("png");
+    if (!jpeg && !bitmap && !png) Fail(picmsg::UnknownFormat, fileName);
     const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+    if (png) return DecodePng(bytes.data(), bytes.size(), fileName);
     return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), fileName) : DecodeBitmap(bytes.data(), bytes.size(), fileName);
 }
 

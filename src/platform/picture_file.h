@@ -1,6 +1,6 @@
 #pragma once
-// Map pictures from files: JPEG (decoded with libjpeg) and Windows bitmaps,
-// each turned into an opaque 32-bit picture.
+// Map pictures from files: JPEG (decoded with libjpeg), Windows bitmaps and
+// PNG (through Qt), each turned into an opaque 32-bit picture.
 
 #include <QImage>
 #include <QString>
@@ -23,7 +23,7 @@ inline constexpr std::int64_t MaxPictureBytes = std::int64_t{1} << 30;
 
 // Loads FileName into a Format_ARGB32 picture whose every pixel has alpha 255.
 // The extension decides the format: ".jpg" and ".jpeg" are JPEG, ".bmp" a
-// Windows bitmap (case does not matter). Throws EPictureError for another
+// Windows bitmap, ".png" PNG (case does not matter). Throws EPictureError for another
 // extension, a damaged or unsupported file and a picture too large for memory;
 // EInOutError when the file cannot be read at all.
 QImage LoadPictureFile(const QString& fileName);
@@ -35,13 +35,16 @@ QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& nam
                   std::int64_t maxBytes = MaxPictureBytes);
 QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& name,
                     std::int64_t maxBytes = MaxPictureBytes);
+QImage DecodePng(const std::uint8_t* data, std::size_t size, const QString& name,
+                 std::int64_t maxBytes = MaxPictureBytes);
 
 // The messages (Windows-1252; %s is the file name).
 namespace picmsg {
 inline constexpr std::string_view UnknownFormat =
-    "Das Bildformat von %s wird nicht unterst\xFCtzt (nur .bmp, .jpg und .jpeg)";
+    "Das Bildformat von %s wird nicht unterst\xFCtzt (nur .bmp, .jpg, .jpeg und .png)";
 inline constexpr std::string_view BadJpeg = "Die JPEG-Datei %s ist besch\xE4" "digt oder wird nicht unterst\xFCtzt";
 inline constexpr std::string_view BadBitmap = "Die Bitmap-Datei %s ist besch\xE4" "digt oder wird nicht unterst\xFCtzt";
+inline constexpr std::string_view BadPng = "Die PNG-Datei %s ist besch\xE4" "digt oder wird nicht unterst\xFCtzt";
 inline constexpr std::string_view TooLarge = "Das Bild %s ist zu gro\xDF f\xFCr den Arbeitsspeicher";
 }  // namespace picmsg
 

@@ -607,7 +607,7 @@ TEST_F(GraphWindowTest, SavedPictureHoldsCurveAxesAndCursor) {
     graph->SaveProfilePicture();
     ASSERT_EQ(dialogs.FileRequests.size(), 2u);
     EXPECT_EQ(dialogs.FileRequests[1].Kind, test::TFakeDialogs::TFileKind::Save);
-    EXPECT_EQ(dialogs.FileRequests[1].Options.Filter, "Bitmap (*.bmp)");
+    EXPECT_EQ(dialogs.FileRequests[1].Options.Filter, "Bitmap (*.bmp);;PNG-Grafik (*.png)");
     EXPECT_EQ(dialogs.FileRequests[1].Options.DefaultSuffix, "bmp");
     EXPECT_TRUE(dialogs.FileRequests[1].Options.OverwritePrompt);
 
@@ -621,6 +621,18 @@ TEST_F(GraphWindowTest, SavedPictureHoldsCurveAxesAndCursor) {
     // The cursor at master alpha 200 over white.
     EXPECT_EQ(saved.pixel(cursorX, 150), Blend(0xC80000FFu, kWhite) | 0xFF000000u);
     EXPECT_EQ(saved.pixel(cursorX + 100, 50), Blend(0xC80000FFu, kWhite) | 0xFF000000u);
+
+    // A name ending in .png: the same picture as PNG.
+    const QString png = dir.filePath(QStringLiteral("profil.PNG"));
+    dialogs.FileAnswers.push_back(png);
+    graph->SaveProfilePicture();
+    QFile written(png);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(8), QByteArray("\x89PNG\r\n\x1A\n", 8));
+    const QImage fromPng(png, "PNG");
+    ASSERT_EQ(fromPng.size(), saved.size());
+    for (const QPoint p : {QPoint(onCurve, s.PlotBottom), QPoint(s.PlotLeft - 1, 100), QPoint(cursorX, 150)})
+        EXPECT_EQ(fromPng.pixel(p) | 0xFF000000u, saved.pixel(p) | 0xFF000000u) << p.x() << "," << p.y();
 }
 
 }  // namespace

@@ -565,7 +565,7 @@ TEST_F(MapWindow, TheSavedPictureIsTheSurfaceAtItsOwnSize) {
     map.SaveTrackPicture();
     ASSERT_EQ(dialogs.FileRequests.size(), 1u);
     EXPECT_EQ(dialogs.FileRequests[0].Kind, TFakeDialogs::TFileKind::Save);
-    EXPECT_EQ(dialogs.FileRequests[0].Options.Filter, "Bitmap (*.bmp)");
+    EXPECT_EQ(dialogs.FileRequests[0].Options.Filter, "Bitmap (*.bmp);;PNG-Grafik (*.png)");
     // An existing track picture is replaced without a question.
     EXPECT_FALSE(dialogs.FileRequests[0].Options.OverwritePrompt);
 
@@ -581,7 +581,17 @@ TEST_F(MapWindow, TheSavedPictureIsTheSurfaceAtItsOwnSize) {
     // The marker (at the bottom-left corner of the box) is not in the file.
     EXPECT_EQ(saved.pixel(5, 495), map.Surface().pixel(5, 495));
 
+    // A name ending in .png: PNG, which loads as a map picture again with the same pixels.
+    const QString png = dir.filePath("track.png");
+    dialogs.FileAnswers = {png};
+    map.SaveTrackPicture();
+    const QImage fromPng = LoadPictureFile(png);
+    ASSERT_EQ(fromPng.size(), saved.size());
+    for (const QPoint p : {QPoint(10, 10), QPoint(350, 499), QPoint(5, 495)}) EXPECT_EQ(fromPng.pixel(p), saved.pixel(p));
+
     dialogs.FileAnswers = {dir.filePath("fehlt/track.bmp")};
+    EXPECT_THROW(map.SaveTrackPicture(), EInOutError);
+    dialogs.FileAnswers = {dir.filePath("fehlt/track.png")};
     EXPECT_THROW(map.SaveTrackPicture(), EInOutError);
 }
 

@@ -1,6 +1,7 @@
 // Map pictures from files: the real sample pictures, damaged ones and the limits.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -106,12 +107,13 @@ TEST_F(RealPictures, TheExtensionDecides) {
     const QByteArray jpeg = ReadBytes(kImages + "testorig.jpg");
     // Upper case and ".jpeg" are JPEG too.
     EXPECT_TRUE(LoadError(WriteBytes(dir, "KARTE.JPEG", jpeg)).isEmpty());
-    // A JPEG named .bmp is read as a bitmap and fails.
+    // A JPEG named .bmp is read as a bitmap and fails; named .png as PNG.
     EXPECT_TRUE(LoadError(WriteBytes(dir, "karte.bmp", jpeg)).startsWith("Die Bitmap-Datei"));
-    for (const char* name : {"karte.png", "karte", "karte.jpg.txt"}) {
+    EXPECT_TRUE(LoadError(WriteBytes(dir, "karte.PNG", jpeg)).startsWith("Die PNG-Datei"));
+    for (const char* name : {"karte.gif", "karte", "karte.jpg.txt"}) {
         const QString file = WriteBytes(dir, name, jpeg);
         EXPECT_EQ(LoadError(file), QStringLiteral("Das Bildformat von %1 wird nicht unterst\u00fctzt (nur .bmp, "
-                                                  ".jpg und .jpeg)")
+                                                  ".jpg, .jpeg und .png)")
                                        .arg(file))
             << name;
     }
@@ -241,6 +243,92 @@ TEST(PictureFile, AnAlphaChannelInTheFilePlaysNoPart) {
     ASSERT_TRUE(LoadError(file, &loaded).isEmpty());
     EXPECT_TRUE(AllOpaque(loaded));
     EXPECT_EQ(qRed(loaded.pixel(1, 1)), 0xFF);
+}
+
+// A PNG written by Qt: Format is the picture's format in memory (with or without alpha).
+QByteArray PngBytes(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, "PNG"));
+    return bytes;
+}
+
+TEST(PictureFile, PngLoadsOpaqueWithItsColours) {
+    QTemporaryDir dir;
+    struct Case {
+        QImage::Format Format;
+        QRgb Pixel;     // as written, at (2, 1)
+        QRgb Expected;  // as loaded: the colour, opaque
+    };
+    const Case cases[] = {
+        {QImage::Format_RGB32, 0xFF123456u, 0xFF123456u},
+        {QImage::Format_ARGB32, 0x80FF0000u, 0xFFFF0000u},  // half transparent: the colour as stored
+        {QImage::Format_Grayscale8, 0xFF808080u, 0xFF808080u},
+        {QImage::Format_Indexed8, 0xFF00FF00u, 0xFF00FF00u},
+    };
+    for (const Case& c : cases) {
+        QImage picture(5, 3, QImage::Format_ARGB32);
+        picture.fill(0xFF000000u);
+        picture.setPixel(2, 1, c.Pixel);
+        const QImage converted = picture.convertToFormat(c.Format);
+        const QString file = WriteBytes(dir, "karte.png", PngBytes(converted));
+        QImage loaded;
+        ASSERT_TRUE(LoadError(file, &loaded).isEmpty()) << int(c.Format);
+        EXPECT_EQ(loaded.size(), QSize(5, 3));
+        EXPECT_EQ(loaded.format(), QImage::Format_ARGB32);
+        EXPECT_TRUE(AllOpaque(loaded));
+        EXPECT_EQ(loaded.pixel(2, 1), c.Expected) << int(c.Format);
+        EXPECT_EQ(loaded.pixel(0, 0), 0xFF000000u);
+    }
+}
+
+TEST(PictureFile, DamagedPngsFailWithTheirMessage) {
+    QTemporaryDir dir;
+    // Noise, so that the compressed data is long enough to cut in the middle.
+    QImage picture(64, 64, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) picture.setPixel(x, y, 0xFF000000u | (seed = seed * 1103515245u + 12345u));
+    const QByteArray good = PngBytes(picture);
+    ASSERT_GT(good.size(), 4000);
+    QByteArray flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x55);  // inside the image data
+    const QByteArray cases[] = {good.left(good.size() / 2), good.left(40), good.left(8), QByteArray(), flipped,
+                                QByteArray(3000, 'x')};
+    for (const QByteArray& bytes : cases) {
+        const QString file = WriteBytes(dir, "kaputt.png", bytes);
+        EXPECT_EQ(LoadError(file),
+                  QStringLiteral("Die PNG-Datei %1 ist besch\u00e4digt oder wird nicht unterst\u00fctzt").arg(file))
+            << bytes.size();
+    }
+}
+
+// The CRC-32 of PNG chunks (ISO 3309, as zlib computes it), bit by bit.
+quint32 Crc32(const char* data, qsizetype size) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= static_cast<unsigned char>(data[i]);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+TEST(PictureFile, APngTooLargeForMemoryIsRefused) {
+    QTemporaryDir dir;
+    QByteArray png = PngBytes(QImage(8, 8, QImage::Format_RGB32));
+    ASSERT_EQ(png.mid(12, 4), "IHDR");
+    // The header's width and height (big-endian, bytes 16..23) raised to 65000 x 65000, its checksum made to fit.
+    for (const int at : {16, 20}) {
+        png[at] = 0;
+        png[at + 1] = 0;
+        png[at + 2] = static_cast<char>(65000 >> 8);
+        png[at + 3] = static_cast<char>(65000 & 0xFF);
+    }
+    const quint32 crc = Crc32(png.constData() + 12, 4 + 13);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    const QString file = WriteBytes(dir, "riesig.png", png);
+    EXPECT_EQ(LoadError(file), QStringLiteral("Das Bild %1 ist zu gro\u00df f\u00fcr den Arbeitsspeicher").arg(file));
 }
 
 TEST(PictureFile, AMissingFileIsAFileError) {

@@ -1,0 +1,75 @@
+#include "app/track_export_action.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include "export/track_export.h"
+#include "map/map_window.h"
+#include "platform/errors.h"
+#include "platform/ui_text.h"
+#include "settings/options.h"
+
+namespace velomar {
+
+namespace {
+
+// Where the map shows its picture: the outer edges of its pixels, in degrees.
+TGroundOverlay OverlayOf(const TfrmMap& map, const QString& exportFile) {
+    const QImage& picture = map.MapPicture();
+    const TPointD topLeft = map.PixelToGeo(-0.5, -0.5);
+    const TPointD bottomRight = map.PixelToGeo(picture.width() - 0.5, picture.height() - 0.5);
+    TGroundOverlay overlay;
+    overlay.West = topLeft.X;
+    overlay.North = topLeft.Y;
+    overlay.East = bottomRight.X;
+    overlay.South = bottomRight.Y;
+    // Relative to the KML file, so that both can move together.
+    overlay.Href = QDir(QFileInfo(exportFile).absolutePath())
+                       .relativeFilePath(QFileInfo(map.PictureFileName).absoluteFilePath())
+                       .toStdString();
+    overlay.Name = QFileInfo(map.PictureFileName).fileName().toStdString();
+    return overlay;
+}
+
+}  // namespace
+
+TFileDialogOptions TrackExportDialogOptions(const QString& logFileName) {
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("Track exportieren");
+    options.Filter = QStringLiteral("GPX-Datei (*.gpx);;CSV-Datei (*.csv);;KML-Datei (*.kml)");
+    options.DefaultSuffix = QStringLiteral("gpx");
+    const QFileInfo log(logFileName);
+    options.InitialDir = log.absolutePath();
+    options.FileName = log.completeBaseName() + QStringLiteral(".gpx");
+    return options;
+}
+
+void ExportTrack(QWidget* parent, const TVelomarList& tracks, const QString& logFileName, const TfrmMap* map,
+                 TColor32 lineColour) {
+    const TGPSPosList* track = tracks.Get(0);
+    if (logFileName.isEmpty() || track == nullptr || track->Count() == 0) {
+        MessageDlg(parent,
+                   QStringLiteral("Bitte erst ein Logfile laden.\nExportiert wird der Track des geladenen Logfiles."),
+                   TMsgKind::Warning, mbOK);
+        return;
+    }
+    QString fileName;
+    if (!Dialogs().SaveFile(parent, TrackExportDialogOptions(logFileName), fileName)) return;
+    const std::string target = FileNameBytes(fileName);
+    if (IsSameFile(target, FileNameBytes(logFileName))) throw EInOutError(std::string(ExportOverLogMessage), EEXIST);
+
+    TKmlExport what;
+    what.Track.Track = track;
+    what.Track.Name = QFileInfo(logFileName).completeBaseName().toStdString();
+    what.Track.UseInvalid = Options != nullptr && Options->UseInvalid;
+    what.LineColour = lineColour | 0xFF000000u;
+    const TExportFormat format = ExportFormatOf(target);
+    if (format == TExportFormat::Kml && map != nullptr && map->HasPicture() && map->PictureCalibrated &&
+        !map->MapPicture().isNull())
+        what.Overlay = OverlayOf(*map, fileName);
+    SaveTrackExport(format, what, target, CoreText(QDir::toNativeSeparators(fileName)));
+}
+
+}  // namespace velomar
