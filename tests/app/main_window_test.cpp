@@ -149,9 +149,9 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
     const Entry menus[] = {
         {"&Datei",
          {"acOpenLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
-          "acSaveGraphic", "-", "acExit"}},
+          "acSaveGraphic", "acExportTrack", "-", "acExit"}},
         {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "-", "acOptions"}},
-        {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser"}},
+        {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acKarteReferenzpunkte"}},
         {"&Hilfe", {"acAbout"}},
     };
     const QList<QAction*> top = w.MainMenu1->actions();
@@ -188,6 +188,8 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {w.acViewSatelliten, "acViewSatelliten", "View", "Satelliten", true, ""},
         {w.acKarteZoom100, "acKarteZoom100", "Karte", "Zoom 100% (rechtsklick Zoomregler)", false, ""},
         {w.acKarteZoomBesser, "acKarteZoomBesser", "Karte", "Zoom: Details zeigen", true, ""},
+        {w.acExportTrack, "acExportTrack", "File", "Track exportieren...", false, ""},
+        {w.acKarteReferenzpunkte, "acKarteReferenzpunkte", "Karte", "Referenzpunkte...", false, ""},
     };
     for (const Action& a : actions) {
         ASSERT_NE(a.Act, nullptr) << a.Name;

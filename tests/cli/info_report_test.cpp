@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/format_settings.h"
@@ -96,9 +97,63 @@ TEST_F(VelomarInfo, AnUnreadableFileExitsWithTwo) {
 
 TEST_F(VelomarInfo, WrongArgumentsShowTheUsage) {
     EXPECT_EQ(Run({}), 2);
-    EXPECT_NE(err_.str().find("velomar-info [--positions] LOGDATEI"), std::string::npos);
+    EXPECT_NE(err_.str().find("velomar-info [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI"),
+              std::string::npos);
     EXPECT_EQ(Run({"--unbekannt", "x"}), 2);
     EXPECT_EQ(Run({"a", "b"}), 2);
+    // An export without its file name.
+    EXPECT_EQ(Run({"a.nmea", "--gpx"}), 2);
+    EXPECT_EQ(Run({"--csv", "", "a.nmea"}), 2);
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(VelomarInfo, ExportsTheTrackAsGpxCsvAndKml) {
+    std::string log = Write("fahrt.nmea", kTwoFixes);
+    const fs::path gpx = dir_ / "a.gpx", csv = dir_ / "b.CSV", kml = dir_ / "c.kml";
+    EXPECT_EQ(Run({"--gpx", gpx.string(), log, "--csv", csv.string(), "--kml", kml.string()}), 0) << err_.str();
+    // The status texts as without exports.
+    EXPECT_EQ(OutLines()[0], "Logfile: 5 Zeilen  Positionen: 2");
+    const std::string g = ReadFile(gpx);
+    EXPECT_NE(g.find("<name>fahrt</name>"), std::string::npos);
+    EXPECT_NE(g.find("<trkpt lat=\"48.11729999999999\" lon=\"11.516666666666667\"><ele>545.4</ele>"
+                     "<time>1994-03-23T12:00:00Z</time><fix>3d</fix><sat>8</sat><hdop>0.9</hdop>"),
+              std::string::npos)
+        << g;
+    EXPECT_NE(g.find("<trkpt lat=\"-48.118966666666665\" lon=\"-11.516666666666667\"><ele>0</ele>"
+                     "<time>1994-03-23T12:00:01Z</time>"),
+              std::string::npos)
+        << g;
+    // The CSV is the position table with commas.
+    Run({"--positions", log});
+    std::string table;
+    for (std::size_t i = 4; i < OutLines().size(); ++i) table += OutLines()[i] + "\n";
+    for (char& c : table) {
+        if (c == '\t') c = ',';
+    }
+    EXPECT_EQ(ReadFile(csv), table);
+    EXPECT_NE(ReadFile(kml).find("11.516666666666667,48.11729999999999,545.4\n"), std::string::npos);
+}
+
+TEST_F(VelomarInfo, AnExportThatCannotBeWrittenExitsWithThree) {
+    std::string log = Write("fahrt.nmea", kTwoFixes);
+    const fs::path target = dir_ / "fehlt" / "a.gpx";
+    EXPECT_EQ(Run({log, "--gpx", target.string()}), 3);
+    EXPECT_EQ(err_.str(), "velomar-info: " + target.string() + ": Datei \"" + target.string() +
+                              "\" kann nicht erstellt werden.\nDatei nicht gefunden.\n");
+    // Never over the log itself.
+    const std::string before = ReadFile(log);
+    EXPECT_EQ(Run({log, "--csv", log}), 3);
+    EXPECT_NE(err_.str().find("Der Export würde das geladene Logfile überschreiben."), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(ReadFile(log), before);
+    // A failed load writes no export.
+    std::string bad = Write("kurz.txt", "eins\nzwei\n");
+    EXPECT_EQ(Run({bad, "--gpx", (dir_ / "b.gpx").string()}), 1);
+    EXPECT_FALSE(fs::exists(dir_ / "b.gpx"));
 }
 
 }  // namespace
