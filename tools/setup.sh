@@ -14,6 +14,7 @@ VELOMAR_PACKAGES=(
   python3
   qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
   libjpeg62-turbo-dev
+  gdal-bin gpsbabel libxml2-utils
 )
 
 as_root() {

@@ -28,6 +28,7 @@
 #include "import/progress_window.h"
 #include "map/map_view.h"
 #include "map/map_window.h"
+#include "map/reference_dialog.h"
 #include "platform/numeric_field.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
@@ -594,6 +595,112 @@ TEST_F(MainWindow, AnErrorInAnActionIsShownAndTheProgramGoesOn) {
     EXPECT_FALSE(w.frmMap->HasPicture());
     OpenLog(kDataNmea + "bu353s4.log");
     EXPECT_EQ(w.Tracks.Get(0)->Count(), 25);
+}
+
+TEST_F(MainWindow, TheTrackIsExportedToTheChosenFormat) {
+    TfrmGPSmain& w = Start();
+    // Nothing loaded: a warning, no dialog.
+    w.acExportTrack->trigger();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Warning);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              QStringLiteral("Bitte erst ein Logfile laden.\nExportiert wird der Track des geladenen Logfiles."));
+    EXPECT_TRUE(dialogs.FileRequests.empty());
+
+    const QString log = kDataNmea + "bu353s4.log";
+    OpenLog(log);
+    dialogs.FileRequests.clear();
+    w.acExportTrack->trigger();  // cancelled
+    ASSERT_EQ(dialogs.FileRequests.size(), 1u);
+    const TFileDialogOptions& options = dialogs.FileRequests[0].Options;
+    EXPECT_EQ(dialogs.FileRequests[0].Kind, TFakeDialogs::TFileKind::Save);
+    EXPECT_EQ(options.Title, QStringLiteral("Track exportieren"));
+    EXPECT_EQ(options.Filter, QStringLiteral("GPX-Datei (*.gpx);;CSV-Datei (*.csv);;KML-Datei (*.kml)"));
+    EXPECT_EQ(options.DefaultSuffix, QStringLiteral("gpx"));
+    EXPECT_EQ(options.FileName, QStringLiteral("bu353s4.gpx"));
+    EXPECT_EQ(options.InitialDir, QFileInfo(log).absolutePath());
+    EXPECT_TRUE(options.OverwritePrompt);
+
+    struct Case {
+        const char* Name;
+        const char* Starts;
+        const char* Holds;
+    };
+    const Case cases[] = {{"fahrt.gpx", "<?xml", "<trkpt "},
+                          {"fahrt.csv", "Index,Date,Time,Lat,Lon,", "\n24,"},
+                          {"fahrt.kml", "<?xml", "<LineString>"}};
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.Name));
+        dialogs.FileAnswers.push_back(file);
+        w.acExportTrack->trigger();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Name;
+        const QByteArray text = f.readAll();
+        EXPECT_TRUE(text.startsWith(c.Starts)) << c.Name;
+        EXPECT_TRUE(text.contains(c.Holds)) << c.Name;
+    }
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    // Without a calibrated picture the KML has no overlay; with one it has.
+    QFile kml(dir.filePath("fahrt.kml"));
+    ASSERT_TRUE(kml.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(kml.readAll().contains("GroundOverlay"));
+    kml.close();
+    QDir(dir.path()).mkdir(QStringLiteral("karten"));
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(0xFF808080u);
+    ASSERT_TRUE(picture.save(dir.filePath("karten/karte.png")));
+    WriteFile("karten/karte.pgw", "0.0001\n0\n0\n-0.00005\n8.00005\n48.049975\n");
+    dialogs.FileAnswers.push_back(dir.filePath("karten/karte.png"));
+    w.acOpenKarte->trigger();
+    ASSERT_TRUE(w.frmMap->PictureCalibrated);
+    dialogs.FileAnswers.push_back(dir.filePath("fahrt.kml"));
+    w.acExportTrack->trigger();
+    ASSERT_TRUE(kml.open(QIODevice::ReadOnly));
+    const QByteArray withOverlay = kml.readAll();
+    EXPECT_TRUE(withOverlay.contains("<Icon><href>karten/karte.png</href></Icon>")) << withOverlay.constData();
+    // The outer edges: 8.00005 - 0.00005 = 8 and 48.049975 + 0.000025 = 48.05.
+    const auto edge = [&withOverlay](const char* name) {
+        const QByteArray open = QByteArray("<") + name + ">";
+        const qsizetype at = withOverlay.indexOf(open) + open.size();
+        return withOverlay.mid(at, withOverlay.indexOf('<', at) - at).toDouble();
+    };
+    EXPECT_NEAR(edge("west"), 8, 1e-9) << withOverlay.constData();
+    EXPECT_NEAR(edge("north"), 48.05, 1e-9);
+    EXPECT_NEAR(edge("east"), 8.03, 1e-9);
+    EXPECT_NEAR(edge("south"), 48.04, 1e-9);
+
+    // Never over the log itself: the error display, and the log as it was.
+    QFile original(log);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    dialogs.Messages.clear();
+    dialogs.FileAnswers.push_back(log);
+    w.acExportTrack->trigger();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(QStringLiteral("Der Export w\u00fcrde das geladene Logfile")));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+}
+
+TEST_F(MainWindow, ReferencePointsNeedAPicture) {
+    TfrmGPSmain& w = Start();
+    w.acKarteReferenzpunkte->trigger();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Warning);
+    ASSERT_NE(w.frmReferenzpunkte, nullptr);
+    EXPECT_FALSE(w.frmReferenzpunkte->isVisible());
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(0xFF808080u);
+    ASSERT_TRUE(picture.save(dir.filePath("karte.bmp")));
+    dialogs.FileAnswers.push_back(dir.filePath("karte.bmp"));
+    w.acOpenKarte->trigger();
+    w.acKarteReferenzpunkte->trigger();
+    EXPECT_TRUE(w.frmReferenzpunkte->isVisible());
+    EXPECT_TRUE(w.frmMap->OnPickPoint);
+    // The window goes before the map when the program ends.
+    Stop();
 }
 
 TEST_F(MainWindow, TheAboutBoxIsShownModally) {

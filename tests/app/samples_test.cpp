@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QColor>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@
 #include "platform/picture_file.h"
 #include "track/gps.h"
 #include "ui/fake_dialogs.h"
+#include "external_tool.h"
 
 namespace velomar {
 namespace {
@@ -285,6 +287,77 @@ TEST(SampleFiles, TheDesktopEntryStartsThisBuildsViewer) {
     ASSERT_FALSE(picture.isNull()) << icon;
     EXPECT_EQ(picture.size(), QSize(256, 256));
     EXPECT_TRUE(picture.hasAlphaChannel());
+}
+
+// The sample map, calibrated in Velomar, in another program's terms: the
+// world file written with the calibration places the picture in GDAL where
+// Velomar does, and GDAL finds the track's positions on the road.
+TEST_F(SampleSet, GdalPlacesTheSampleMapWhereVelomarDoes) {
+    ASSERT_TRUE(loaded_ && calibrationRead_ && !picture_.isNull());
+    ASSERT_TOOL("gdalinfo", "gdal-bin");
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("rundfahrt.jpg"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString((BinDir / "rundfahrt.jpg").string()), picture));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString((BinDir / "rundfahrt.kal").string()),
+                            dir.filePath(QStringLiteral("rundfahrt.kal"))));
+    test::TFakeDialogs dialogs;
+    TScopedDialogs scoped(dialogs);
+    TfrmMap map;
+    map.resize(900, 600);
+    map.show();
+    map.Tracks = &tracks_;
+    map.LoadPicture(picture);
+    ASSERT_EQ(map.Surface().size(), picture_.size());
+    EXPECT_EQ(map.Calibration.ScaleX, calibration_.ScaleX);
+    EXPECT_EQ(map.Calibration.OffBreite, calibration_.OffBreite);
+    map.SaveCalibration();
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("rundfahrt.jgw"))));
+
+    const std::string file = test::ShellQuote(picture.toStdString());
+    const test::TToolRun info = test::RunTool("gdalinfo " + file);
+    ASSERT_EQ(info.ExitCode, 0) << info.Output;
+    // "Upper Left  (   7.8424806,  48.0003447) (  7d50'32.93"E, 48d 0' 1.24"N)": the outer corners.
+    const auto corner = [&info](const char* name) {
+        const std::size_t at = info.Output.find(name);
+        EXPECT_NE(at, std::string::npos) << name << " in " << info.Output;
+        const std::size_t open = info.Output.find('(', at);
+        double lon = 0, lat = 0;
+        EXPECT_EQ(std::sscanf(info.Output.c_str() + open, "( %lf , %lf )", &lon, &lat), 2) << name;
+        return std::pair{lon, lat};
+    };
+    const int height = picture_.height();
+    const TPointD ul = PixelToGeo(calibration_, height, -0.5, -0.5);
+    const TPointD lr = PixelToGeo(calibration_, height, picture_.width() - 0.5, height - 0.5);
+    // gdalinfo shows seven decimals.
+    EXPECT_NEAR(corner("Upper Left").first, ul.X, 1e-7);
+    EXPECT_NEAR(corner("Upper Left").second, ul.Y, 1e-7);
+    EXPECT_NEAR(corner("Lower Right").first, lr.X, 1e-7);
+    EXPECT_NEAR(corner("Lower Right").second, lr.Y, 1e-7);
+
+    // Every position through GDAL's inverse transform: the pixel (GDAL counts
+    // from the pixel's corner, Velomar from its centre) and the road under it.
+    std::string positions;
+    for (int i = 0; i < Track().Count(); ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%.12f %.12f\n", Track().Get(i)->Lon, Track().Get(i)->Lat);
+        positions += line;
+    }
+    const std::string input = dir.filePath(QStringLiteral("positionen.txt")).toStdString();
+    std::ofstream(input) << positions;
+    const test::TToolRun back = test::RunTool("gdaltransform -i " + file + " < " + test::ShellQuote(input));
+    ASSERT_EQ(back.ExitCode, 0) << back.Output;
+    std::istringstream in(back.Output);
+    int onRoad = 0;
+    for (int i = 0; i < Track().Count(); ++i) {
+        double pixel = 0, line = 0, z = 0;
+        ASSERT_TRUE(in >> pixel >> line >> z) << "position " << i;
+        const TPointD p = GeoToPixel(calibration_, height, Track().Get(i)->Lon, Track().Get(i)->Lat);
+        EXPECT_NEAR(pixel - 0.5, p.X, 1e-4) << i;
+        EXPECT_NEAR(line - 0.5, p.Y, 1e-4) << i;
+        const int x = static_cast<int>(std::floor(pixel)), y = static_cast<int>(std::floor(line));
+        if (x >= 0 && y >= 0 && x < picture_.width() && y < height && IsRoad(picture_.pixel(x, y))) ++onRoad;
+    }
+    EXPECT_GE(onRoad, Track().Count() * 98 / 100) << onRoad << " of " << Track().Count() << " on the road";
 }
 
 }  // namespace
