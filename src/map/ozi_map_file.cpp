@@ -98,6 +98,7 @@ TOziMap ParseOziMap(std::string_view text) {
         } else if ((f[0] == "MMPXY" || f[0] == "MMPLL") && f.size() >= 4) {
             double n = 0, a = 0, b = 0;
             if (!Number(f[1], n) || !Number(f[2], a) || !Number(f[3], b)) continue;
+            if (!(n >= 0 && n <= 1000)) continue;
             (f[0] == "MMPXY" ? cornerPixels : cornerPlaces)[static_cast<int>(n)] = {a, b};
         }
     }
