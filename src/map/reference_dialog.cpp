@@ -2,8 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,6 +35,8 @@ bool ParsePixel(const QString& text, double& value) {
 QString Number(double value, int decimals) { return UiText(FormatNumber(value, decimals, FormatSettings())); }
 
 const QColor kBadEntry(255, 214, 214);
+// Between the window and the main window or the screen's edge.
+constexpr int kGap = 8;
 
 }  // namespace
 
@@ -43,7 +47,7 @@ TfrmReferenzpunkte::TfrmReferenzpunkte(TfrmMap* map, QWidget* parent)
     setFont(UiFontPixels(11));
     setModal(false);
     CreateControls();
-    resize(560, 380);
+    resize(520, 380);
 }
 
 TfrmReferenzpunkte::~TfrmReferenzpunkte() {
@@ -121,10 +125,26 @@ void TfrmReferenzpunkte::Open() {
         pictureName_ = map_->PictureFileName;
     }
     map_->OnPickPoint = [this](int x, int y) { PickPixel(x, y); };
+    if (!placed_) PlaceBesideMainWindow();
     show();
     raise();
     activateWindow();
     Refit();
+}
+
+// The first time: right of the main window when the screen has room there,
+// otherwise at the screen's right edge, low down, so that it hides little of the map.
+void TfrmReferenzpunkte::PlaceBesideMainWindow() {
+    placed_ = true;
+    QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* screen = main != nullptr ? main->screen() : QGuiApplication::primaryScreen();
+    if (main == nullptr || screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = main->frameGeometry();
+    int x = frame.right() + 1 + kGap;
+    if (x + width() > area.right()) x = area.right() + 1 - width() - kGap;
+    const int y = std::max(area.top(), std::min(frame.bottom() - height() - 4 * kGap, area.bottom() - height() - 4 * kGap));
+    move(std::max(area.left(), x), y);
 }
 
 int TfrmReferenzpunkte::AddRow() {
@@ -149,7 +169,7 @@ void TfrmReferenzpunkte::SetCell(int row, int column, const QString& text, bool 
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (editable) flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
-    if (column != colNr && column != colAbweichung) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (column != colNr) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TfrmReferenzpunkte::PickPixel(int x, int y) {

@@ -59,6 +59,7 @@ protected:
 
 private:
     void CreateControls();
+    void PlaceBesideMainWindow();
     int AddRow();
     void SetCell(int row, int column, const QString& text, bool editable);
     // Fits anew and shows the residuals and the result.
@@ -72,6 +73,7 @@ private:
     QString pictureName_;  // the picture the points belong to
     TReferenceFit fit_;
     bool refitting_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace velomar
