@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -25,10 +26,10 @@ TGroundOverlay OverlayOf(const TfrmMap& map, const QString& exportFile) {
     overlay.North = topLeft.Y;
     overlay.East = bottomRight.X;
     overlay.South = bottomRight.Y;
-    // Relative to the KML file, so that both can move together.
-    overlay.Href = QDir(QFileInfo(exportFile).absolutePath())
-                       .relativeFilePath(QFileInfo(map.PictureFileName).absoluteFilePath())
-                       .toStdString();
+    // Relative to the KML file, so that both can move together; an address, so blanks and umlauts are escaped.
+    const QString relative = QDir(QFileInfo(exportFile).absolutePath())
+                                 .relativeFilePath(QFileInfo(map.PictureFileName).absoluteFilePath());
+    overlay.Href = QUrl::toPercentEncoding(relative, "/").toStdString();
     overlay.Name = QFileInfo(map.PictureFileName).fileName().toStdString();
     return overlay;
 }
