@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "track/gps.h"
+
 namespace velomar {
 
 namespace {
-
-constexpr double kKmPerDegreeLat = 111.12;
-constexpr double kKmPerDegreeLonAtEquator = 111.31954;
 
 // Slope and intercept of the least-squares line V = Intercept + Slope * U; false
 // when all U are equal.
@@ -36,10 +35,13 @@ bool FitLine(const std::vector<double>& u, const std::vector<double>& v, double&
 }  // namespace
 
 double DistanceM(double lon1, double lat1, double lon2, double lat2) {
-    const double east = std::cos(lat1 * M_PI / 180) * kKmPerDegreeLonAtEquator * lon1 -
-                        std::cos(lat2 * M_PI / 180) * kKmPerDegreeLonAtEquator * lon2;
-    const double north = (lat1 - lat2) * kKmPerDegreeLat;
-    return std::sqrt(east * east + north * north) * 1000;
+    // The same arithmetic as the track's distances.
+    TGPSPos a, b;
+    a.Lon = lon1;
+    a.Lat = lat1;
+    b.Lon = lon2;
+    b.Lat = lat2;
+    return a.DistanceTo(b) * 1000;
 }
 
 TReferenceFit FitReferencePoints(const std::vector<TReferencePoint>& points, int surfaceHeight) {

@@ -41,9 +41,8 @@ struct TReferenceFit {
 // over y, each axis on its own) for a surface SurfaceHeight pixels high.
 TReferenceFit FitReferencePoints(const std::vector<TReferencePoint>& points, int surfaceHeight);
 
-// Metres between two places close to each other, on the flat earth of the
-// track's distances (111.12 km per degree of latitude, 111.31954 km per degree
-// of longitude at the equator).
+// Metres between two places close to each other, measured as the track's
+// distances are (TGPSPos::DistanceTo).
 double DistanceM(double lon1, double lat1, double lon2, double lat2);
 
 // A general placement of a picture: Lon = A x + B y + C, Lat = D x + E y + F,

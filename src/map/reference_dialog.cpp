@@ -120,10 +120,7 @@ void TfrmReferenzpunkte::Open() {
                    TMsgKind::Warning, mbOK);
         return;
     }
-    if (pictureName_ != map_->PictureFileName) {
-        gridPunkte->setRowCount(0);
-        pictureName_ = map_->PictureFileName;
-    }
+    ForgetOtherPicture();
     map_->OnPickPoint = [this](int x, int y) { PickPixel(x, y); };
     if (!placed_) PlaceBesideMainWindow();
     show();
@@ -172,7 +169,18 @@ void TfrmReferenzpunkte::SetCell(int row, int column, const QString& text, bool 
     if (column != colNr) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void TfrmReferenzpunkte::ForgetOtherPicture() {
+    // Another picture was loaded meanwhile: the points belonged to the old one.
+    if (pictureName_ == map_->PictureFileName) return;
+    const bool was = refitting_;
+    refitting_ = true;
+    gridPunkte->setRowCount(0);
+    refitting_ = was;
+    pictureName_ = map_->PictureFileName;
+}
+
 void TfrmReferenzpunkte::PickPixel(int x, int y) {
+    ForgetOtherPicture();
     int row = gridPunkte->currentRow();
     const bool currentIsFree =
         row >= 0 && gridPunkte->item(row, colX)->text().trimmed().isEmpty() &&
@@ -187,6 +195,7 @@ void TfrmReferenzpunkte::PickPixel(int x, int y) {
 }
 
 void TfrmReferenzpunkte::TakeGraphCursor() {
+    ForgetOtherPicture();
     const TVelomarList* tracks = map_->Tracks;
     const TGPSPos* pos = tracks != nullptr && tracks->Get(0) != nullptr ? tracks->Get(0)->Get(map_->SelectedIndex) : nullptr;
     if (pos == nullptr) {
@@ -242,6 +251,7 @@ std::vector<TReferencePoint> TfrmReferenzpunkte::Points() const {
 
 void TfrmReferenzpunkte::Refit() {
     refitting_ = true;
+    ForgetOtherPicture();
     // Entries that are filled in but cannot be read are marked.
     for (int r = 0; r < gridPunkte->rowCount(); ++r) {
         double value = 0;

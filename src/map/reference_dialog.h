@@ -60,6 +60,7 @@ protected:
 private:
     void CreateControls();
     void PlaceBesideMainWindow();
+    void ForgetOtherPicture();
     int AddRow();
     void SetCell(int row, int column, const QString& text, bool editable);
     // Fits anew and shows the residuals and the result.

@@ -41,7 +41,7 @@ TEST(ReferenceFit, ResidualsAreMetresOnTheGround) {
     // Longitude over x: 8.0, 8.1, 8.0, 8.102 at x = 0, 100, 0, 100. The line through
     // them has slope 0.202 * 50 / 10000 = 0.00101 degrees a pixel and passes 8.0 at
     // x = 0: the two right-hand points lie 0.001 degrees off it, one each way.
-    // Latitude over y fits exactly. Python:
+    // Latitude over y fits exactly, so the east step is measured at the point's own latitude. Python:
     //   0.001 * 111.31954 * 1000 * math.cos(math.radians(48.1)) = 74.34281287206139
     //   0.001 * 111.31954 * 1000 * math.cos(math.radians(48.0)) = 74.48731129978917
     const std::vector<TReferencePoint> points = {

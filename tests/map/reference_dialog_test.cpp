@@ -130,6 +130,14 @@ TEST_F(ReferenceDialog, TooFewOrMirroredPointsCannotBeTakenOver) {
     EXPECT_EQ(dialog.gridPunkte->rowCount(), 2);
     dialog.pbLoeschen->click();
     EXPECT_EQ(dialog.gridPunkte->rowCount(), 1);
+    // Another picture while the window is open: the next click begins anew.
+    QImage other(900, 700, QImage::Format_ARGB32);
+    other.fill(0xFF404040u);
+    SaveBitmap32(other, dir.filePath("andere.bmp"));
+    map.LoadPicture(dir.filePath("andere.bmp"));
+    Click(5, 6);
+    ASSERT_EQ(dialog.gridPunkte->rowCount(), 1);
+    EXPECT_EQ(Cell(0, Dialog::colX), "5");
 }
 
 TEST_F(ReferenceDialog, TheGraphCursorGivesThePlace) {
