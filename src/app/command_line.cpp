@@ -51,7 +51,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     const TOpenFiles sorted = SortOpenFiles(files);
     if (sorted.Extra > 0)
-        return Failed(QStringLiteral("h\u00F6chstens eine Logdatei und ein Kartenbild (.jpg, .jpeg, .bmp) angeben"));
+        return Failed(QStringLiteral("h\u00F6chstens eine Logdatei und ein Kartenbild (.jpg, .jpeg, .bmp, .png) angeben"));
     TCommandLine result;
     result.LogFile = sorted.Log;
     result.PictureFile = sorted.Picture;
@@ -66,7 +66,7 @@ QString HelpText() {
         "auf einer Karte und in der Satellitenansicht.\n"
         "\n"
         "  LOGDATEI     wird nach dem Start geladen\n"
-        "  KARTE        ein Kartenbild (.jpg, .jpeg, .bmp), danach geladen\n"
+        "  KARTE        ein Kartenbild (.jpg, .jpeg, .bmp, .png), danach geladen\n"
         "\n"
         "Optionen:\n"
         "  -h, --help   diese Hilfe zeigen und beenden\n"

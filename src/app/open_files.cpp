@@ -3,7 +3,7 @@
 namespace velomar {
 
 bool IsMapPicture(const QString& fileName) {
-    for (const char* suffix : {".jpg", ".jpeg", ".bmp"}) {
+    for (const char* suffix : {".jpg", ".jpeg", ".bmp", ".png"}) {
         if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
     }
     return false;

@@ -7,7 +7,7 @@
 
 namespace velomar {
 
-// Map pictures end in .jpg, .jpeg or .bmp (any case); every other file is taken for a log.
+// Map pictures end in .jpg, .jpeg, .bmp or .png (any case); every other file is taken for a log.
 bool IsMapPicture(const QString& fileName);
 
 struct TOpenFiles {

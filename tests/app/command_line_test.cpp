@@ -67,8 +67,8 @@ TEST(CommandLineEarly, HelpAndVersionAreFoundBeforeTheToolkitStarts) {
 }
 
 TEST(OpenFiles, PicturesByTheirEndingTheRestAreLogs) {
-    for (const char* picture : {"a.jpg", "a.JPG", "b.jpeg", "c.Bmp", "/x.y/z.jpg"}) EXPECT_TRUE(IsMapPicture(picture));
-    for (const char* log : {"a.nmea", "a.jpg.txt", "jpg", "bmp.log", "a.png", "karte"}) EXPECT_FALSE(IsMapPicture(log));
+    for (const char* picture : {"a.jpg", "a.JPG", "b.jpeg", "c.Bmp", "/x.y/z.jpg", "a.png"}) EXPECT_TRUE(IsMapPicture(picture));
+    for (const char* log : {"a.nmea", "a.jpg.txt", "jpg", "bmp.log", "a.png.txt", "karte"}) EXPECT_FALSE(IsMapPicture(log));
     const TOpenFiles files = SortOpenFiles({"1.nmea", "2.jpg", "3.log", "4.bmp", "5.txt"});
     EXPECT_EQ(files.Log, "1.nmea");
     EXPECT_EQ(files.Picture, "2.jpg");
