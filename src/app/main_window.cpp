@@ -444,6 +444,7 @@ void TfrmGPSmain::CollectSettings() {
     o.HDOPMax = frmOptionen->HDOPMax();
     o.UseInvalid = frmOptionen->UseInvalid();
     CollectDesktopSettings();
+    o.ModernLogs = frmOptionen->ModernLogs();
 }
 
 void TfrmGPSmain::ApplySettings() {
@@ -471,6 +472,7 @@ void TfrmGPSmain::ApplySettings() {
     frmOptionen->SetGeoidUserKorrVal(o.GeoidUserKorrVal);
     frmOptionen->SetHDOPMax(o.HDOPMax);
     frmOptionen->SetUseInvalid(o.UseInvalid);
+    frmOptionen->SetModernLogs(o.ModernLogs);
     ApplyDesktopSettings();
 }
 
@@ -533,7 +535,9 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
     progress->show();
     TLoadResult result;
     try {
-        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress);
+        TImportOptions reading;
+        reading.ModernLogs = Options != nullptr && Options->ModernLogs;
+        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading);
     } catch (...) {
         // Reading the file failed: no importer ran, so there is no report to show.
         progress->hide();

@@ -100,6 +100,13 @@ TfrmOptionen::TfrmOptionen(QWidget* parent) : QDialog(parent) {
     PlaceFitted(cbUseInvalid, 12, 108);
     cbUseInvalid->setChecked(false);
 
+    panOptImport = Panel(this, "panOptImport", 161, 25, false);
+    cbModernLogs = Named(new QCheckBox(QStringLiteral(
+        "Logs aktueller Empf\u00E4nger lesen (alle Satellitensysteme, GPSU-Kopfangaben)"), panOptImport),
+        "cbModernLogs");
+    PlaceFitted(cbModernLogs, 12, 4);
+    cbModernLogs->setChecked(true);
+
     Panel2 = Panel(this, "Panel2", ClientHeight - 41, 41, false);
     pbOk = Button(Panel2, "pbOk", QStringLiteral("OK"), 196, 8);
     pbOk->setDefault(true);
@@ -112,7 +119,8 @@ TfrmOptionen::TfrmOptionen(QWidget* parent) : QDialog(parent) {
     setTabOrder(cbGeoidUserKorr, dfGeoidUserKorr);
     setTabOrder(dfGeoidUserKorr, dfHDOPMax);
     setTabOrder(dfHDOPMax, cbUseInvalid);
-    setTabOrder(cbUseInvalid, pbOk);
+    setTabOrder(cbUseInvalid, cbModernLogs);
+    setTabOrder(cbModernLogs, pbOk);
     setTabOrder(pbOk, pbCancel);
     cbGeoidUserKorr->setFocus();
 }
@@ -135,6 +143,10 @@ void TfrmOptionen::SetHDOPMax(double value) { dfHDOPMax->SetValue(value); }
 bool TfrmOptionen::UseInvalid() const { return cbUseInvalid->isChecked(); }
 
 void TfrmOptionen::SetUseInvalid(bool value) { cbUseInvalid->setChecked(value); }
+
+bool TfrmOptionen::ModernLogs() const { return cbModernLogs->isChecked(); }
+
+void TfrmOptionen::SetModernLogs(bool value) { cbModernLogs->setChecked(value); }
 
 TModalResult TfrmOptionen::ShowModal() { return Dialogs().ExecModal(*this); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The options dialog: the four evaluation options of the settings.
+// The options dialog: the four evaluation options of the settings, and how logs are read.
 
 #include <QDialog>
 
@@ -30,6 +30,9 @@ public:
     void SetHDOPMax(double value);
     bool UseInvalid() const;
     void SetUseInvalid(bool value);
+    // The settings' ModernLogs: logs of today's receivers.
+    bool ModernLogs() const;
+    void SetModernLogs(bool value);
 
     // Shows the dialog modally: OK after pbOk or Enter, Cancel after pbCancel,
     // Escape or the close box.
@@ -47,6 +50,9 @@ public:
     QLabel* Label2;
     TNumericField* dfHDOPMax;
     QCheckBox* cbUseInvalid;
+    // Between the profile options and the buttons.
+    QFrame* panOptImport;
+    QCheckBox* cbModernLogs;
     QFrame* Panel2;
     QPushButton* pbOk;
     QPushButton* pbCancel;

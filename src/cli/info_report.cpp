@@ -79,7 +79,7 @@ bool WantsProgressBar(const std::string& fileName) {
 }
 
 void Usage(std::ostream& err) {
-    err << "Aufruf: velomar-info [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI\n";
+    err << "Aufruf: velomar-info [--strict] [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI\n";
 }
 
 struct TExportRequest {
@@ -109,17 +109,18 @@ bool WriteExports(const std::vector<TExportRequest>& exports, const std::string&
 
 }  // namespace
 
-void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
+void WritePositionTable(const TGPSPosList& track, std::ostream& out, bool systems) {
     TTextOut text([&out](const char* data, std::size_t size) {
         out.write(data, static_cast<std::streamsize>(size));
         return static_cast<bool>(out);
     });
-    WritePositionTable(track, text, '\t');
+    WritePositionTable(track, text, '\t', systems);
     text.Flush();
 }
 
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool positions = false;
+    TImportOptions reading;
     std::string fileName;
     std::vector<TExportRequest> exports;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -131,6 +132,8 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
             const TExportFormat format =
                 arg == "--gpx" ? TExportFormat::Gpx : arg == "--csv" ? TExportFormat::Csv : TExportFormat::Kml;
             exports.push_back({format, args[++i]});
+        } else if (arg == "--strict") {
+            reading = TImportOptions::Strict();
         } else if (arg == "-h" || arg == "--help") {
             Usage(out);
             return 0;
@@ -151,7 +154,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     TConsoleProgress progress(WantsProgressBar(fileName));
     TLoadResult result;
     try {
-        result = LoadLogFile(fileName, lines, tracks, progress);
+        result = LoadLogFile(fileName, lines, tracks, progress, reading);
     } catch (const EInOutError& e) {
         progress.EndBar();
         err << "velomar-info: " << fileName << ": " << Cp1252ToUtf8(WithFullStop(e.what())) << '\n';
@@ -170,7 +173,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         out << "Fehlerhafte Zeilen: " << progress.Log().size() << '\n';
         for (const std::string& entry : progress.Log()) out << Cp1252ToUtf8(entry) << '\n';
     }
-    if (positions) WritePositionTable(*tracks.Get(0), out);
+    if (positions) WritePositionTable(*tracks.Get(0), out, reading.ModernLogs);
     out.flush();
     if (!result.Ok) {
         err << Cp1252ToUtf8(CrToNewline(result.Message)) << '\n';

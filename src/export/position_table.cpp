@@ -4,7 +4,7 @@
 
 namespace velomar {
 
-void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator) {
+void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator, bool systems) {
     static constexpr const char* kColumns[] = {"Index",     "Date",      "Time",       "Lat",  "Lon",
                                                "Height",    "GeoidSep",  "Quality",    "SatsInUse",
                                                "SatsInView", "HDOP",     "Speed",      "DistPrev",
@@ -37,6 +37,11 @@ void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator)
         for (int s = 0; s < p.Satellites.Count(); ++s) {
             const TSatellit& sat = *p.Satellites.Get(s);
             if (s > 0) row += ' ';
+            if (systems) {
+                const char letter = SystemLetter(sat.System);
+                row += letter != '\0' ? letter : '-';
+                row += ':';
+            }
             row += IntToStr(sat.PRN);
             row += ':';
             row += ShortestRoundTrip(sat.Elevation);

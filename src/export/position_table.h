@@ -10,7 +10,8 @@ namespace velomar {
 
 // Columns: Index, Date, Time, Lat, Lon, Height, GeoidSep, Quality, SatsInUse,
 // SatsInView, HDOP, Speed, DistPrev, DistTotal, Satellites (each satellite as
-// PRN:Elevation:Azimuth:SNR:InUse, separated by blanks).
-void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator);
+// PRN:Elevation:Azimuth:SNR:InUse, separated by blanks; with Systems as
+// SYS:PRN:..., SYS being the system's letter, "-" when the log did not say).
+void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator, bool systems = false);
 
 }  // namespace velomar

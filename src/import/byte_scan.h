@@ -30,6 +30,25 @@ inline const char* FindFirstOf3(const char* p, const char* end, char a, char b, 
     return end;
 }
 
+// The first byte of [P, End) equal to A, B, C or D; End when there is none.
+inline const char* FindFirstOf4(const char* p, const char* end, char a, char b, char c, char d) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
+    while (end - p >= 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(block, vc), _mm_cmpeq_epi8(block, vd)));
+        int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == a || *p == b || *p == c || *p == d) return p;
+    }
+    return end;
+}
+
 // Calls F(offset) for the offset of every byte of [Data, Data + Size) that equals Sep, in order.
 template <typename F>
 inline void ForEachByte(const char* data, std::size_t size, char sep, F&& f) {

@@ -23,7 +23,13 @@ std::int32_t Piece(std::string_view text, std::size_t start) { return StrToInt(C
 
 }  // namespace
 
-TImportNMEA::TImportNMEA() : decimalSeparator_(FormatSettings().DecimalSeparator) {}
+TImportNMEA::TImportNMEA(const TImportOptions& options)
+    : TImporter(options), decimalSeparator_(FormatSettings().DecimalSeparator) {}
+
+std::string_view NmeaSentenceOf(std::string_view line) {
+    const std::size_t start = line.rfind('$');
+    return start == std::string_view::npos ? std::string_view() : line.substr(start);
+}
 
 std::string_view TImportNMEA::StripChecksum(std::string_view line) {
     std::size_t star = line.find('*');
@@ -97,6 +103,12 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     Errors.clear();
     ActivePRNs.fill(0);
     fillCount_ = 0;
+    second_.Clear();
+    used_.Clear();
+    gsvGroups_.Clear();
+    curTalker_ = {};
+    curTime_.clear();
+    const bool modern = importOptions_.ModernLogs;
     IProgress& progress = Report();
     progress.SetStatus("Werte Logfile aus (NMEA)...", 0, lines.Count(), 0);
 
@@ -106,6 +118,14 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
         for (int i = 0; i < count; ++i) {
             lineNumber_ = i + 1;
             progress.SetPosition(i + 1);
+            if (modern) {
+                const std::string_view raw = lines[i];
+                const std::string_view sentence = StripChecksum(NmeaSentenceOf(raw));
+                if (sentence.empty()) continue;
+                lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
+                ReadGnssSentence(sentence, cur);
+                continue;
+            }
             std::string_view line = StripChecksum(lines[i]);
             lines.Truncate(i, line.size());
             if (line.size() < 6 || line[0] != '$' || line[1] != 'G' || line[2] != 'P') continue;
@@ -131,6 +151,8 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
         ApplyFilledDates();
         throw;
     }
+    // The log's last second: a group that the end of the log cut short is no fault.
+    if (modern) EndSecond(cur);
     ApplyFilledDates();
     SatCollection.Clear();
     Errors.clear();
@@ -143,6 +165,12 @@ TGPSPos* TImportNMEA::ParseGGA(std::string_view line) {
     p.Speed = 0;
     p.SatsInView = CurSatsInView;
     p.Date = CurDate;
+    if (!DecodeGGA(line, p)) return nullptr;
+    if (p.RawLat == 0 || p.RawLon == 0) return nullptr;
+    return Track->Get(Track->Add(std::move(p)));
+}
+
+bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
     try {
         p.Time = ToTime(fields_[1]);
         p.RawLat = ToFloat(fields_[2]);
@@ -164,22 +192,24 @@ TGPSPos* TImportNMEA::ParseGGA(std::string_view line) {
         p.GeoidSep = ToFloat(fields_[11]);
     } catch (const EVelomarError& e) {
         ReportFault(e.what(), line);
-        return nullptr;
+        return false;
     }
-    if (p.RawLat == 0 || p.RawLon == 0) return nullptr;
-    return Track->Get(Track->Add(std::move(p)));
+    return true;
 }
 
 void TImportNMEA::ParseVTG(TGPSPos* cur, std::string_view line) {
     if (cur == nullptr) return;
-    if (StringOp.Split(line, "", ",", fields_) != 9) return;
+    const int n = StringOp.Split(line, "", ",", fields_);
+    // Today's receivers add the mode indicator (NMEA 2.3) as a tenth field.
+    if (n != 9 && !(n == 10 && importOptions_.ModernLogs)) return;
     cur->Speed = ToFloat(fields_[7]);
 }
 
 void TImportNMEA::ParseRMC(TGPSPos* cur, std::string_view line) {
     if (cur == nullptr) return;
     int n = StringOp.Split(line, "", ",", fields_);
-    if (n != 12 && n != 13) return;
+    // NMEA 4.10 adds the navigation status as a fourteenth field.
+    if (n != 12 && n != 13 && !(n == 14 && importOptions_.ModernLogs)) return;
     try {
         cur->Speed = ToFloat(fields_[7]) * 1.852;
         const double date = ToDate(fields_[9]);
@@ -211,7 +241,7 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
         std::int32_t inView = ToInt(FieldAt(fields_, 3));
         CurSatsInView = inView;
         cur->SatsInView = inView;
-        if (CollectGsvGroup(index, fields_)) {
+        if (CollectGsvGroup(index, fields_, line)) {
             SatCollection.MarkInUse(ActivePRNs);
             Track->SetTailSatellites(SatCollection);
             SatCollection.Clear();
@@ -221,7 +251,7 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
     }
 }
 
-bool TImportNMEA::CollectGsvGroup(int index, const TFieldList& firstFields) {
+bool TImportNMEA::CollectGsvGroup(int index, const TFieldList& firstFields, std::string_view firstLine) {
     if (index <= LastGsvLine) return false;
     LastGsvLine = index;
     const TFieldList* fields = &firstFields;  // line Index, already split by the caller
@@ -232,7 +262,9 @@ bool TImportNMEA::CollectGsvGroup(int index, const TFieldList& firstFields) {
         ParseGsvSatellites(*fields);
         result = true;
         if (number == total) break;
-        std::string_view next = StripChecksum(NextGsvLine());
+        bool cut = false;
+        std::string_view next = StripChecksum(NextGsvLine(cut));
+        if (cut) ReportFault(kGsvGroupIncomplete, firstLine);
         if (next.empty()) break;
         StringOp.Split(next, "", ",", gsvFields_);
         fields = &gsvFields_;
@@ -241,11 +273,18 @@ bool TImportNMEA::CollectGsvGroup(int index, const TFieldList& firstFields) {
     return result;
 }
 
-std::string_view TImportNMEA::NextGsvLine() {
+std::string_view TImportNMEA::NextGsvLine(bool& cut) {
     ++LastGsvLine;
     while (LastGsvLine < lines_->Count()) {
         std::string_view line = (*lines_)[LastGsvLine];
         if (StartsWith(line, "$GPGSV")) return line;
+        // A group never reaches past the next position: a group whose last
+        // message was lost would otherwise take the next second's messages.
+        if (StartsWith(line, "$GPGGA")) {
+            --LastGsvLine;
+            cut = true;
+            return {};
+        }
         ++LastGsvLine;
     }
     return {};

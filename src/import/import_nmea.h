@@ -1,6 +1,10 @@
 #pragma once
 // NMEA 0183 logs: positions made by GGA sentences, completed by VTG, RMC and
 // GSV, with the satellites of GSV groups marked in use by the last GSA.
+// Read GPS-only ($GP sentences of NMEA 2.x), or with the options for today's
+// receivers: every satellite talker, the field counts of NMEA 4.x, and the
+// satellites of all GSV messages of a second, of every system, together
+// (import_nmea_gnss.cpp).
 
 #include <array>
 #include <cstdint>
@@ -9,13 +13,22 @@
 #include <vector>
 
 #include "import/importer.h"
+#include "import/nmea_satellites.h"
 #include "import/string_op.h"
 
 namespace velomar {
 
+// The report of a GSV group that the next position sentence cut short.
+inline constexpr std::string_view kGsvGroupIncomplete = "GSV-Gruppe unvollst\xE4ndig";
+
+// The sentence of a log line as today's receivers are read: from the line's
+// last "$" on (binary data or the rest of a broken sentence may stand before
+// it); empty when the line has no "$".
+std::string_view NmeaSentenceOf(std::string_view line);
+
 class TImportNMEA : public TImporter {
 public:
-    TImportNMEA();
+    explicit TImportNMEA(const TImportOptions& options = {});
     // Rewrites each visited line of Lines without its checksum.
     bool Import(TLogLines& lines, TGPSPosList& track) override;
 
@@ -49,9 +62,25 @@ public:
     std::array<std::int32_t, 12> ActivePRNs{};
 
 private:
-    // Gathers the GSV group whose first message is line Index (split into FirstFields).
-    bool CollectGsvGroup(int index, const TFieldList& firstFields);
-    std::string_view NextGsvLine();
+    // Gathers the GSV group whose first message is line Index (split into
+    // FirstFields); a group cut short by the next position is reported.
+    bool CollectGsvGroup(int index, const TFieldList& firstFields, std::string_view firstLine);
+    // The next GSV message after LastGsvLine; empty at the end of the lines or
+    // at a position sentence (then Cut is set and LastGsvLine stays before it).
+    std::string_view NextGsvLine(bool& cut);
+    // Decodes the GGA fields of fields_ into P; false when a failure was reported.
+    bool DecodeGGA(std::string_view line, TGPSPos& p);
+
+    // ---- today's receivers (import_nmea_gnss.cpp) ----
+    // One sentence (from its "$", without checksum); Cur is the current position.
+    void ReadGnssSentence(std::string_view line, TGPSPos*& cur);
+    void ParseGgaGnss(std::string_view line, std::string_view talker, TGPSPos*& cur);
+    void ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_view talker);
+    void ParseGsaGnss(std::string_view line, std::string_view talker);
+    // The second of Cur is over: its satellites go to the positions.
+    void EndSecond(TGPSPos* cur);
+    // A position sentence ends the open GSV group.
+    void CutGsvGroup();
     void ParseGsvSatellites(const TFieldList& fields);
     // Sets the date of positions 0 .. Count-2 (see ParseRMC).
     void FillEarlierDates(double date);
@@ -66,6 +95,13 @@ private:
     // an earlier one, and positions are only changed while they are the newest.
     int fillCount_ = 0;
     double fillDate_ = 0;
+
+    // Today's receivers: the second being gathered.
+    TSecondSatellites second_;
+    TUsedSatellites used_;
+    TGsvGroups gsvGroups_;
+    std::string_view curTalker_;  // the talker and time text of the GGA that made Cur
+    std::string curTime_;
 };
 
 }  // namespace velomar

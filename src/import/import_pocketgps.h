@@ -8,6 +8,7 @@ namespace velomar {
 
 class TImportPocketGPS : public TImporter {
 public:
+    using TImporter::TImporter;
     bool Import(TLogLines& lines, TGPSPosList& track) override;
     TGPSPosList* Track = nullptr;
 

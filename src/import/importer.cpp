@@ -11,10 +11,10 @@ IProgress& TImporter::Report() {
     return Progress != nullptr ? *Progress : silent;
 }
 
-std::unique_ptr<TImporter> CreateImporter(TLogFormat format) {
+std::unique_ptr<TImporter> CreateImporter(TLogFormat format, const TImportOptions& options) {
     switch (format) {
-    case TLogFormat::NMEA: return std::make_unique<TImportNMEA>();
-    case TLogFormat::GPSU: return std::make_unique<TImportGPSU>();
+    case TLogFormat::NMEA: return std::make_unique<TImportNMEA>(options);
+    case TLogFormat::GPSU: return std::make_unique<TImportGPSU>(options);
     case TLogFormat::PocketGPS: return std::make_unique<TImportPocketGPS>();
     case TLogFormat::Unknown: break;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/import_options.h"
 #include "import/log_lines.h"
 #include "import/scan_file_type.h"
 #include "platform/errors.h"
@@ -15,6 +16,7 @@ namespace velomar {
 
 class TImporter {
 public:
+    explicit TImporter(const TImportOptions& options = {}) : importOptions_(options) {}
     virtual ~TImporter() = default;
     // Reads all lines into Track. Throws EVelomarError with a German message when it gives up;
     // the positions added before stay in Track.
@@ -33,6 +35,7 @@ protected:
     void ReadLines(const TLogLines& lines, std::string_view status, std::string_view failurePrefix, F&& readLine);
 
     int lineNumber_ = 0;
+    const TImportOptions importOptions_;
 };
 
 template <typename F>
@@ -53,6 +56,6 @@ void TImporter::ReadLines(const TLogLines& lines, std::string_view status, std::
 }
 
 // The importer for a detected format; null for TLogFormat::Unknown.
-std::unique_ptr<TImporter> CreateImporter(TLogFormat format);
+std::unique_ptr<TImporter> CreateImporter(TLogFormat format, const TImportOptions& options = {});
 
 }  // namespace velomar

@@ -30,13 +30,14 @@ std::string StatusDistanceText(double distanceKm, double durationDays, const TFo
 
 std::string FailureBoxText(const TLoadResult& result) { return result.Message + '\r' + IntToStr(result.FailedLine); }
 
-TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress) {
+TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress,
+                           const TImportOptions& options) {
     std::unique_ptr<TImporter> importer;
     try {
         if (lines.Count() < 3) {
             return Failure("Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen.", 0);
         }
-        importer = CreateImporter(ScanFileType(lines));
+        importer = CreateImporter(ScanFileType(lines, options), options);
         if (!importer) return Failure("Logfile laden: Dateiformat konnte nicht ermittelt werden.", 0);
         importer->Progress = &progress;
         importer->Import(lines, track);
@@ -62,15 +63,16 @@ TGPSPosList& ClearForLoad(TLogLines& lines, TVelomarList& tracks) {
 }
 
 TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, TGPSPosList& track,
-                                 IProgress& progress) {
-    lines.LoadFromFile(fileName);
-    return ImportLogLines(lines, track, progress);
+                                 IProgress& progress, const TImportOptions& options) {
+    lines.LoadFromFile(fileName, !options.ModernLogs);
+    return ImportLogLines(lines, track, progress, options);
 }
 
-TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress) {
+TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress,
+                        const TImportOptions& options) {
     TGPSPosList& track = ClearForLoad(lines, tracks);
     progress.SetStatus("Lese Logfile...", 0, 0, 0);
-    return ReadAndImportLogFile(fileName, lines, track, progress);
+    return ReadAndImportLogFile(fileName, lines, track, progress, options);
 }
 
 }  // namespace velomar

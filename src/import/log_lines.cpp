@@ -90,15 +90,15 @@ void TLogLines::Truncate(int index, std::size_t newLength) {
     if (newLength < (*this)[index].size()) SetLength(index, newLength);
 }
 
-void TLogLines::LoadFromBytes(std::string_view bytes) {
+void TLogLines::LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile) {
     Clear();
-    std::size_t end = bytes.find(kEndOfFile);
+    std::size_t end = ctrlZEndsFile ? bytes.find(kEndOfFile) : std::string_view::npos;
     if (end != std::string_view::npos) bytes = bytes.substr(0, end);
     AppendBytes(bytes.data(), bytes.size());
-    SplitLines();
+    SplitLines(!ctrlZEndsFile);
 }
 
-void TLogLines::LoadFromFile(const std::string& fileName) {
+void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
     Clear();
     if (fileName.empty() || fileName.find('\0') != std::string::npos) RaiseFileError(EINVAL);
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -124,21 +124,22 @@ void TLogLines::LoadFromFile(const std::string& fileName) {
         const char* fresh = bytes_.data() + used_;
         used_ += static_cast<std::size_t>(got);
         // Nothing after a Ctrl-Z is ever read.
-        if (const void* eof = std::memchr(fresh, kEndOfFile, static_cast<std::size_t>(got))) {
+        if (const void* eof = ctrlZEndsFile ? std::memchr(fresh, kEndOfFile, static_cast<std::size_t>(got)) : nullptr) {
             used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - bytes_.data());
             break;
         }
     }
-    SplitLines();
+    SplitLines(!ctrlZEndsFile);
     if (readError != 0) RaiseFileError(readError);
 }
 
-void TLogLines::SplitLines() {
+void TLogLines::SplitLines(bool ctrlZEndsLine) {
     const char* data = bytes_.data();
     const char* end = data + used_;
     const char* start = data;
     while (start < end) {
-        const char* stop = FindFirstOf3(start, end, '\n', '\r', 27);
+        const char* stop = ctrlZEndsLine ? FindFirstOf4(start, end, '\n', '\r', 27, kEndOfFile)
+                                         : FindFirstOf3(start, end, '\n', '\r', 27);
         if (stop > start) PushSpan(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
         start = stop + 1;
     }

@@ -32,10 +32,11 @@ public:
     // Reads a file by the line rule: CR, LF and ESC end a line and are dropped,
     // the first Ctrl-Z (26) ends the file, empty lines are not kept. Throws
     // EInOutError when the file cannot be opened or read; the lines read before
-    // a read error are kept.
-    void LoadFromFile(const std::string& fileName);
+    // a read error are kept. With CtrlZEndsFile false a Ctrl-Z ends only its
+    // line (binary data between the lines of today's receivers holds any byte).
+    void LoadFromFile(const std::string& fileName, bool ctrlZEndsFile = true);
     // The same rule on bytes already in memory.
-    void LoadFromBytes(std::string_view bytes);
+    void LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile = true);
 
 private:
     // A line is one word: its offset in the low 40 bits, its length in the high
@@ -48,7 +49,7 @@ private:
     void SetLength(int index, std::size_t length);
     std::size_t LongLineLength(int index) const;
     // Cuts the byte store into lines.
-    void SplitLines();
+    void SplitLines(bool ctrlZEndsLine);
 
     // Appends raw bytes to the store, growing it in steps.
     void AppendBytes(const char* data, std::size_t size);

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "import/import_nmea.h"
 #include "import/string_op.h"
+#include "track/gnss_system.h"
 
 namespace velomar {
 
-bool IsNMEA(const TLogLines& lines) {
+bool IsNMEA(const TLogLines& lines, const TImportOptions& options) {
     const int last = std::min(lines.Count() - 1, 100);
     for (int i = 0; i <= last; ++i) {
-        if (StartsWith(lines[i], "$GPGGA")) return true;
+        if (options.ModernLogs) {
+            const std::string_view sentence = NmeaSentenceOf(lines[i]);
+            if (sentence.size() >= 6 && sentence.substr(3, 3) == "GGA" && IsGnssTalker(sentence.substr(1, 2))) return true;
+        } else if (StartsWith(lines[i], "$GPGGA")) {
+            return true;
+        }
     }
     return false;
 }
@@ -21,8 +28,8 @@ bool IsPocketGPS(const TLogLines& lines) {
            lines[0] == "TIME;DATA;COORDS;;SPEED;ALTITUDE;COURSE;SATS IN USE;SATS IN VIEW;DOP;STATUS";
 }
 
-TLogFormat ScanFileType(const TLogLines& lines) {
-    if (IsNMEA(lines)) return TLogFormat::NMEA;
+TLogFormat ScanFileType(const TLogLines& lines, const TImportOptions& options) {
+    if (IsNMEA(lines, options)) return TLogFormat::NMEA;
     if (IsGPSU(lines)) return TLogFormat::GPSU;
     if (IsPocketGPS(lines)) return TLogFormat::PocketGPS;
     return TLogFormat::Unknown;

@@ -1,6 +1,7 @@
 #pragma once
 // Which of the known log formats a list of lines is in.
 
+#include "import/import_options.h"
 #include "import/log_lines.h"
 
 namespace velomar {
@@ -8,10 +9,11 @@ namespace velomar {
 enum class TLogFormat : int { Unknown = 0, NMEA = 1, GPSU = 2, PocketGPS = 3 };
 
 // Runs IsNMEA, IsGPSU and IsPocketGPS in this order. Lines should hold at least 3 lines.
-TLogFormat ScanFileType(const TLogLines& lines);
+TLogFormat ScanFileType(const TLogLines& lines, const TImportOptions& options = {});
 
-// A line beginning with "$GPGGA" among the first 101 lines.
-bool IsNMEA(const TLogLines& lines);
+// A line beginning with "$GPGGA" among the first 101 lines; for today's
+// receivers a GGA of any satellite talker (see NmeaSentenceOf).
+bool IsNMEA(const TLogLines& lines, const TImportOptions& options = {});
 // Line 1 begins with "I  GPSU".
 bool IsGPSU(const TLogLines& lines);
 // Line 0 is exactly the PocketGPS column header.

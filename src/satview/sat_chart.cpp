@@ -99,7 +99,7 @@ void DrawSatellite(QPainter& painter, const QFont& font, const QFontMetrics& met
     painter.setBrush(ToColor(SignalColour(sat.SNR)));
     painter.drawEllipse(box);
 
-    const QString text = QString::number(sat.PRN);
+    const QString text = SatelliteLabel(sat);
     const TSkyPoint origin = LabelOrigin(centre, metrics.horizontalAdvance(text), metrics.height());
     painter.setFont(font);
     painter.setPen(ToColor(kSkyBlack));
@@ -112,7 +112,52 @@ void DrawSatellite(QPainter& painter, const QFont& font, const QFontMetrics& met
     }
 }
 
+// The legend: each system present, its letter and its name, in the corners.
+void DrawLegend(QPainter& painter, const QFont& font, const QFontMetrics& metrics,
+                const std::vector<TGnssSystem>& systems, int w, int h) {
+    painter.setFont(font);
+    painter.setPen(ToColor(kSkyBlack));
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const std::string_view name = SystemName(systems[i]);
+        const QString text = QString(QChar(QLatin1Char(SystemLetter(systems[i])))) + QLatin1Char(' ') +
+                             QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        const TSkyPoint origin = LegendOrigin(static_cast<int>(i), metrics.horizontalAdvance(text),
+                                              metrics.height(), metrics.ascent(), w, h);
+        painter.drawText(QPointF(Fixed(origin.X), Fixed(origin.Y)), text);
+    }
+}
+
 }  // namespace
+
+QString SatelliteLabel(const TSatellit& sat) {
+    const char letter = SystemLetter(sat.System);
+    const QString number = QString::number(sat.PRN);
+    return letter == '\0' ? number : QChar(QLatin1Char(letter)) + number;
+}
+
+std::vector<TGnssSystem> LegendSystems(const TSatellitList* sats) {
+    std::vector<TGnssSystem> systems;
+    if (sats == nullptr) return systems;
+    bool present[kGnssSystemCount] = {};
+    for (int i = 0; i < sats->Count(); ++i) present[static_cast<int>(sats->Get(i)->System)] = true;
+    for (int s = 1; s < kGnssSystemCount; ++s) {
+        if (present[s]) systems.push_back(static_cast<TGnssSystem>(s));
+    }
+    return systems;
+}
+
+TSkyPoint LegendOrigin(int slot, int textWidth, int lineHeight, int ascent, int w, int h) {
+    constexpr double kMargin = 2.0;
+    const int corner = slot % 4;
+    const int line = slot / 4;
+    const bool right = corner == 1 || corner == 3;
+    const bool bottom = corner >= 2;
+    const double x = right ? w - kMargin - textWidth : kMargin;
+    // Top corners fill downwards, bottom corners upwards.
+    const double y = bottom ? h - kMargin - (lineHeight - ascent) - line * lineHeight
+                            : kMargin + ascent + line * lineHeight;
+    return {x, y};
+}
 
 TSkyPoint SatellitePlace(double elevation, double azimuth, int w, int h) {
     const double a = azimuth / 180.0 * std::numbers::pi - std::numbers::pi / 2.0;
@@ -182,6 +227,12 @@ void DrawSatellites(QImage& surface, const TSatellitList* sats) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QFont font = LabelFont(surface);
     const QFontMetrics metrics(font, &surface);
+    const std::vector<TGnssSystem> systems = LegendSystems(sats);
+    if (!systems.empty()) {
+        const QFont legendFont(UiFontPoints(6), &surface);
+        DrawLegend(painter, legendFont, QFontMetrics(legendFont, &surface), systems, surface.width(),
+                   surface.height());
+    }
     for (int i = 0; i < sats->Count(); ++i) {
         if (const TSatellit* sat = sats->Get(i)) {
             DrawSatellite(painter, font, metrics, *sat, surface.width(), surface.height());

@@ -3,6 +3,9 @@
 // signal, the chart's circles, and the routine that draws all of it.
 
 #include <QImage>
+#include <QString>
+
+#include <vector>
 
 #include "platform/colour32.h"
 #include "track/gps.h"
@@ -55,9 +58,25 @@ TSkyBox SatelliteBox(TSkyPoint centre);
 // TextWidth x TextHeight pixels, centred on the satellite.
 TSkyPoint LabelOrigin(TSkyPoint centre, int textWidth, int textHeight);
 
+// The label of a satellite: its number, with its system's letter before it
+// when the log told the system (G12, R65); the number alone otherwise.
+QString SatelliteLabel(const TSatellit& sat);
+
+// The systems of a list's satellites, in the order of TGnssSystem, each once;
+// empty when none has a system (a log read GPS-only).
+std::vector<TGnssSystem> LegendSystems(const TSatellitList* sats);
+
+// Where legend entry Slot (from 0) of a chart W x H goes: the corners outside
+// the horizon, top left, top right, bottom left, bottom right, then a second
+// line in each. Answers the text's left edge and baseline for a text
+// TextWidth wide whose lines are LineHeight apart and rise Ascent above their
+// baseline.
+TSkyPoint LegendOrigin(int slot, int textWidth, int lineHeight, int ascent, int w, int h);
+
 // The picture that shows a position: Surface becomes W x H, opaque white with
 // Background laid over it at opacity 150, the three circles, and the
-// satellites of Sats in list order (later ones cover earlier ones). A null
+// satellites of Sats in list order (later ones cover earlier ones), with a
+// legend of their systems in the corners when they have any. A null
 // Sats draws the chart without satellites. W or H below 1 leaves an empty
 // surface.
 void DrawSkyChart(QImage& surface, int w, int h, const QImage& background,

@@ -82,6 +82,7 @@ bool SameAscii(std::string_view a, std::string_view b) {
 
 constexpr const char* MainSection = "Main";
 constexpr const char* OptionsSection = "Options";
+constexpr const char* ImportSection = "Import";
 
 struct TIntegerKey {
     const char* Key;
@@ -174,8 +175,10 @@ void TVelomarOptions::LoadFromFile(const std::string& fileName) {
 // the places, sizes and visibility flags read before it are kept, while the four
 // colours (stored only together) and the four options keep their old values.
 void TVelomarOptions::LoadFromIni(const TIniFile& ini) {
-    // First, so that a bad colour below does not cost the desktop its state.
+    // First, so that a bad colour below does not cost the desktop and the
+    // reading of logs their state.
     LoadDesktopFromIni(ini);
+    ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
     for (const auto& item : IntegerKeys) this->*item.Field = ini.ReadInteger(MainSection, item.Key, item.Fallback);
     ColTypeVisible = ini.ReadBool(MainSection, "ColTypeVisible", true);
     SatViewVisible = ini.ReadBool(MainSection, "SatViewVisible", true);
@@ -214,6 +217,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     ini.WriteFloat(OptionsSection, "HDOPMax", HDOPMax, separator);
     ini.WriteBool(OptionsSection, "UseInvalid", UseInvalid);
     SaveDesktopToIni(ini);
+    ini.WriteBool(ImportSection, "ModernLogs", ModernLogs);
 }
 
 // ---- The desktop's own sections --------------------------------------------

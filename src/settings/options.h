@@ -65,6 +65,10 @@ public:
     static constexpr int kMaxRecentLogs = 8;
     void LoadDesktopFromIni(const TIniFile& ini);
     void SaveDesktopToIni(TIniFile& ini) const;
+
+    // Section [Import], after the sections above.
+    // Logs of today's receivers: every satellite system, GPSU header layouts.
+    bool ModernLogs = false;
 };
 
 // The one settings object of the program; null while none exists (the track

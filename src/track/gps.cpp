@@ -224,6 +224,19 @@ void TGPSPosList::SetTailSatellites(const TSatellitList& sats) {
     }
 }
 
+void TGPSPosList::RefreshLastDistance() {
+    if (count_ == 0) return;
+    TGPSPos* last = Get(count_ - 1);
+    if (count_ == 1) {
+        last->DistPrev = 0;
+        last->DistTotal = 0;
+        return;
+    }
+    const TGPSPos* prev = Get(count_ - 2);
+    last->DistPrev = last->DistanceTo(*prev);
+    last->DistTotal = prev->DistTotal + last->DistPrev;
+}
+
 double TGPSPosList::Value(TValueKind kind, int index) const {
     const TGPSPos* pos = Get(index);
     return pos ? ValueOf(*pos, kind, index) : 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/big_buffer.h"
+#include "track/gnss_system.h"
 
 namespace velomar {
 
@@ -37,7 +38,10 @@ struct TSatellit {
     double SNR = 0;        // as logged; -1 when the log field was empty
     std::int32_t PRN = 0;  // satellite number as logged
     bool InUse = false;    // used for the fix
+    // None when the log was read GPS-only; a satellite is known by System and PRN.
+    TGnssSystem System = TGnssSystem::None;
 };
+static_assert(sizeof(TSatellit) == 32, "millions of satellites are kept: the record stays at 32 bytes");
 
 // Ordered satellites of one position. A list either holds its own satellites
 // or shows a group that its track keeps once for many positions (see
@@ -131,6 +135,8 @@ public:
     // From the last position backwards, up to the first that has satellites,
     // every position gets a copy of Sats.
     void SetTailSatellites(const TSatellitList& sats);
+    // DistPrev and DistTotal of the last position anew, after its coordinates changed.
+    void RefreshLastDistance();
 
     double Value(TValueKind kind, int index) const;
     // Extremes over the positions taken into account; -1 marks "not set".

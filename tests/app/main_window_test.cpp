@@ -252,6 +252,8 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "Log6=",
         "Log7=",
         "Log8=",
+        "[Import]",
+        "ModernLogs=1",
     };
     EXPECT_EQ(IniLines(), expected);
 }
@@ -511,6 +513,37 @@ TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
     EXPECT_EQ(w.frmMap->Surface(), map);
     // Not written until the end.
     EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+// The multi-GNSS log of a u-blox NEO-M8N ($GNGGA only) loads while the reading
+// of today's receivers is on; switched off in the options, the next load reads
+// GPS-only and cannot tell the format. The choice is kept in [Import].
+TEST_F(MainWindow, ReadingOfTodaysReceiversFollowsTheOptions) {
+    TfrmGPSmain& w = Start();
+    EXPECT_TRUE(w.frmOptionen->ModernLogs());
+    OpenLog(kDataNmea + "neo-m8n.log");
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 298 Zeilen  Positionen: 23"));
+
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.cbModernLogs->setChecked(false);
+        options.pbOkClick();
+    };
+    w.acOptions->trigger();
+    dialogs.OnModal = nullptr;
+    EXPECT_FALSE(Options->ModernLogs);
+    OpenLog(kDataNmea + "neo-m8n.log");
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
+        QStringLiteral("Logfile laden: Dateiformat konnte nicht ermittelt werden.")));
+    Stop();
+    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Import]"))),
+              (QStringList{QStringLiteral("[Import]"), QStringLiteral("ModernLogs=0")}));
+
+    // The next start takes the choice over.
+    TfrmGPSmain& again = Start();
+    EXPECT_FALSE(again.frmOptionen->ModernLogs());
 }
 
 TEST_F(MainWindow, ClosingWithAnUnsavedCalibrationAsksFirst) {

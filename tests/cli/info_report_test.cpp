@@ -53,7 +53,7 @@ const char* const kTwoFixes =
 
 TEST_F(VelomarInfo, PrintsStatusTextsFaultsAndPositions) {
     std::string log = Write("fahrt.nmea", kTwoFixes);
-    EXPECT_EQ(Run({"--positions", log}), 0) << err_.str();
+    EXPECT_EQ(Run({"--strict", "--positions", log}), 0) << err_.str();
     std::vector<std::string> lines = OutLines();
     ASSERT_EQ(lines.size(), 7u) << out_.str();
     EXPECT_EQ(lines[0], "Logfile: 5 Zeilen  Positionen: 2");
@@ -69,6 +69,32 @@ TEST_F(VelomarInfo, PrintsStatusTextsFaultsAndPositions) {
               "0\t34416\t0.5\t48.11729999999999\t11.516666666666667\t545.4\t46.9\t1\t8\t2\t0.9\t41.4848");
     EXPECT_NE(lines[5].find("\t4:40:83:46:1 5:22:300:-1:1"), std::string::npos) << lines[5];
     EXPECT_NE(lines[6].find("1\t34416\t0.500011574074074\t-48.118966666666665\t-11.516666666666667\t0\t46.9\t"), std::string::npos) << lines[6];
+}
+
+// Without --strict a log is read as today's receivers write it: satellites
+// carry their system's letter, and talkers other than GP count.
+TEST_F(VelomarInfo, TodaysReceiversByDefault) {
+    std::string log = Write("fahrt.nmea", kTwoFixes);
+    EXPECT_EQ(Run({"--positions", log}), 0) << err_.str();
+    std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 7u) << out_.str();
+    EXPECT_NE(lines[5].find("\tG:4:40:83:46:1 G:5:22:300:-1:1"), std::string::npos) << lines[5];
+
+    std::string gnss = Write("gnss.nmea",
+                             "$GNGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\n"
+                             "$GNGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1,1\n"
+                             "$GNGSA,A,3,66,,,,,,,,,,,,2.5,1.3,2.1,2\n"
+                             "$GPGSV,1,1,01,04,40,083,46,1\n"
+                             "$GLGSV,1,1,02,66,22,300,35,67,10,100,,1\n");
+    EXPECT_EQ(Run({"--positions", gnss}), 0) << err_.str();
+    lines = OutLines();
+    ASSERT_EQ(lines.size(), 4u) << out_.str();
+    EXPECT_EQ(lines[0], "Logfile: 5 Zeilen  Positionen: 1");
+    EXPECT_NE(lines[3].find("\t3\t0.9\t"), std::string::npos) << lines[3];  // three in view
+    EXPECT_NE(lines[3].find("\tG:4:40:83:46:1 R:66:22:300:35:1 R:67:10:100:-1:0"), std::string::npos) << lines[3];
+
+    EXPECT_EQ(Run({"--strict", gnss}), 1);
+    EXPECT_EQ(err_.str(), "Logfile laden: Dateiformat konnte nicht ermittelt werden.\n");
 }
 
 TEST_F(VelomarInfo, AFailedLoadExitsWithOneAndExplainsOnStandardError) {
@@ -97,7 +123,7 @@ TEST_F(VelomarInfo, AnUnreadableFileExitsWithTwo) {
 
 TEST_F(VelomarInfo, WrongArgumentsShowTheUsage) {
     EXPECT_EQ(Run({}), 2);
-    EXPECT_NE(err_.str().find("velomar-info [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI"),
+    EXPECT_NE(err_.str().find("velomar-info [--strict] [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI"),
               std::string::npos);
     EXPECT_EQ(Run({"--unbekannt", "x"}), 2);
     EXPECT_EQ(Run({"a", "b"}), 2);

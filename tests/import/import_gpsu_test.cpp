@@ -135,7 +135,7 @@ TEST_F(GpsuImportTest, Hemispheres) {
         TLogLines one;
         one.Add(GpsuLine(p));
         TGPSPosList t;
-        TImportGPSU gpsu;
+        TImportGPSU gpsu{TImportOptions::Strict()};
         gpsu.Import(one, t);
         ASSERT_EQ(t.Count(), 1);
         EXPECT_DOUBLE_EQ(t.Get(0)->RawLat, c.latSign * 48.137154);
@@ -166,7 +166,7 @@ TEST_F(GpsuImportTest, NumberTexts) {
         TLogLines one;
         one.Add(GpsuLine(p));
         TGPSPosList t;
-        TImportGPSU gpsu;
+        TImportGPSU gpsu{TImportOptions::Strict()};
         gpsu.Import(one, t);
         ASSERT_EQ(t.Count(), 1);
         EXPECT_DOUBLE_EQ(t.Get(0)->Lat, c.latValue);
@@ -208,7 +208,7 @@ TEST_F(GpsuImportTest, ShortLines) {
         TLogLines one;
         one.Add(full.substr(0, c.length));
         TGPSPosList t;
-        TImportGPSU gpsu;
+        TImportGPSU gpsu{TImportOptions::Strict()};
         gpsu.Import(one, t);
         ASSERT_EQ(t.Count(), 1);
         EXPECT_EQ(t.Get(0)->Date, c.date);

@@ -101,7 +101,7 @@ TEST_F(PocketGpsImportTest, CoordinateTexts) {
         TLogLines one;
         one.Add(r.Line());
         TGPSPosList t;
-        TImportPocketGPS pocket;
+        TImportPocketGPS pocket{TImportOptions::Strict()};
         pocket.Import(one, t);
         ASSERT_EQ(t.Count(), 1);
         EXPECT_DOUBLE_EQ(t.Get(0)->RawLat, c.value);
@@ -130,7 +130,7 @@ TEST_F(PocketGpsImportTest, FieldCount) {
         l.Add(kHeader);
         l.Add(With(&Record::tail, c.tail).Line());
         TGPSPosList t;
-        TImportPocketGPS pocket;
+        TImportPocketGPS pocket{TImportOptions::Strict()};
         pocket.Import(l, t);
         EXPECT_EQ(t.Count(), c.positions);
     }
@@ -177,7 +177,7 @@ TEST_F(PocketGpsImportTest, SpeedAndAltitudeReadTheirFirstCharactersOnly) {
         TLogLines one;
         one.Add(r.Line());
         TGPSPosList t;
-        TImportPocketGPS pocket;
+        TImportPocketGPS pocket{TImportOptions::Strict()};
         pocket.Import(one, t);
         ASSERT_EQ(t.Count(), 1);
         EXPECT_DOUBLE_EQ(t.Get(0)->Speed, c.speedValue);

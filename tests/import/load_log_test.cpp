@@ -19,6 +19,9 @@
 namespace velomar {
 namespace {
 
+// These loads read as the GPS-only receivers of old wrote their logs.
+constexpr TImportOptions kStrict = TImportOptions::Strict();
+
 namespace fs = std::filesystem;
 
 const std::string kNotEnoughLines = "Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen.";
@@ -81,7 +84,7 @@ protected:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file.string();
     }
-    TLoadResult Load(const std::string& bytes) { return LoadLogFile(Write(bytes), lines, tracks, progress); }
+    TLoadResult Load(const std::string& bytes) { return LoadLogFile(Write(bytes), lines, tracks, progress, kStrict); }
     int Positions() { return tracks.Get(0)->Count(); }
 
     TScopedFormatSettings german{TFormatSettings::German()};
@@ -279,7 +282,7 @@ TEST_F(LoadLogTest, FileErrorsPropagate) {
     ASSERT_EQ(lines.Count(), 5);
 
     try {
-        LoadLogFile((dir_ / "missing.log").string(), lines, tracks, progress);
+        LoadLogFile((dir_ / "missing.log").string(), lines, tracks, progress, kStrict);
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_STREQ(e.what(), "Datei nicht gefunden");
@@ -290,7 +293,7 @@ TEST_F(LoadLogTest, FileErrorsPropagate) {
 
     ASSERT_TRUE(Load(ShortGpsuLog()).Ok);
     try {
-        LoadLogFile(dir_.string(), lines, tracks, progress);
+        LoadLogFile(dir_.string(), lines, tracks, progress, kStrict);
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Code, EISDIR);
@@ -310,7 +313,7 @@ TEST_F(LoadLogTest, ImportLogLinesOnGivenLines) {
     };
     for (const char* l : pocket) lines.Add(l);
     TGPSPosList track;
-    TLoadResult r = ImportLogLines(lines, track, progress);
+    TLoadResult r = ImportLogLines(lines, track, progress, kStrict);
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.StatusLines, "Logfile: 4 Zeilen  Positionen: 3");
     EXPECT_EQ(r.StatusDistance, "Strecke: 0,04 km / Zeit: 00:00:20");  // 0.02 minutes of latitude
@@ -319,7 +322,7 @@ TEST_F(LoadLogTest, ImportLogLinesOnGivenLines) {
     // A GGA sentence among the first lines makes the same table an NMEA log.
     lines.Add("$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47");
     track.Clear();
-    r = ImportLogLines(lines, track, progress);
+    r = ImportLogLines(lines, track, progress, kStrict);
     ASSERT_TRUE(r.Ok) << r.Message;
     EXPECT_EQ(r.StatusLines, "Logfile: 5 Zeilen  Positionen: 1");
     EXPECT_DOUBLE_EQ(track.Get(0)->Height, 545.4);

@@ -113,7 +113,7 @@ protected:
     TRecordingProgress progress;
     TLogLines lines;
     TGPSPosList track;
-    TImportNMEA nmea;  // made after the formats: it takes the decimal separator then
+    TImportNMEA nmea{TImportOptions::Strict()};  // made after the formats: it takes the decimal separator then
 };
 
 // ---- positions ----
@@ -199,7 +199,7 @@ TEST_F(NmeaImportTest, SentencesAfterADroppedGgaChangeNothing) {
         TRecordingProgress report;
         TLogLines log;
         TGPSPosList positions;
-        TImportNMEA importer;
+        TImportNMEA importer{TImportOptions::Strict()};
         importer.Progress = &report;
         for (const std::string& line : {Gga(0), Rmc(kMay1, "001.0"), Gsa({"01"}), c.gga, Rmc(kMay2, "010.0"),
                                         Vtg("050.0"), Gsv(1, 1, 7, {1, 2})}) {
@@ -358,12 +358,15 @@ TEST_F(NmeaImportTest, EmptyPaddingBlocksCarryNoSatellite) {
     EXPECT_TRUE(progress.Log.empty());
 }
 
-TEST_F(NmeaImportTest, GroupWithoutItsLastMessageTakesTheNextGroup) {
-    // Group A lacks message 3 of 3; the look-ahead goes on into group B until a
-    // message number 3 and reads the lines with their checksums still on.
+// A group never reaches past the next position: a group whose last message was
+// lost keeps what it gathered, is reported, and leaves the next second's group
+// to the next position. (Before, it swallowed the next group up to a message
+// numbered like its own total.)
+TEST_F(NmeaImportTest, GroupWithoutItsLastMessageEndsAtTheNextPosition) {
+    const std::string firstA = Gsv(3, 1, 10, {1, 2, 3, 4});
     Load({
         Gga(0),
-        WithChecksum(Gsv(3, 1, 10, {1, 2, 3, 4})),
+        WithChecksum(firstA),
         WithChecksum(Gsv(3, 2, 10, {5, 6, 7, 8})),
         WithChecksum(Gga(1)),
         WithChecksum(Gsv(3, 1, 11, {11, 12, 13, 14})),
@@ -372,31 +375,44 @@ TEST_F(NmeaImportTest, GroupWithoutItsLastMessageTakesTheNextGroup) {
         WithChecksum(Gsv(1, 1, 12, {21, 22})),
     });
     ASSERT_EQ(track.Count(), 2);
-    std::vector<int> all = Range(1, 8);
-    for (int prn : Range(11, 20)) all.push_back(prn);
-    EXPECT_EQ(Prns(Pos(0)), all);
-    // Group B was gathered with A, before this position was made.
-    EXPECT_EQ(Prns(Pos(1)), (std::vector<int>{21, 22}));
+    EXPECT_EQ(Prns(Pos(0)), Range(1, 8));
+    EXPECT_EQ(Pos(0).SatsInView, 10);
+    // Group B is the second position's; the group after it finds no position without satellites.
+    EXPECT_EQ(Prns(Pos(1)), Range(11, 20));
     EXPECT_EQ(Pos(1).SatsInView, 12);
-    EXPECT_TRUE(progress.Log.empty());
+    EXPECT_EQ(progress.Log, std::vector<std::string>{"GSV-Gruppe unvollst\xE4ndig(" + firstA + ")"});
 }
 
-TEST_F(NmeaImportTest, LookAheadStopsOnlyAtTheFirstMessagesTotal) {
-    // Group A (3 messages, the last missing) swallows group B of two messages
-    // and the one message of C after the next position: none of them is 3 of 3.
+TEST_F(NmeaImportTest, LookAheadStopsAtTheFirstMessagesTotalOrTheNextPosition) {
+    // Group A (3 messages, the last missing) swallows group B of two messages,
+    // none of them 3 of 3, but not the message of C after the next position.
+    const std::string firstA = Gsv(3, 1, 6, {1, 2, 3, 4});
     Load({
         Gga(0),
-        Gsv(3, 1, 6, {1, 2, 3, 4}),
+        firstA,
         Gsv(3, 2, 6, {5, 6}),
         Gsv(2, 1, 5, {11, 12, 13, 14}),
         Gsv(2, 2, 5, {15}),
+        "$GPGGA,garbled",  // any line that begins like a position ends the group
         Gga(1),
         Gsv(1, 1, 2, {21, 22}),
     });
     ASSERT_EQ(track.Count(), 2);
-    EXPECT_EQ(Prns(Pos(0)), (std::vector<int>{1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 21, 22}));
-    EXPECT_EQ(Pos(1).Satellites.Count(), 0);
+    EXPECT_EQ(Prns(Pos(0)), (std::vector<int>{1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(Prns(Pos(1)), (std::vector<int>{21, 22}));
     EXPECT_EQ(Pos(1).SatsInView, 2);
+    EXPECT_EQ(progress.Log, std::vector<std::string>{"GSV-Gruppe unvollst\xE4ndig(" + firstA + ")"});
+}
+
+// A group claiming more messages than a log could hold ends at the next position all the same.
+TEST_F(NmeaImportTest, AbsurdMessageCountEndsAtTheNextPosition) {
+    const std::string huge = "$GPGSV,2147483647,1,99,01,40,083,46";
+    Load({Gga(0), huge, Gsv(3, 2, 6, {2}), Gga(1), Gsv(1, 1, 2, {7, 8}), Gga(2), Gsv(1, 1, 1, {9})});
+    ASSERT_EQ(track.Count(), 3);
+    EXPECT_EQ(Prns(Pos(0)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Prns(Pos(1)), (std::vector<int>{7, 8}));
+    EXPECT_EQ(Prns(Pos(2)), std::vector<int>{9});
+    EXPECT_EQ(progress.Log, std::vector<std::string>{"GSV-Gruppe unvollst\xE4ndig(" + huge + ")"});
 }
 
 TEST_F(NmeaImportTest, GroupCutOffByTheEndOfTheLog) {
@@ -480,7 +496,7 @@ TEST_F(NmeaImportTest, GsvFaultsAreReportedWithTheGroupsFirstMessage) {
         TRecordingProgress report;
         TLogLines log;
         TGPSPosList positions;
-        TImportNMEA importer;
+        TImportNMEA importer{TImportOptions::Strict()};
         importer.Progress = &report;
         log.Add(Gga(0));
         for (const std::string& line : c.gsv) log.Add(line);
@@ -601,7 +617,7 @@ protected:
     TRecordingProgress progress;
     TLogLines lines;
     TGPSPosList track;
-    TImportNMEA nmea;
+    TImportNMEA nmea{TImportOptions::Strict()};
 };
 
 TEST_P(NmeaImportFormatsTest, DecimalsReadTheSameWay) {

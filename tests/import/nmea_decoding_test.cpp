@@ -34,7 +34,7 @@ protected:
     TScopedFormatSettings formats{TFormatSettings::German()};
     TRecordingProgress faults;
     TGPSPosList track;
-    TImportNMEA nmea;
+    TImportNMEA nmea{TImportOptions::Strict()};
 };
 
 // ---- field conversions ----
@@ -81,7 +81,7 @@ TEST(NmeaToFloat, ConvertsLogNumbersInTheUsersFormat) {
         SCOPED_TRACE(std::string(c.text) + (c.english ? " (English)" : " (German)"));
         TScopedFormatSettings formats(c.english ? TFormatSettings::English() : TFormatSettings::German());
         TRecordingProgress faults;
-        TImportNMEA nmea;
+        TImportNMEA nmea{TImportOptions::Strict()};
         nmea.Progress = &faults;
         EXPECT_DOUBLE_EQ(nmea.ToFloat(c.text), c.value);
         if (c.fault == nullptr) {
@@ -112,7 +112,7 @@ struct ConversionCase {
 
 void ExpectConversion(const ConversionCase& c, double (*convert)(const TImportNMEA&, std::string_view)) {
     SCOPED_TRACE(c.text);
-    TImportNMEA nmea;
+    TImportNMEA nmea{TImportOptions::Strict()};
     if (c.failure == nullptr) {
         EXPECT_NEAR(convert(nmea, c.text), c.value, 1e-12);
         return;

@@ -19,6 +19,9 @@
 namespace velomar {
 namespace {
 
+// These loads read as the GPS-only receivers of old wrote their logs.
+constexpr TImportOptions kStrict = TImportOptions::Strict();
+
 namespace fs = std::filesystem;
 
 fs::path DataDir() { return fs::path(VELOMAR_TEST_DATA_DIR); }
@@ -28,7 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::is_directory(DataDir() / "nmea")) << "test data folder missing: " << DataDir();
     }
-    TLoadResult Load(const fs::path& file) { return LoadLogFile(file.string(), lines, tracks, progress); }
+    TLoadResult Load(const fs::path& file) { return LoadLogFile(file.string(), lines, tracks, progress, kStrict); }
     TLoadResult LoadNmea(const std::string& name) {
         const fs::path file = DataDir() / "nmea" / name;
         EXPECT_TRUE(test::DataFileExists(file.string()));
@@ -58,14 +61,16 @@ const RealLogCase kRealLogs[] = {
     {"holux-gm-210.log", 50, 11, 0, "Strecke: 0,00 km / Zeit: 00:00:00"},
     {"garmin48.log", 106, 7, 0, "Strecke: 0,00 km / Zeit: 00:00:26"},
     // Two fixes two seconds apart before the restart; the garbage dates that the
-    // receiver writes after it belong to other seconds and date neither.
-    {"gp-320fw-2019-04-07-coldboot.log", 154, 2, 1, "Strecke: 0,00 km / Zeit: 00:00:02"},
+    // receiver writes after it belong to other seconds and date neither. Both
+    // fixes' GSV groups lack their last message.
+    {"gp-320fw-2019-04-07-coldboot.log", 154, 2, 2, "Strecke: 0,00 km / Zeit: 00:00:02"},
     // One GGA run into a GLL has too few fields and is passed over.
     {"triton400.log", 35, 4, 0, "Strecke: 0,01 km / Zeit: 00:00:04"},
     // Multi-GNSS talkers only: no line begins with $GPGGA.
     {"neo-m8n.log", 298, 0, 0, "Logfile laden: Dateiformat konnte nicht ermittelt werden."},
-    // Fixes every half second; the fractions of a second are not read.
-    {"nmea+ms.txt", 125, 30, 0, "Strecke: 0,00 km / Zeit: 00:00:09"},
+    // Fixes every half second; the fractions of a second are not read. Its
+    // GSV lines are fragments: three groups break off at the next fix.
+    {"nmea+ms.txt", 125, 30, 3, "Strecke: 0,00 km / Zeit: 00:00:09"},
     // From 2005-09-25 23:52:34 to 2005-09-26 02:56:32. Each RMC comes before its
     // GGA; the one of 00:00:00 must not date the position of 23:59:58. The way
     // near 119 degrees west, step by step on a flat earth at each step's mean
@@ -182,15 +187,15 @@ TEST_F(RealLogsTest, Bu353s4Positions) {
     EXPECT_GT(withSatellites, Track().Count() / 2);
 }
 
-// A cold boot: broken sentences, NUL bytes, run-together lines. One GSV group reaches, by
-// looking ahead, a message whose SNR field holds "$GPRMC"; that is the one fault reported.
+// A cold boot: broken sentences, NUL bytes, run-together lines. The GSV group of
+// each fix lacks its last message; the next position sentence ends it (lines
+// 24-28 and 33-34): each is reported and keeps the satellites it gathered.
 TEST_F(RealLogsTest, ColdBootLogHasFaultyLinesButLoads) {
     TLoadResult r = LoadNmea("gp-320fw-2019-04-07-coldboot.log");
     ASSERT_TRUE(r.Ok) << r.Message;
-    ASSERT_EQ(progress.Log.size(), 1u);
-    EXPECT_EQ(progress.Log[0],
-              "'$GPRMC' ist kein g\xFCltiger Integerwert"
-              "($GPGSV,3,1,12,20,76,058,40,11,73,252,,06,41,274,,14,41,185,)");
+    const std::string cut =
+        "GSV-Gruppe unvollst\xE4ndig($GPGSV,3,1,12,20,76,058,40,11,73,252,,06,41,274,,14,41,185,)";
+    EXPECT_EQ(progress.Log, (std::vector<std::string>{cut, cut}));
     ASSERT_EQ(Track().Count(), 2);
     const TGPSPos* a = Track().Get(0);
     const TGPSPos* b = Track().Get(1);
@@ -203,9 +208,23 @@ TEST_F(RealLogsTest, ColdBootLogHasFaultyLinesButLoads) {
     EXPECT_EQ(b->Date, EncodeDate(2019, 4, 7));
     EXPECT_DOUBLE_EQ(b->Time, EncodeTime(0, 3, 45, 0));
     EXPECT_EQ(b->SatsInView, 12);
-    // The broken group gave no satellites to anyone.
-    EXPECT_EQ(a->Satellites.Count(), 0);
-    EXPECT_EQ(b->Satellites.Count(), 0);
+    // The first group takes the first message of the next, broken group (line 28)
+    // as its third: four blocks of it, the fourth of them run together.
+    auto prns = [](const TGPSPos& p) {
+        std::vector<int> v;
+        for (int i = 0; i < p.Satellites.Count(); ++i) v.push_back(p.Satellites.Get(i)->PRN);
+        return v;
+    };
+    EXPECT_EQ(prns(*a), (std::vector<int>{20, 11, 6, 14, 13, 31, 7, 4, 20, 11, 6, 14}));
+    EXPECT_EQ(a->Satellites.Get(11)->Elevation, 43);
+    EXPECT_EQ(a->Satellites.Get(11)->SNR, 9);
+    EXPECT_EQ(prns(*b), (std::vector<int>{20, 11, 6, 14, 13, 31, 7, 4}));
+    // Used as the GSA before each group says: 20, 13, 31 and 04.
+    for (const TGPSPos* p : {a, b}) {
+        int used = 0;
+        for (int i = 0; i < p->Satellites.Count(); ++i) used += p->Satellites.Get(i)->InUse ? 1 : 0;
+        EXPECT_EQ(used, p == a ? 5 : 4);
+    }
     // A line with NUL bytes is kept whole.
     bool nulLine = false;
     for (int i = 0; i < lines.Count(); ++i) nulLine = nulLine || lines[i].find('\0') != std::string_view::npos;

@@ -78,7 +78,7 @@ protected:
     TLogLines lines;
     TGPSPosList track;
     TRecordingProgress progress;
-    TImport importer;
+    TImport importer{TImportOptions::Strict()};  // read as the GPS-only receivers of old wrote
 };
 
 // What a failed conversion says: the faulty text in quotes goes before the first two.

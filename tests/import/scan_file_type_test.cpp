@@ -84,7 +84,7 @@ class DetectTest : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(DetectTest, Format) {
     TLogLines lines = Lines(GetParam().lines);
-    EXPECT_EQ(ScanFileType(lines), GetParam().format);
+    EXPECT_EQ(ScanFileType(lines, TImportOptions::Strict()), GetParam().format);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScanFileType, DetectTest, ::testing::ValuesIn(DetectCases()),
@@ -94,22 +94,22 @@ INSTANTIATE_TEST_SUITE_P(ScanFileType, DetectTest, ::testing::ValuesIn(DetectCas
 TEST(ScanFileTypeTest, GpsuWithBlankSecondLineInTheFile) {
     TLogLines lines;
     lines.LoadFromBytes("H  SOFTWARE NAME & VERSION\r\n\r\n   \r\nI  GPSU 4.20\r\nT  N48.137154\r\n");
-    EXPECT_EQ(ScanFileType(lines), TLogFormat::Unknown);  // the blank-only line is a line
+    EXPECT_EQ(ScanFileType(lines, TImportOptions::Strict()), TLogFormat::Unknown);  // the blank-only line is a line
 
     lines.LoadFromBytes("H  SOFTWARE NAME & VERSION\r\n\r\n\r\nI  GPSU 4.20\r\nT  N48.137154\r\n");
-    EXPECT_EQ(ScanFileType(lines), TLogFormat::GPSU);
+    EXPECT_EQ(ScanFileType(lines, TImportOptions::Strict()), TLogFormat::GPSU);
 }
 
 // The single tests stay within the list even when it is shorter than the pipeline allows.
 TEST(ScanFileTypeTest, ShortListsAreSafe) {
     TLogLines none;
-    EXPECT_FALSE(IsNMEA(none));
+    EXPECT_FALSE(IsNMEA(none, TImportOptions::Strict()));
     EXPECT_FALSE(IsGPSU(none));
     EXPECT_FALSE(IsPocketGPS(none));
-    EXPECT_EQ(ScanFileType(none), TLogFormat::Unknown);
+    EXPECT_EQ(ScanFileType(none, TImportOptions::Strict()), TLogFormat::Unknown);
 
     TLogLines one = Lines({kGga});
-    EXPECT_TRUE(IsNMEA(one));
+    EXPECT_TRUE(IsNMEA(one, TImportOptions::Strict()));
     EXPECT_FALSE(IsGPSU(one));
 
     TLogLines header = Lines({kPocketHeader});

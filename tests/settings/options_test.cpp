@@ -54,10 +54,14 @@ TVelomarOptions FirstStartOptions() {
     o.MapPenWidth = 1;
     o.MapBrightness = 255;
     o.MapZoom = 0;
+    o.ModernLogs = true;
     return o;
 }
 
 // What follows the 22 keys of [Main] and [Options] in a file written from FirstStartOptions.
+// The reading of today's receivers' logs, after the desktop's sections.
+const std::string kImportSection = "\n[Import]\nModernLogs=1\n";
+
 const std::string kDesktopSections =
     "\n"
     "[Desktop]\n"
@@ -115,6 +119,7 @@ void ExpectSameOptions(const TVelomarOptions& a, const TVelomarOptions& b) {
     EXPECT_EQ(a.GeoidUserKorrVal, b.GeoidUserKorrVal);
     EXPECT_EQ(a.HDOPMax, b.HDOPMax);
     EXPECT_EQ(a.UseInvalid, b.UseInvalid);
+    EXPECT_EQ(a.ModernLogs, b.ModernLogs);
 }
 
 // A settings file in a fresh folder, German number formats unless a test says otherwise.
@@ -181,7 +186,37 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
               "UseInvalid=0\n" +
-                  kDesktopSections);
+                  kDesktopSections + kImportSection);
+}
+
+// The reading of today's receivers' logs: its own section after the others, on when the key is missing.
+TEST_F(OptionsFile, ModernLogsInItsOwnSection) {
+    struct Case {
+        const char* text;
+        bool modern;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"[Import]\nModernLogs=0\n", false},
+        {"[Import]\nModernLogs=1\n", true},
+        {"[Import]\nModernLogs=nein\n", true},
+        {"[Options]\nModernLogs=0\n", true},  // another section's key is not this one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TVelomarOptions o = FirstStartOptions();
+        o.ModernLogs = !c.modern;
+        Put(c.text);
+        o.LoadFromFile(path_);
+        EXPECT_EQ(o.ModernLogs, c.modern);
+    }
+    TVelomarOptions off = FirstStartOptions();
+    off.ModernLogs = false;
+    fs::remove(path_);
+    off.SaveToFile(path_);
+    const std::string text = Get();
+    // After the desktop's sections.
+    EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")), "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n");
 }
 
 TEST_F(OptionsFile, MissingFileChangesNothing) {
@@ -416,7 +451,7 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "UseInvalid=0\n" +
-                  kDesktopSections);
+                  kDesktopSections + kImportSection);
 }
 
 TEST_F(OptionsFile, TheDesktopsStateComesBack) {

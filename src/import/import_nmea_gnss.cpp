@@ -1,0 +1,151 @@
+// The NMEA importer for the logs of today's receivers: position sentences of
+// every satellite talker with the field counts of NMEA 4.x, the satellites of
+// all GSV messages of one second together, known by system and number, and
+// marked in use by the GSA sentences of their system.
+
+#include "import/import_nmea.h"
+
+#include "platform/errors.h"
+#include "track/gnss_system.h"
+
+namespace velomar {
+namespace {
+
+std::string_view FieldOf(const TFieldList& fields, int n) {
+    if (n >= static_cast<int>(fields.size())) {
+        throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
+    }
+    return fields[static_cast<std::size_t>(n)];
+}
+
+}  // namespace
+
+void TImportNMEA::ReadGnssSentence(std::string_view line, TGPSPos*& cur) {
+    if (line.size() < 6) return;
+    const std::string_view talker = line.substr(1, 2);
+    if (!IsGnssTalker(talker)) return;
+    const std::string_view tag = line.substr(3, 3);
+    if (tag == "GGA") {
+        ParseGgaGnss(line, talker, cur);
+    } else if (tag == "VTG") {
+        ParseVTG(cur, line);
+    } else if (tag == "RMC") {
+        ParseRMC(cur, line);
+    } else if (tag == "GSV") {
+        ParseGsvGnss(cur, line, talker);
+    } else if (tag == "GSA") {
+        ParseGsaGnss(line, talker);
+    }
+}
+
+void TImportNMEA::CutGsvGroup() {
+    const std::string_view first = gsvGroups_.Cut();
+    if (!first.empty()) ReportFault(kGsvGroupIncomplete, first);
+}
+
+void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, TGPSPos*& cur) {
+    CutGsvGroup();
+    const int count = StringOp.Split(line, "", ",", fields_);
+    // Some receivers write one second twice, by two talkers ($GPGGA and
+    // $GLGGA, or $GPGGA and $GNGGA): one position for the second, from the
+    // sentence of all systems when there is one.
+    if (cur != nullptr && count == 15 && !curTime_.empty() && fields_[1] == curTime_ && talker != curTalker_) {
+        if (talker == "GN") {
+            TGPSPos p;
+            if (DecodeGGA(line, p) && p.RawLat != 0 && p.RawLon != 0) {
+                cur->Time = p.Time;
+                cur->RawLat = p.RawLat;
+                cur->RawLon = p.RawLon;
+                cur->Lat = p.Lat;
+                cur->Lon = p.Lon;
+                cur->Quality = p.Quality;
+                cur->SatsInUse = p.SatsInUse;
+                cur->HDOP = p.HDOP;
+                cur->Height = p.Height;
+                cur->GeoidSep = p.GeoidSep;
+                Track->RefreshLastDistance();
+                curTalker_ = talker;
+            }
+        }
+        return;
+    }
+    EndSecond(cur);
+    cur = ParseGGA(line);
+    curTalker_ = talker;
+    // ParseGGA split the same line: fields_ still holds its fields.
+    if (cur != nullptr) {
+        curTime_.assign(fields_[1]);
+    } else {
+        curTime_.clear();
+    }
+}
+
+void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_view talker) {
+    if (cur == nullptr) return;
+    try {
+        StringOp.Split(line, "", ",", fields_);
+        const std::int32_t total = ToInt(FieldOf(fields_, 1));
+        const std::int32_t number = ToInt(FieldOf(fields_, 2));
+        const std::int32_t inView = ToInt(FieldOf(fields_, 3));
+        const TGnssSystem talkerSystem = SystemOfTalker(talker);
+        // A message counts only as a whole: its satellites are read first.
+        std::array<TSatellit, 4> sats;
+        int satCount = 0;
+        const int count = static_cast<int>(fields_.size());
+        // A signal ID (NMEA 4.10) after the last block never completes a block.
+        for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
+            const auto f = static_cast<std::size_t>(first);
+            if (fields_[f].empty() && fields_[f + 1].empty() && fields_[f + 2].empty() && fields_[f + 3].empty()) continue;
+            TSatellit& sat = sats[static_cast<std::size_t>(satCount)];
+            sat.PRN = ToInt(fields_[f]);
+            sat.Elevation = ToFloat(fields_[f + 1]);
+            sat.Azimuth = ToFloat(fields_[f + 2]);
+            sat.SNR = fields_[f + 3].empty() ? -1.0 : static_cast<double>(ToInt(fields_[f + 3]));
+            sat.System = talkerSystem == TGnssSystem::None || talkerSystem == TGnssSystem::GPS
+                             ? SystemOfNmeaNumber(sat.PRN)
+                             : talkerSystem;
+            ++satCount;
+        }
+        const std::string_view broken = gsvGroups_.Take(total, number, line);
+        if (!broken.empty()) ReportFault(kGsvGroupIncomplete, broken);
+        second_.TakeMessage(talkerSystem, number, inView);
+        for (int i = 0; i < satCount; ++i) second_.Add(sats[static_cast<std::size_t>(i)]);
+    } catch (const EVelomarError& e) {
+        ReportFault(e.what(), line);
+        gsvGroups_.Fault();
+    }
+}
+
+void TImportNMEA::ParseGsaGnss(std::string_view line, std::string_view talker) {
+    const int count = StringOp.Split(line, "", ",", fields_);
+    if (count != 18 && count != 19) return;
+    std::array<std::int32_t, 12> numbers{};
+    TGnssSystem system = TGnssSystem::None;
+    try {
+        for (std::size_t j = 0; j < 12; ++j) numbers[j] = ToInt(fields_[j + 3]);
+        // NMEA 4.10 names the system in a nineteenth field.
+        if (count == 19) system = SystemOfNmeaId(ToInt(fields_[18]));
+    } catch (const EVelomarError& e) {
+        // One corrupted sentence costs only itself.
+        ReportFault(e.what(), line);
+        return;
+    }
+    if (system == TGnssSystem::None) system = SystemOfTalker(talker);
+    used_.TakeGsa(system, numbers);
+}
+
+void TImportNMEA::EndSecond(TGPSPos* cur) {
+    if (second_.Taken() && cur != nullptr) {
+        TSatellitList& sats = second_.Satellites();
+        used_.Mark(sats);
+        const std::int32_t inView = second_.InView();
+        CurSatsInView = inView;
+        cur->SatsInView = inView;
+        Track->SetTailSatellites(sats);
+    }
+    second_.Clear();
+    used_.NextSecond();
+    gsvGroups_.Clear();
+}
+
+}  // namespace velomar

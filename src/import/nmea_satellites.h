@@ -1,0 +1,95 @@
+#pragma once
+// What the NMEA importer gathers over one second of a log of several satellite
+// systems: the satellites of every GSV message, the satellites each system
+// used for the fix, and whether the GSV message groups came complete.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+#include "track/gnss_system.h"
+#include "track/gps.h"
+
+namespace velomar {
+
+// The satellites of one second, of every talker and signal, each satellite once.
+class TSecondSatellites {
+public:
+    // Starts an empty second; keeps the memory.
+    void Clear();
+    // Whether a GSV message was taken since Clear.
+    bool Taken() const { return taken_; }
+    // One GSV message: Talker is the system its talker names (None for GN);
+    // a group's first message (Number 1) declares InView satellites.
+    void TakeMessage(TGnssSystem talker, std::int32_t number, std::int32_t inView);
+    // A satellite seen before in this second (same system and number, on
+    // another signal) keeps its place and takes the stronger SNR.
+    void Add(const TSatellit& sat);
+
+    TSatellitList& Satellites() { return sats_; }
+    // The satellites in view: what the groups' first messages declared, talker
+    // by talker (of several signals of one talker the largest), but never fewer
+    // than were listed.
+    std::int32_t InView() const;
+
+private:
+    TSatellitList sats_;
+    std::array<std::int32_t, kGnssSystemCount> declared_{};
+    bool taken_ = false;
+};
+
+// The satellites each system used for the fix, from the GSA sentences. A GSA
+// replaces the list of its system, unless an earlier GSA of the same second
+// began it (some receivers need two GSA sentences for one system).
+class TUsedSatellites {
+public:
+    // Forgets everything.
+    void Clear();
+    // The next GSA of a system begins its list anew.
+    void NextSecond() { ++second_; }
+    // A GSA of System (from its system ID or talker; None when neither tells)
+    // listing Numbers (0 for an empty field). Numbers of a GPS or unknown
+    // system are told apart by the NMEA number ranges (SBAS, GLONASS, QZSS
+    // numbers ride in those sentences).
+    void TakeGsa(TGnssSystem system, const std::array<std::int32_t, 12>& numbers);
+    bool IsUsed(TGnssSystem system, std::int32_t number) const;
+    // Sets InUse of every satellite of the list by its system's list.
+    void Mark(TSatellitList& sats) const;
+
+private:
+    static constexpr std::int32_t kNumbers = 1024;  // satellite numbers 1 to 1023
+    void Begin(TGnssSystem system);
+
+    std::array<std::bitset<kNumbers>, kGnssSystemCount> used_{};
+    std::array<std::uint32_t, kGnssSystemCount> begun_{};  // the second a list was begun in
+    std::uint32_t second_ = 1;
+};
+
+// Whether the messages of a GSV group came one after the other up to its last.
+// A group is open from a message below its total until its last message; the
+// next message must continue it (number + 1, same total; a group may pass from
+// one talker to the next). A message repeated at once is passed over.
+class TGsvGroups {
+public:
+    // Takes a message. Answers the first message of an open group that this
+    // message does not continue (the group stays incomplete), else empty.
+    std::string_view Take(std::int32_t total, std::int32_t number, std::string_view line);
+    // A message of the open group was faulty and reported: the group is not
+    // reported again.
+    void Fault() { faulted_ = true; }
+    // Ends the open group: answers its first message when it is incomplete and
+    // was not reported already, else empty.
+    std::string_view Cut();
+    void Clear() { open_ = false; }
+
+private:
+    bool open_ = false;
+    bool faulted_ = false;
+    std::int32_t total_ = 0;
+    std::int32_t last_ = 0;
+    std::string_view first_;
+    std::string_view lastLine_;
+};
+
+}  // namespace velomar

@@ -1,0 +1,79 @@
+#include "track/gnss_system.h"
+
+#include <array>
+
+namespace velomar {
+namespace {
+
+struct TSystemText {
+    char Letter;
+    std::string_view Name;
+};
+
+constexpr std::array<TSystemText, kGnssSystemCount> kSystems{{
+    {'\0', ""},
+    {'G', "GPS"},
+    {'R', "GLONASS"},
+    {'E', "Galileo"},
+    {'C', "BeiDou"},
+    {'J', "QZSS"},
+    {'I', "NavIC"},
+    {'S', "SBAS"},
+}};
+
+// The NMEA system IDs are the enum's values.
+static_assert(static_cast<int>(TGnssSystem::GPS) == 1 && static_cast<int>(TGnssSystem::NavIC) == 6);
+
+}  // namespace
+
+char SystemLetter(TGnssSystem system) {
+    const auto i = static_cast<std::size_t>(system);
+    return i < kSystems.size() ? kSystems[i].Letter : '\0';
+}
+
+std::string_view SystemName(TGnssSystem system) {
+    const auto i = static_cast<std::size_t>(system);
+    return i < kSystems.size() ? kSystems[i].Name : std::string_view();
+}
+
+TGnssSystem SystemOfLetter(char letter) {
+    if (letter == '\0') return TGnssSystem::None;
+    for (std::size_t i = 1; i < kSystems.size(); ++i) {
+        if (kSystems[i].Letter == letter) return static_cast<TGnssSystem>(i);
+    }
+    return TGnssSystem::None;
+}
+
+TGnssSystem SystemOfTalker(std::string_view talker) {
+    if (talker.size() != 2) return TGnssSystem::None;
+    const char a = talker[0], b = talker[1];
+    if (a == 'G') {
+        switch (b) {
+        case 'P': return TGnssSystem::GPS;
+        case 'L': return TGnssSystem::GLONASS;
+        case 'A': return TGnssSystem::Galileo;
+        case 'B': return TGnssSystem::BeiDou;
+        case 'Q': return TGnssSystem::QZSS;
+        case 'I': return TGnssSystem::NavIC;
+        default: return TGnssSystem::None;
+        }
+    }
+    return a == 'B' && b == 'D' ? TGnssSystem::BeiDou : TGnssSystem::None;
+}
+
+bool IsGnssTalker(std::string_view talker) {
+    return talker == "GN" || SystemOfTalker(talker) != TGnssSystem::None;
+}
+
+TGnssSystem SystemOfNmeaNumber(std::int32_t number) {
+    if (number >= 33 && number <= 64) return TGnssSystem::SBAS;
+    if (number >= 65 && number <= 96) return TGnssSystem::GLONASS;
+    if (number >= 193 && number <= 202) return TGnssSystem::QZSS;
+    return TGnssSystem::GPS;
+}
+
+TGnssSystem SystemOfNmeaId(std::int32_t id) {
+    return id >= 1 && id <= 6 ? static_cast<TGnssSystem>(id) : TGnssSystem::None;
+}
+
+}  // namespace velomar

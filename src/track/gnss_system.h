@@ -1,0 +1,37 @@
+#pragma once
+// Satellite systems: which system a satellite belongs to, its letter, and how
+// NMEA logs tell the system (talker, satellite number ranges, system ID).
+
+#include <cstdint>
+#include <string_view>
+
+namespace velomar {
+
+// None: the log did not say (a GPS-only reading keeps every satellite so).
+enum class TGnssSystem : std::uint8_t { None = 0, GPS, GLONASS, Galileo, BeiDou, QZSS, NavIC, SBAS };
+
+inline constexpr int kGnssSystemCount = 8;  // None included
+
+// G, R, E, C, J, I, S; '\0' for None.
+char SystemLetter(TGnssSystem system);
+// "GPS", "GLONASS", "Galileo", "BeiDou", "QZSS", "NavIC", "SBAS"; "" for None.
+std::string_view SystemName(TGnssSystem system);
+// The system of a letter of SystemLetter; None for any other character.
+TGnssSystem SystemOfLetter(char letter);
+
+// The system whose satellites a talker reports: GP GPS, GL GLONASS, GA Galileo,
+// GB and BD BeiDou, GQ QZSS, GI NavIC. None for GN (several systems) and any
+// other talker.
+TGnssSystem SystemOfTalker(std::string_view talker);
+// Whether sentences of this talker are read at all: the ones above and GN.
+bool IsGnssTalker(std::string_view talker);
+
+// A GPS-numbered satellite (GP or GN talker, or a GSA without system ID):
+// 33-64 SBAS, 65-96 GLONASS, 193-202 QZSS, any other number GPS.
+TGnssSystem SystemOfNmeaNumber(std::int32_t number);
+
+// The system ID of NMEA 4.10 and later: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou,
+// 5 QZSS, 6 NavIC; None for any other value.
+TGnssSystem SystemOfNmeaId(std::int32_t id);
+
+}  // namespace velomar
