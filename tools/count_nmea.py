@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Count what a multi-system NMEA log holds, independently of the viewer's code.
+
+For each log given: the lines, the positions, the faulty-line entries, and per
+satellite system the satellite entries over all positions and how many of them
+are in use. The expected values of the real-log tests come from here
+(tests/import/real_logs_test.cpp, reading of today's receivers).
+
+The rules, as the viewer's reading of today's receivers has them:
+- Lines end at CR, LF, ESC and Ctrl-Z; empty lines do not count. A sentence is
+  the text from a line's last '$' to its first '*'.
+- Talkers GP GN GL GA GB BD GQ GI; GGA with 15 fields makes a position when its
+  time and satellite count read and both coordinates are non-zero. A GGA of
+  another talker with the same time text as the current position's GGA is the
+  same second (a GN one replaces the coordinates); any other GGA starts a new
+  second.
+- All GSV messages between two seconds' GGA give their satellites (known by
+  system and number, each once, strongest SNR) to the current position and
+  every earlier position without satellites. The system is the talker's, or by
+  number for GP/GN (33-64 SBAS, 65-96 GLONASS, 193-202 QZSS, else GPS).
+- GSA (18 or 19 fields) lists used satellites per system (system ID, talker,
+  or number); a system's list is begun anew by its first GSA in a second.
+- GSV groups: a message must continue the open group (number + 1, same
+  total); a message repeated at once is passed over; a group broken off by
+  another message or by a GGA is one faulty-line entry ("GSV-Gruppe
+  unvollstaendig"), unless one of its messages was faulty already.
+
+Usage: tools/count_nmea.py LOG...
+"""
+
+import re
+import sys
+
+TALKER_SYSTEM = {"GP": "G", "GL": "R", "GA": "E", "GB": "C", "BD": "C", "GQ": "J", "GI": "I", "GN": None}
+ID_SYSTEM = {1: "G", 2: "R", 3: "E", 4: "C", 5: "J", 6: "I"}
+INT = re.compile(r"^ *[+-]?[0-9]+$")
+FLOAT = re.compile(r"^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$")
+
+
+class Fault(Exception):
+    pass
+
+
+def to_int(text):
+    if text == "":
+        return 0
+    if not INT.match(text) or not -2**31 <= int(text) < 2**31:
+        raise Fault(text)
+    return int(text)
+
+
+def to_float(text):
+    if text == "" or not FLOAT.match(text):
+        return 0.0  # a bad number is reported but reads as 0
+    return float(text)
+
+
+def float_fault(text):
+    return text != "" and not FLOAT.match(text)
+
+
+def to_time(text):
+    if text == "":
+        return 0
+    parts = [text[0:2], text[2:4], text[4:6]]
+    if any(p == "" for p in parts):
+        raise Fault(text)
+    h, m, s = (to_int(p) for p in parts)
+    if not (0 <= h <= 23 and 0 <= m <= 59 and 0 <= s <= 59):
+        raise Fault(text)
+    return h * 3600 + m * 60 + s
+
+
+def decode_gga(f):
+    """Whether a GGA's fields read, and how many faulty-line entries they give."""
+    faults = 0
+    try:
+        to_time(f[1])
+        faults += sum(float_fault(f[i]) for i in (2, 4, 2, 4, 6))
+        to_int(f[7])
+        faults += sum(float_fault(f[i]) for i in (8, 9, 11))
+    except Fault:
+        return False, faults + 1
+    return True, faults
+
+
+def by_number(n):
+    if 33 <= n <= 64:
+        return "S"
+    if 65 <= n <= 96:
+        return "R"
+    if 193 <= n <= 202:
+        return "J"
+    return "G"
+
+
+def lines_of(data):
+    return [l for l in re.split(rb"[\r\n\x1b\x1a]", data) if l]
+
+
+def count(data):
+    lines = lines_of(data)
+    positions = []  # each: dict of (system, prn) -> in use, in order
+    faults = 0
+    cur = None
+    cur_talker = None
+    cur_time = ""
+    second = {}  # (system, prn) -> snr, in order of first sight
+    taken = False
+    used = {}  # system -> set
+    begun = {}  # system -> second number
+    second_no = 1
+    group = None  # [total, last, faulted, last_line]
+
+    def begin(system):
+        if begun.get(system) != second_no:
+            used[system] = set()
+            begun[system] = second_no
+
+    def end_second():
+        nonlocal second, taken, second_no, group
+        if taken and cur is not None:
+            sats = [(k, k[1] in used.get(k[0], set())) for k in second]
+            for p in reversed(positions):
+                if p["sats"]:
+                    break
+                p["sats"] = list(sats)
+        second = {}
+        taken = False
+        second_no += 1
+        group = None
+
+    for raw in lines:
+        at = raw.rfind(b"$")
+        if at < 0:
+            continue
+        sentence = raw[at:].split(b"*", 1)[0].decode("latin-1")
+        if len(sentence) < 6 or sentence[1:3] not in TALKER_SYSTEM:
+            continue
+        talker, tag = sentence[1:3], sentence[3:6]
+        f = sentence.split(",")
+        if tag == "GGA":
+            if group is not None and not group[2]:
+                faults += 1
+            group = None
+            if cur is not None and len(f) == 15 and cur_time != "" and f[1] == cur_time and talker != cur_talker:
+                if talker == "GN":
+                    ok, n = decode_gga(f)
+                    faults += n
+                    if ok and to_float(f[2]) != 0 and to_float(f[4]) != 0:
+                        cur_talker = talker
+                continue
+            end_second()
+            cur_talker = talker
+            cur, cur_time = None, ""
+            if len(f) != 15:
+                continue
+            ok, n = decode_gga(f)
+            faults += n
+            if not ok:
+                continue
+            if to_float(f[2]) != 0 and to_float(f[4]) != 0:
+                cur = {"sats": []}
+                positions.append(cur)
+                cur_time = f[1]
+        elif tag == "GSV":
+            if cur is None:
+                continue
+            try:
+                if len(f) < 4:
+                    raise Fault("fields")
+                total, number, _ = to_int(f[1]), to_int(f[2]), to_int(f[3])
+                ts = TALKER_SYSTEM[talker]
+                sats = []
+                first = 4
+                while first + 4 <= len(f) and first <= 16:
+                    b = f[first:first + 4]
+                    first += 4
+                    if b == ["", "", "", ""]:
+                        continue
+                    prn = to_int(b[0])
+                    faults += float_fault(b[1]) + float_fault(b[2])
+                    snr = -1 if b[3] == "" else to_int(b[3])
+                    system = by_number(prn) if ts in (None, "G") else ts
+                    sats.append(((system, prn), snr))
+            except Fault:
+                faults += 1
+                if group is not None:
+                    group[2] = True
+                continue
+            if group is not None and sentence == group[3]:
+                pass  # repeated at once
+            else:
+                if group is not None and (number != group[1] + 1 or total != group[0]):
+                    if not group[2]:
+                        faults += 1
+                    group = None
+                if group is None:
+                    group = [total, number, False, sentence]
+                else:
+                    group[1] = number
+                    group[3] = sentence
+                if group[1] >= group[0]:
+                    group = None
+            taken = True
+            for key, snr in sats:
+                if key not in second or snr > second[key]:
+                    second[key] = snr
+        elif tag == "GSA":
+            if len(f) not in (18, 19):
+                continue
+            try:
+                numbers = [to_int(f[j]) for j in range(3, 15)]
+                system = ID_SYSTEM.get(to_int(f[18])) if len(f) == 19 else None
+            except Fault:
+                faults += 1
+                continue
+            if system is None:
+                system = TALKER_SYSTEM[talker]
+            numbered = system in (None, "G")
+            if system == "G":
+                for s in ("G", "S", "J"):
+                    begin(s)
+            elif system is not None:
+                begin(system)
+            for n in numbers:
+                if 0 < n < 1024:
+                    s = by_number(n) if numbered else system
+                    begin(s)
+                    used[s].add(n)
+        elif tag in ("RMC", "VTG"):
+            pass  # dates and speeds: not counted here
+    # the last second: a group cut by the end of the log is no fault
+    group = None
+    end_second()
+
+    per_system = {}
+    for p in positions:
+        for (system, _), in_use in p["sats"]:
+            total, used_count = per_system.get(system, (0, 0))
+            per_system[system] = (total + 1, used_count + (1 if in_use else 0))
+    return len(lines), len(positions), faults, per_system
+
+
+def main():
+    for name in sys.argv[1:]:
+        with open(name, "rb") as fh:
+            n_lines, n_pos, n_faults, per_system = count(fh.read())
+        systems = " ".join("%s:%d/%d" % (s, t, u) for s, (t, u) in sorted(per_system.items()))
+        print("%s\tlines %d\tpositions %d\tfaults %d\t%s" % (name, n_lines, n_pos, n_faults, systems))
+
+
+if __name__ == "__main__":
+    main()
