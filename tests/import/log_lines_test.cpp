@@ -120,6 +120,25 @@ TEST(LogLinesTest, AddKeepsLinesAsGiven) {
     EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"a\rb", "", "c"}));
 }
 
+// For today's receivers a Ctrl-Z ends only its line: binary frames between the
+// lines hold any byte.
+TEST(LogLinesTest, CtrlZEndsALineWhenItDoesNotEndTheFile) {
+    const std::string bytes = std::string("a\nb\x1a" "c\nd\x1a\x1a\x1a" "e\x1a\x1b\x1a\n\x1a", 16);
+    const std::vector<std::string> expected{"a", "b", "c", "d", "e"};
+    TLogLines lines;
+    lines.LoadFromBytes(bytes, false);
+    EXPECT_EQ(AllLines(lines), expected);
+    TempDir dir;
+    // Larger than the sixteen-byte steps of the search.
+    std::string big;
+    for (int i = 0; i < 100; ++i) big += "0123456789abcdefghij\x1a";
+    lines.LoadFromFile(dir.Write("z.log", bytes + big), false);
+    ASSERT_EQ(lines.Count(), 105);
+    const std::vector<std::string> all = AllLines(lines);
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 5), expected);
+    EXPECT_EQ(lines[104], "0123456789abcdefghij");
+}
+
 // A file much larger than one read, with the Ctrl-Z far from the start.
 TEST(LogLinesTest, LargeFileIsReadWholeUpToCtrlZ) {
     TempDir dir;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -353,6 +357,30 @@ TEST(GnssLoadTest, BinaryDataBetweenTheLinesBreaksNothing) {
             EXPECT_EQ(lines.Count(), 1);
         }
     }
+}
+
+// The loading pipeline passes the reading on to the line reader: a Ctrl-Z
+// inside the file ends the file only when read as of old.
+TEST(GnssLoadTest, CtrlZInsideTheFile) {
+    TScopedFormatSettings formats{TFormatSettings::German()};
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("velomar-ctrlz-" + std::to_string(::getpid()) + ".nmea");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << Gga("GP", 0) << "\r\n" << Gga("GP", 1) << "\r\n\x1a\xB5\x62\r\n" << Gga("GP", 2) << "\r\n";
+    }
+    for (bool modern : {true, false}) {
+        TLogLines lines;
+        TVelomarList tracks;
+        TRecordingProgress progress;
+        TImportOptions options;
+        options.ModernLogs = modern;
+        TLoadResult r = LoadLogFile(file.string(), lines, tracks, progress, options);
+        EXPECT_EQ(lines.Count(), modern ? 4 : 2) << modern;
+        EXPECT_EQ(tracks.Get(0)->Count(), modern ? 3 : 0) << modern;
+        EXPECT_EQ(r.Ok, modern);  // two lines are too few for a log
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,98 @@ INSTANTIATE_TEST_SUITE_P(RealLogs, RealLogTableTest, ::testing::ValuesIn(kRealLo
     return name;
 });
 
+// Read as today's receivers write: every NMEA log loads. Positions, faulty-line
+// entries and per system the satellite entries over all positions and how many
+// of them are in use were counted by tools/count_nmea.py, which reads the logs
+// by the same rules, written apart from the program (its output:
+//   tools/count_nmea.py tests/data/nmea/*).
+struct ModernLogCase {
+    const char* file;
+    int positions;
+    int faults;
+    const char* systems;  // letter:satellites/in use, letters in alphabetical order
+};
+
+const ModernLogCase kModernLogs[] = {
+    {"NmeaSampleData.txt", 4469, 0, "G:44477/32337 S:8938/1110"},
+    {"TrimbleR2SampleData.txt", 34, 0, "E:102/0 G:236/201 R:136/134"},
+    {"bu353s4.log", 25, 0, "G:276/169"},
+    {"garmin48.log", 7, 0, "G:77/35"},
+    {"gp-320fw-2019-04-07-coldboot.log", 2, 3, "G:16/8"},
+    {"holux-gm-210.log", 11, 0, "G:63/0"},
+    {"mt3339.log", 30, 0, "G:319/294 S:29/0"},
+    {"neo-m8n.log", 23, 0, "G:286/198 R:220/91"},
+    {"nmea+ms.txt", 30, 3, "G:106/57"},
+    {"st-teseo-liv3f.log", 29, 0, "G:290/215 R:284/231 S:93/0"},
+    {"triton400.log", 4, 0, "G:33/18"},
+    {"ublox-lea-5h.log", 18, 0, "G:216/118 S:5/0"},
+};
+
+class ModernLogTableTest : public RealLogsTest, public ::testing::WithParamInterface<ModernLogCase> {};
+
+TEST_P(ModernLogTableTest, LoadsWithEverySystem) {
+    const ModernLogCase& c = GetParam();
+    const fs::path file = DataDir() / "nmea" / c.file;
+    ASSERT_TRUE(test::DataFileExists(file.string()));
+    TLoadResult r = LoadLogFile(file.string(), lines, tracks, progress, TImportOptions{});
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(Track().Count(), c.positions);
+    EXPECT_EQ(progress.ErrorCount(), c.faults);
+    std::map<char, std::pair<int, int>> counts;
+    for (int i = 0; i < Track().Count(); ++i) {
+        const TSatellitList& sats = Track().Get(i)->Satellites;
+        for (int s = 0; s < sats.Count(); ++s) {
+            auto& [all, used] = counts[SystemLetter(sats.Get(s)->System)];
+            ++all;
+            used += sats.Get(s)->InUse ? 1 : 0;
+        }
+    }
+    std::string systems;
+    for (const auto& [letter, n] : counts) {
+        if (!systems.empty()) systems += ' ';
+        systems += std::string(1, letter) + ":" + std::to_string(n.first) + "/" + std::to_string(n.second);
+    }
+    EXPECT_EQ(systems, c.systems);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModernLogs, ModernLogTableTest, ::testing::ValuesIn(kModernLogs), [](const auto& info) {
+    std::string name;
+    for (char ch : std::string(info.param.file)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+// Every log of the folder is in one of the two tables.
+TEST_F(RealLogsTest, EveryNmeaLogIsCounted) {
+    std::set<std::string> counted;
+    for (const ModernLogCase& c : kModernLogs) counted.insert(c.file);
+    for (const auto& entry : fs::directory_iterator(DataDir() / "nmea")) {
+        EXPECT_EQ(counted.count(entry.path().filename().string()), 1u) << entry.path();
+    }
+}
+
+// The Trimble R2 writes one GSV group over three talkers and GSA without system
+// ID: satellites by system, in use by their numbers.
+TEST_F(RealLogsTest, TrimbleGroupOverThreeTalkers) {
+    TLoadResult r = LoadLogFile((DataDir() / "nmea" / "TrimbleR2SampleData.txt").string(), lines, tracks, progress,
+                                TImportOptions{});
+    ASSERT_TRUE(r.Ok) << r.Message;
+    const TGPSPos& p = *Track().Get(0);
+    // $GNGGA,235647.00,3403.47162394,N,11711.80927093,W,5,10,1.2,403.600,M,-32.133,M,1.0,0000
+    EXPECT_NEAR(p.Lat, 34 + 3.47162394 / 60, 1e-12);
+    EXPECT_NEAR(p.Lon, -(117 + 11.80927093 / 60), 1e-12);
+    EXPECT_EQ(p.Quality, 5.0);
+    EXPECT_EQ(p.Date, EncodeDate(2017, 12, 20));
+    EXPECT_NEAR(p.Speed, 0.01, 1e-12);  // the VTG's km/h (10 fields)
+    EXPECT_EQ(p.SatsInView, 13);
+    std::string sats;
+    for (int i = 0; i < p.Satellites.Count(); ++i) {
+        const TSatellit* s = p.Satellites.Get(i);
+        sats += std::string(sats.empty() ? "" : " ") + SystemLetter(s->System) + std::to_string(s->PRN) +
+                (s->InUse ? "*" : "");
+    }
+    EXPECT_EQ(sats, "G26* G9* G3* G23* G16* G7* R73* R74* R72* R71* E19 E1 E4");
+}
+
 // Whatever lies in the data folder, pictures included, loads or fails with a message.
 TEST_F(RealLogsTest, EveryFileLoadsOrFailsCleanly) {
     int files = 0, loaded = 0;
@@ -139,6 +233,33 @@ TEST_F(RealLogsTest, DriveFarFromTheZeroMeridianMeasuresLikeTheGreatCircle) {
     ASSERT_TRUE(LoadNmea("NmeaSampleData.txt").Ok);
     EXPECT_EQ(Track().Count(), 4469);
     EXPECT_NEAR(Track().TotalDistance(), 137.526, 0.01 * 137.526);
+}
+
+// The same read as today's receivers write: every log loads, any other file
+// (pictures, calibrations) loads or fails with a message.
+TEST_F(RealLogsTest, EveryFileLoadsOrFailsCleanlyAsTodaysReceivers) {
+    int logs = 0, loaded = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(DataDir())) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::string folder = entry.path().parent_path().filename().string();
+        const bool log = folder == "nmea" || folder == "gpsu";
+        logs += log ? 1 : 0;
+        TLoadResult r;
+        ASSERT_NO_THROW(r = LoadLogFile(entry.path().string(), lines, tracks, progress, TImportOptions{}));
+        loaded += log && r.Ok ? 1 : 0;
+        if (log) {
+            EXPECT_TRUE(r.Ok) << r.Message;
+        } else if (!r.Ok) {
+            EXPECT_TRUE(r.Message == "Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen." ||
+                        r.Message == "Logfile laden: Dateiformat konnte nicht ermittelt werden." ||
+                        r.Message == "Es wurden keine verwertbaren Daten gefunden." ||
+                        r.Message.rfind("Fehler beim lesen ", 0) == 0)
+                << r.Message;
+        }
+    }
+    EXPECT_GE(logs, 17);
+    EXPECT_EQ(loaded, logs);
 }
 
 // A clean SiRF IV log from New Zealand: south and east, satellites from complete GSV groups.

@@ -90,6 +90,37 @@ TEST_P(DetectTest, Format) {
 INSTANTIATE_TEST_SUITE_P(ScanFileType, DetectTest, ::testing::ValuesIn(DetectCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Read as today's receivers write, a GGA of any satellite talker makes a log
+// NMEA, from the line's last "$" on; the other formats are found as before.
+TEST(ScanFileTypeTest, TodaysReceiversAnyTalker) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        TLogFormat format;
+    };
+    const std::string gn = "$GNGGA,104550.00,4807.03830,N,01131.00000,E,1,08,1.01,499.6,M,48.0,M,,";
+    const std::vector<Case> cases = {
+        {"GN", After(3, gn), TLogFormat::NMEA},
+        {"GL on line 100", After(100, "$GLGGA,1"), TLogFormat::NMEA},
+        {"GA on line 101", After(101, "$GAGGA,1"), TLogFormat::Unknown},
+        {"BD", After(3, "$BDGGA,1"), TLogFormat::NMEA},
+        {"GB, GQ, GI", {"$GBGGA", "$GQGGA", "$GIGGA"}, TLogFormat::NMEA},
+        {"GP as before", After(3, kGga), TLogFormat::NMEA},
+        {"binary data before", After(3, "\xB5\x62\x01\x07*$" + gn.substr(1)), TLogFormat::NMEA},
+        {"run into another sentence", After(3, "$GPGSV,3,1,12" + kGga), TLogFormat::NMEA},
+        {"GGA before the last $", After(3, gn + "$GPRMC,1"), TLogFormat::Unknown},
+        {"unknown talker", After(3, "$IIGGA,1"), TLogFormat::Unknown},
+        {"proprietary", After(3, "$PGGA,1,2"), TLogFormat::Unknown},
+        {"too short", {"$GNGG", "x", "y"}, TLogFormat::Unknown},
+        {"GPSU", {"H  SOFTWARE NAME & VERSION", "I  GPSU 4.30 01 FREEWARE VERSION", "x"}, TLogFormat::GPSU},
+        {"PocketGPS", {kPocketHeader, kPocketRecord, kPocketRecord}, TLogFormat::PocketGPS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScanFileType(Lines(c.lines), TImportOptions{}), c.format);
+    }
+}
+
 // Blank lines are gone after reading, so "line 1" is the second non-empty line of the file.
 TEST(ScanFileTypeTest, GpsuWithBlankSecondLineInTheFile) {
     TLogLines lines;
