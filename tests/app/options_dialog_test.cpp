@@ -141,6 +141,50 @@ TEST(OptionsDialog, SettersAndGetters) {
     EXPECT_DOUBLE_EQ(d.GeoidUserKorrVal(), -48.0);
 }
 
+// The reading of today's receivers' logs: one check box in the free band between
+// the profile options and the buttons; the dialog keeps its size and places.
+TEST(OptionsDialog, ModernLogsCheckBox) {
+    TfrmOptionen d;
+    ASSERT_EQ(d.findChild<QCheckBox*>(QStringLiteral("cbModernLogs")), d.cbModernLogs);
+    EXPECT_EQ(d.panOptImport->objectName(), QStringLiteral("panOptImport"));
+    EXPECT_EQ(d.panOptImport->parentWidget(), &d);
+    EXPECT_EQ(d.panOptImport->geometry(), QRect(0, 161, 576, 25));
+    EXPECT_EQ(d.panOptImport->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(d.cbModernLogs->parentWidget(), d.panOptImport);
+    EXPECT_EQ(d.cbModernLogs->pos(), QPoint(12, 4));
+    EXPECT_EQ(d.cbModernLogs->text(),
+              QStringLiteral("Logs aktueller Empfänger lesen (alle Satellitensysteme, GPSU-Kopfangaben)"));
+    // Whole, inside its band, clear of the panels around it.
+    EXPECT_GE(d.cbModernLogs->width(), d.cbModernLogs->sizeHint().width());
+    EXPECT_LE(d.cbModernLogs->geometry().right(), 575);
+    EXPECT_LE(d.cbModernLogs->geometry().bottom(), 24);
+    EXPECT_EQ(d.panOptProfil->geometry().bottom() + 1, d.panOptImport->geometry().top());
+    EXPECT_EQ(d.panOptImport->geometry().bottom() + 1, d.Panel2->geometry().top());
+    EXPECT_EQ(d.size(), QSize(576, 227));
+
+    EXPECT_TRUE(d.ModernLogs());  // on at the first start
+    d.SetModernLogs(false);
+    EXPECT_FALSE(d.cbModernLogs->isChecked());
+    EXPECT_FALSE(d.ModernLogs());
+    d.cbModernLogs->click();
+    EXPECT_TRUE(d.ModernLogs());
+
+    // Tab goes from the invalid-positions switch to it, then to OK.
+    TFakeDialogs dialogs;
+    TScopedDialogs scope(dialogs);
+    dialogs.OnModal = [&](QDialog&) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.cbUseInvalid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.cbUseInvalid, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.cbModernLogs);
+        QTest::keyClick(d.cbModernLogs, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.pbOk);
+        d.pbCancelClick();
+    };
+    EXPECT_EQ(d.ShowModal(), TModalResult::Cancel);
+}
+
 TEST(OptionsDialog, GeoidSwitchOffDisablesTheValueField) {
     TfrmOptionen d;
     d.SetGeoidUserKorrJN(false);

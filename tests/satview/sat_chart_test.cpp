@@ -233,6 +233,90 @@ TEST_F(ChartPictureTest, EverySatelliteOfTheList) {
     EXPECT_EQ(surface.pixel(43, 100), 0xFF007F00u);
 }
 
+// ---- satellite systems ----
+
+TSatellit SystemSat(TGnssSystem system, int prn) {
+    TSatellit s;
+    s.System = system;
+    s.PRN = prn;
+    s.Elevation = 45;
+    s.Azimuth = 90;
+    s.SNR = 30;
+    return s;
+}
+
+TEST(SatelliteLabel, LetterBeforeTheNumberWhenTheLogToldTheSystem) {
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::None, 17)), QStringLiteral("17"));
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::GPS, 17)), QStringLiteral("G17"));
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::GLONASS, 66)), QStringLiteral("R66"));
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::Galileo, 5)), QStringLiteral("E5"));
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::BeiDou, 19)), QStringLiteral("C19"));
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::QZSS, 193)), QStringLiteral("J193"));
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::NavIC, 3)), QStringLiteral("I3"));
+    EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::SBAS, 46)), QStringLiteral("S46"));
+}
+
+TEST(LegendSystems, EachSystemOnceInTheOrderOfTheSystems) {
+    EXPECT_TRUE(LegendSystems(nullptr).empty());
+    TSatellitList sats;
+    EXPECT_TRUE(LegendSystems(&sats).empty());
+    sats.Add(SystemSat(TGnssSystem::None, 3));
+    EXPECT_TRUE(LegendSystems(&sats).empty());  // read GPS-only: no legend
+    for (TGnssSystem s : {TGnssSystem::SBAS, TGnssSystem::Galileo, TGnssSystem::GPS, TGnssSystem::Galileo}) {
+        sats.Add(SystemSat(s, 1));
+    }
+    EXPECT_EQ(LegendSystems(&sats),
+              (std::vector<TGnssSystem>{TGnssSystem::GPS, TGnssSystem::Galileo, TGnssSystem::SBAS}));
+}
+
+// Corners first, a second line in each after four entries; text 30 wide, lines
+// 10 apart rising 8 above their baseline, on a 200-pixel chart.
+TEST(LegendOrigin, CornersOutsideTheHorizon) {
+    struct Case {
+        int slot;
+        double x, y;
+    };
+    const Case cases[] = {
+        {0, 2, 10}, {1, 168, 10}, {2, 2, 196}, {3, 168, 196}, {4, 2, 20}, {5, 168, 20}, {6, 2, 186}, {7, 168, 186},
+    };
+    for (const Case& c : cases) {
+        const TSkyPoint o = LegendOrigin(c.slot, 30, 10, 8, 200, 200);
+        EXPECT_DOUBLE_EQ(o.X, c.x) << c.slot;
+        EXPECT_DOUBLE_EQ(o.Y, c.y) << c.slot;
+    }
+}
+
+// The legend's text darkens the corners; a log read GPS-only draws none.
+TEST_F(ChartPictureTest, LegendInTheCornersOnlyForSystems) {
+    auto darkPixels = [](const QImage& image, QRect area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) dark += Brightness(image.pixel(x, y)) < 300 ? 1 : 0;
+        }
+        return dark;
+    };
+    const QRect topLeft(0, 0, 30, 12), topRight(170, 0, 30, 12), bottomLeft(0, 186, 30, 14);
+    TSatellitList sats;
+    sats.Add(SystemSat(TGnssSystem::None, 4));
+    QImage surface;
+    DrawSkyChart(surface, 200, 200, Plain(0xFFFFFFFF), &sats);
+    EXPECT_EQ(darkPixels(surface, topLeft), 0);
+    EXPECT_EQ(darkPixels(surface, topRight), 0);
+
+    sats.Clear();
+    sats.Add(SystemSat(TGnssSystem::GPS, 4));
+    TSatellit west = SystemSat(TGnssSystem::GLONASS, 6);
+    west.Azimuth = 270;
+    sats.Add(west);
+    DrawSkyChart(surface, 200, 200, Plain(0xFFFFFFFF), &sats);
+    EXPECT_GT(darkPixels(surface, topLeft), 10);
+    EXPECT_GT(darkPixels(surface, topRight), 10);
+    EXPECT_EQ(darkPixels(surface, bottomLeft), 0);  // two systems, two corners
+    // The satellites' discs and their colour are as before (left of their labels).
+    EXPECT_EQ(surface.pixel(142, 100), SignalColour(30));
+    EXPECT_EQ(surface.pixel(42, 100), SignalColour(30));
+}
+
 int g_qtWarnings = 0;
 void CountQtWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type != QtDebugMsg && type != QtInfoMsg) ++g_qtWarnings;
