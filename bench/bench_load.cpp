@@ -22,29 +22,43 @@ double PeakRssMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_LoadLogFile(benchmark::State& state) {
-    const std::string& log = BenchLog();
+// Loads Log as the viewer does, read as of old (Modern false) or as today's receivers write.
+void LoadLog(benchmark::State& state, const std::string& log, bool modern) {
     if (log.empty()) {
         state.SkipWithError("no benchmark log (python3 and the generator are needed)");
         return;
     }
+    velomar::TImportOptions options;
+    options.ModernLogs = modern;
     const auto bytes = static_cast<std::int64_t>(fs::file_size(log));
-    int positions = 0;
+    int positions = 0, satellites = 0;
     for (auto _ : state) {
         velomar::TLogLines lines;
         velomar::TVelomarList tracks;
         velomar::TSilentProgress progress;
-        velomar::TLoadResult result = velomar::LoadLogFile(log, lines, tracks, progress);
+        velomar::TLoadResult result = velomar::LoadLogFile(log, lines, tracks, progress, options);
         if (!result.Ok) state.SkipWithError("the benchmark log did not load");
         positions = tracks.Get(0)->Count();
+        satellites = positions > 0 ? tracks.Get(0)->Get(positions / 2)->Satellites.Count() : 0;
         benchmark::DoNotOptimize(positions);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["positions"] = positions;
+    state.counters["satellites"] = satellites;  // of the middle position
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_rss_MB"] = PeakRssMB();
 }
+
+// The GPS-only log, read as of old and as today's receivers write; the log of
+// four systems as today's receivers write (its bytes per second should match).
+void BM_LoadLogFile(benchmark::State& state) { LoadLog(state, BenchLog(), false); }
 BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LoadLogFileModern(benchmark::State& state) { LoadLog(state, BenchLog(), true); }
+BENCHMARK(BM_LoadLogFileModern)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LoadGnssLogFile(benchmark::State& state) { LoadLog(state, BenchGnssLog(), true); }
+BENCHMARK(BM_LoadGnssLogFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReadLines(benchmark::State& state) {
     const std::string& log = BenchLog();
@@ -61,23 +75,32 @@ void BM_ReadLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
 
-void BM_ImportNMEA(benchmark::State& state) {
-    const std::string& log = BenchLog();
+void ImportNmea(benchmark::State& state, const std::string& log, bool modern) {
     if (log.empty()) {
         state.SkipWithError("no benchmark log");
         return;
     }
+    velomar::TImportOptions options;
+    options.ModernLogs = modern;
     velomar::TLogLines lines;
-    lines.LoadFromFile(log);
+    lines.LoadFromFile(log, !modern);
     for (auto _ : state) {
         velomar::TGPSPosList track;
-        velomar::TImportNMEA importer;
+        velomar::TImportNMEA importer(options);
         importer.Import(lines, track);
         benchmark::DoNotOptimize(track.Count());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(log)));
 }
+
+void BM_ImportNMEA(benchmark::State& state) { ImportNmea(state, BenchLog(), false); }
 BENCHMARK(BM_ImportNMEA)->Unit(benchmark::kMillisecond);
+
+void BM_ImportNMEAModern(benchmark::State& state) { ImportNmea(state, BenchLog(), true); }
+BENCHMARK(BM_ImportNMEAModern)->Unit(benchmark::kMillisecond);
+
+void BM_ImportGnssNMEA(benchmark::State& state) { ImportNmea(state, BenchGnssLog(), true); }
+BENCHMARK(BM_ImportGnssNMEA)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,15 @@
-// Feeds arbitrary bytes through the loading pipeline as if they were a log file.
+// Feeds arbitrary bytes through the loading pipeline as if they were a log file,
+// read both as of old (GPS-only) and as today's receivers write.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
+#include "import/string_op.h"
+#include "track/gnss_system.h"
 
 namespace {
 
@@ -31,22 +36,69 @@ private:
     int errors_ = 0;
 };
 
-}  // namespace
+// The most GSV lines that stand between two position sentences: no position
+// may get satellites from more messages than that (a GSV group never reaches
+// past the next position sentence). Read with every talker, a GGA of the same
+// time as the one before may be the same second written by another talker.
+int MostGsvLinesBetweenPositions(const velomar::TLogLines& lines, bool modern) {
+    int most = 0, run = 0;
+    std::string_view lastTime;
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::string_view sentence = lines[i];
+        if (modern) sentence = velomar::TImportNMEA::StripChecksum(velomar::NmeaSentenceOf(sentence));
+        const bool known = modern ? sentence.size() >= 6 && velomar::IsGnssTalker(sentence.substr(1, 2))
+                                  : velomar::StartsWith(sentence, "$GP");
+        if (!known || sentence.size() < 6) continue;
+        const std::string_view tag = sentence.substr(3, 3);
+        if (tag == "GGA") {
+            const std::string_view rest = sentence.substr(std::min<std::size_t>(sentence.size(), 7));
+            const std::string_view time = rest.substr(0, rest.find(','));
+            if (!modern || time.empty() || time != lastTime) run = 0;
+            lastTime = time;
+        } else if (tag == "GSV") {
+            most = std::max(most, ++run);
+        }
+    }
+    return most;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void LoadAs(const std::string& bytes, bool modern) {
+    velomar::TImportOptions options;
+    options.ModernLogs = modern;
     velomar::TLogLines lines;
-    lines.LoadFromBytes(std::string(reinterpret_cast<const char*>(data), size));
+    lines.LoadFromBytes(bytes, !modern);
+    const int mostGsv = MostGsvLinesBetweenPositions(lines, modern);
     velomar::TVelomarList tracks;
     TCheckingProgress progress;
-    velomar::ImportLogLines(lines, *tracks.AddTrack(), progress);
+    velomar::ImportLogLines(lines, *tracks.AddTrack(), progress, options);
     const velomar::TGPSPosList& track = *tracks.Get(0);
     // Every position is reachable, and the running distance never falls.
     for (int i = 1; i < track.Count(); ++i) {
         if (!(track.Get(i)->DistTotal >= track.Get(i - 1)->DistTotal) && track.Get(i)->DistTotal == track.Get(i)->DistTotal)
             __builtin_trap();
     }
+    // Four satellites a message at most. Read as of old, the satellites of a
+    // failed group join the next one, so the bound holds when nothing failed.
+    if (modern || progress.ErrorCount() == 0) {
+        for (int i = 0; i < track.Count(); ++i) {
+            const velomar::TSatellitList& sats = track.Get(i)->Satellites;
+            if (sats.Count() > 4 * mostGsv) __builtin_trap();
+            for (int s = 0; s < sats.Count(); ++s) {
+                // A system exactly when the log is read with every system.
+                if ((sats.Get(s)->System != velomar::TGnssSystem::None) != modern) __builtin_trap();
+            }
+        }
+    }
     double min = 0, max = 0;
     track.MinMax(velomar::vk::Height, min, max);
     (void)track.Duration();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    LoadAs(bytes, false);
+    LoadAs(bytes, true);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "import/import_nmea.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/convert.h"
 #include "platform/date_time.h"
@@ -27,8 +28,9 @@ TImportNMEA::TImportNMEA(const TImportOptions& options)
     : TImporter(options), decimalSeparator_(FormatSettings().DecimalSeparator) {}
 
 std::string_view NmeaSentenceOf(std::string_view line) {
-    const std::size_t start = line.rfind('$');
-    return start == std::string_view::npos ? std::string_view() : line.substr(start);
+    if (line.empty()) return {};
+    const void* start = ::memrchr(line.data(), '$', line.size());
+    return start == nullptr ? std::string_view() : line.substr(static_cast<std::size_t>(static_cast<const char*>(start) - line.data()));
 }
 
 std::string_view TImportNMEA::StripChecksum(std::string_view line) {
@@ -54,6 +56,13 @@ void TImportNMEA::ReportFault(const std::string& message) {
 
 double TImportNMEA::ToFloat(std::string_view text) {
     if (text.empty()) return 0;
+    // Most number fields (elevations, azimuths, counts) are a few plain digits.
+    if (text.size() <= 9) {
+        std::int32_t whole = 0;
+        std::size_t i = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
+        if (i == text.size()) return whole;
+    }
     double value = 0;
     if (TryLogTextToFloat(text, value, decimalSeparator_)) return value;
     ReportFault(NotALogFloatMessage(text, decimalSeparator_), text);
@@ -106,6 +115,7 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     second_.Clear();
     used_.Clear();
     gsvGroups_.Clear();
+    tooManyReported_ = false;
     curTalker_ = {};
     curTime_.clear();
     const bool modern = importOptions_.ModernLogs;
@@ -161,6 +171,10 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
 
 TGPSPos* TImportNMEA::ParseGGA(std::string_view line) {
     if (StringOp.Split(line, "", ",", fields_) != 15) return nullptr;
+    return AddGgaPosition(line);
+}
+
+TGPSPos* TImportNMEA::AddGgaPosition(std::string_view line) {
     TGPSPos p;
     p.Speed = 0;
     p.SatsInView = CurSatsInView;

@@ -21,6 +21,9 @@ namespace velomar {
 // The report of a GSV group that the next position sentence cut short.
 inline constexpr std::string_view kGsvGroupIncomplete = "GSV-Gruppe unvollst\xE4ndig";
 
+// The report of a second whose GSV messages list more satellites than a sky holds.
+inline constexpr std::string_view kTooManySatellites = "Zu viele Satelliten in einer Sekunde";
+
 // The sentence of a log line as today's receivers are read: from the line's
 // last "$" on (binary data or the rest of a broken sentence may stand before
 // it); empty when the line has no "$".
@@ -68,6 +71,8 @@ private:
     // The next GSV message after LastGsvLine; empty at the end of the lines or
     // at a position sentence (then Cut is set and LastGsvLine stays before it).
     std::string_view NextGsvLine(bool& cut);
+    // ParseGGA with the line split into fields_ already.
+    TGPSPos* AddGgaPosition(std::string_view line);
     // Decodes the GGA fields of fields_ into P; false when a failure was reported.
     bool DecodeGGA(std::string_view line, TGPSPos& p);
 
@@ -100,6 +105,7 @@ private:
     TSecondSatellites second_;
     TUsedSatellites used_;
     TGsvGroups gsvGroups_;
+    bool tooManyReported_ = false;
     std::string_view curTalker_;  // the talker and time text of the GGA that made Cur
     std::string curTime_;
 };

@@ -70,9 +70,8 @@ void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, T
         return;
     }
     EndSecond(cur);
-    cur = ParseGGA(line);
+    cur = count == 15 ? AddGgaPosition(line) : nullptr;
     curTalker_ = talker;
-    // ParseGGA split the same line: fields_ still holds its fields.
     if (cur != nullptr) {
         curTime_.assign(fields_[1]);
     } else {
@@ -109,7 +108,12 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
         const std::string_view broken = gsvGroups_.Take(total, number, line);
         if (!broken.empty()) ReportFault(kGsvGroupIncomplete, broken);
         second_.TakeMessage(talkerSystem, number, inView);
-        for (int i = 0; i < satCount; ++i) second_.Add(sats[static_cast<std::size_t>(i)]);
+        bool all = true;
+        for (int i = 0; i < satCount; ++i) all = second_.Add(sats[static_cast<std::size_t>(i)]) && all;
+        if (!all && !tooManyReported_) {
+            ReportFault(kTooManySatellites, line);
+            tooManyReported_ = true;
+        }
     } catch (const EVelomarError& e) {
         ReportFault(e.what(), line);
         gsvGroups_.Fault();
@@ -136,16 +140,19 @@ void TImportNMEA::ParseGsaGnss(std::string_view line, std::string_view talker) {
 
 void TImportNMEA::EndSecond(TGPSPos* cur) {
     if (second_.Taken() && cur != nullptr) {
-        TSatellitList& sats = second_.Satellites();
+        std::vector<TSatellit>& sats = second_.Satellites();
         used_.Mark(sats);
         const std::int32_t inView = second_.InView();
         CurSatsInView = inView;
         cur->SatsInView = inView;
-        Track->SetTailSatellites(sats);
+        // The collection of the GPS-only reading carries the second over.
+        SatCollection.Assign(sats.data(), static_cast<int>(sats.size()));
+        Track->SetTailSatellites(SatCollection);
     }
     second_.Clear();
     used_.NextSecond();
     gsvGroups_.Clear();
+    tooManyReported_ = false;
 }
 
 }  // namespace velomar

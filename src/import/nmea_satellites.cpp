@@ -6,10 +6,19 @@ namespace velomar {
 
 // ---- TSecondSatellites ----
 
+static_assert(TSecondSatellites::kMost * 2 == 2048, "the hash below takes eleven bits");
+
+TSecondSatellites::TSecondSatellites() : slots_(kSlots) { sats_.reserve(64); }
+
 void TSecondSatellites::Clear() {
-    sats_.Clear();
+    sats_.clear();
     declared_.fill(0);
     taken_ = false;
+    if (++second_ == 0) {
+        // After four billion seconds the stamps begin again.
+        std::fill(slots_.begin(), slots_.end(), TSlot{});
+        second_ = 1;
+    }
 }
 
 void TSecondSatellites::TakeMessage(TGnssSystem talker, std::int32_t number, std::int32_t inView) {
@@ -19,66 +28,69 @@ void TSecondSatellites::TakeMessage(TGnssSystem talker, std::int32_t number, std
     declared = std::max(declared, inView);
 }
 
-void TSecondSatellites::Add(const TSatellit& sat) {
-    for (int i = 0; i < sats_.Count(); ++i) {
-        const TSatellit* seen = sats_.Get(i);
-        if (seen->PRN != sat.PRN || seen->System != sat.System) continue;
-        if (sat.SNR > seen->SNR) sats_.Edit(i)->SNR = sat.SNR;
-        return;
+bool TSecondSatellites::Add(const TSatellit& sat) {
+    const std::uint64_t key = (std::uint64_t{static_cast<std::uint8_t>(sat.System)} << 32) |
+                              static_cast<std::uint32_t>(sat.PRN);
+    // Knuth's multiplicative hash; the table is never more than half full.
+    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) & (kSlots - 1);
+    while (slots_[at].Second == second_) {
+        if (slots_[at].Key == key) {
+            TSatellit& seen = sats_[static_cast<std::size_t>(slots_[at].Index)];
+            if (sat.SNR > seen.SNR) seen.SNR = sat.SNR;
+            return true;
+        }
+        at = (at + 1) & (kSlots - 1);
     }
-    sats_.Add(sat);
+    if (sats_.size() >= static_cast<std::size_t>(kMost)) return false;
+    slots_[at] = TSlot{key, second_, static_cast<std::int32_t>(sats_.size())};
+    sats_.push_back(sat);
+    return true;
 }
 
 std::int32_t TSecondSatellites::InView() const {
     std::int64_t sum = 0;
     for (std::int32_t declared : declared_) sum += declared;
     sum = std::min<std::int64_t>(sum, INT32_MAX);
-    return std::max(static_cast<std::int32_t>(sum), sats_.Count());
+    return std::max(static_cast<std::int32_t>(sum), static_cast<std::int32_t>(sats_.size()));
 }
 
 // ---- TUsedSatellites ----
 
 void TUsedSatellites::Clear() {
-    for (auto& list : used_) list.reset();
+    for (auto& list : listed_) list.fill(0);
     begun_.fill(0);
     second_ = 1;
 }
 
-void TUsedSatellites::Begin(TGnssSystem system) {
-    const auto s = static_cast<std::size_t>(system);
-    if (begun_[s] == second_) return;
-    used_[s].reset();
-    begun_[s] = second_;
-}
+void TUsedSatellites::Begin(TGnssSystem system) { begun_[static_cast<std::size_t>(system)] = second_; }
 
 void TUsedSatellites::TakeGsa(TGnssSystem system, const std::array<std::int32_t, 12>& numbers) {
+    if (second_ == 0) Clear();  // four billion seconds later the stamps begin again
     const bool gpsNumbered = system == TGnssSystem::None || system == TGnssSystem::GPS;
     if (system == TGnssSystem::GPS) {
         // A GPS sentence speaks for the systems numbered within GPS's ranges.
-        Begin(TGnssSystem::GPS);
-        Begin(TGnssSystem::SBAS);
-        Begin(TGnssSystem::QZSS);
-    } else if (system != TGnssSystem::None) {
+        for (TGnssSystem s : {TGnssSystem::GPS, TGnssSystem::SBAS, TGnssSystem::QZSS}) {
+            if (begun_[static_cast<std::size_t>(s)] != second_) Begin(s);
+        }
+    } else if (system != TGnssSystem::None && begun_[static_cast<std::size_t>(system)] != second_) {
         Begin(system);
     }
     for (std::int32_t number : numbers) {
         if (number <= 0 || number >= kNumbers) continue;
-        const TGnssSystem of = gpsNumbered ? SystemOfNmeaNumber(number) : system;
-        Begin(of);
-        used_[static_cast<std::size_t>(of)].set(static_cast<std::size_t>(number));
+        const auto of = static_cast<std::size_t>(gpsNumbered ? SystemOfNmeaNumber(number) : system);
+        begun_[of] = second_;
+        listed_[of][static_cast<std::size_t>(number)] = second_;
     }
 }
 
 bool TUsedSatellites::IsUsed(TGnssSystem system, std::int32_t number) const {
     if (number <= 0 || number >= kNumbers) return false;
-    return used_[static_cast<std::size_t>(system)].test(static_cast<std::size_t>(number));
+    const auto s = static_cast<std::size_t>(system);
+    return begun_[s] != 0 && listed_[s][static_cast<std::size_t>(number)] == begun_[s];
 }
 
-void TUsedSatellites::Mark(TSatellitList& sats) const {
-    for (int i = 0; i < sats.Count(); ++i) {
-        TSatellit* sat = sats.Edit(i);
-        sat->InUse = IsUsed(sat->System, sat->PRN);
-    }
+void TUsedSatellites::Mark(std::vector<TSatellit>& sats) const {
+    for (TSatellit& sat : sats) sat.InUse = IsUsed(sat.System, sat.PRN);
 }
 
 // ---- TGsvGroups ----

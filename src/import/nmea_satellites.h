@@ -4,9 +4,9 @@
 // used for the fix, and whether the GSV message groups came complete.
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "track/gnss_system.h"
 #include "track/gps.h"
@@ -16,6 +16,11 @@ namespace velomar {
 // The satellites of one second, of every talker and signal, each satellite once.
 class TSecondSatellites {
 public:
+    // More satellites than all systems have in the sky at once: a second that
+    // lists more is no receiver's.
+    static constexpr int kMost = 1024;
+
+    TSecondSatellites();
     // Starts an empty second; keeps the memory.
     void Clear();
     // Whether a GSV message was taken since Clear.
@@ -24,17 +29,31 @@ public:
     // a group's first message (Number 1) declares InView satellites.
     void TakeMessage(TGnssSystem talker, std::int32_t number, std::int32_t inView);
     // A satellite seen before in this second (same system and number, on
-    // another signal) keeps its place and takes the stronger SNR.
-    void Add(const TSatellit& sat);
+    // another signal) keeps its place and takes the stronger SNR. False when
+    // the second holds kMost satellites already and this one is left out.
+    bool Add(const TSatellit& sat);
 
-    TSatellitList& Satellites() { return sats_; }
+    // In the order first seen.
+    std::vector<TSatellit>& Satellites() { return sats_; }
+    const std::vector<TSatellit>& Satellites() const { return sats_; }
     // The satellites in view: what the groups' first messages declared, talker
     // by talker (of several signals of one talker the largest), but never fewer
     // than were listed.
     std::int32_t InView() const;
 
 private:
-    TSatellitList sats_;
+    // Where each satellite of the second stands in sats_: open addressing over
+    // the key system and number; a slot counts only in the second it was set.
+    struct TSlot {
+        std::uint64_t Key = 0;
+        std::uint32_t Second = 0;
+        std::int32_t Index = 0;
+    };
+    static constexpr std::size_t kSlots = 2 * kMost;
+
+    std::vector<TSatellit> sats_;
+    std::vector<TSlot> slots_;
+    std::uint32_t second_ = 1;
     std::array<std::int32_t, kGnssSystemCount> declared_{};
     bool taken_ = false;
 };
@@ -54,15 +73,17 @@ public:
     // numbers ride in those sentences).
     void TakeGsa(TGnssSystem system, const std::array<std::int32_t, 12>& numbers);
     bool IsUsed(TGnssSystem system, std::int32_t number) const;
-    // Sets InUse of every satellite of the list by its system's list.
-    void Mark(TSatellitList& sats) const;
+    // Sets InUse of every satellite by its system's list.
+    void Mark(std::vector<TSatellit>& sats) const;
 
 private:
     static constexpr std::int32_t kNumbers = 1024;  // satellite numbers 1 to 1023
     void Begin(TGnssSystem system);
 
-    std::array<std::bitset<kNumbers>, kGnssSystemCount> used_{};
-    std::array<std::uint32_t, kGnssSystemCount> begun_{};  // the second a list was begun in
+    // A number is in a system's list when it was listed in the second the
+    // list was begun in: beginning a list anew costs nothing.
+    std::array<std::array<std::uint32_t, kNumbers>, kGnssSystemCount> listed_{};
+    std::array<std::uint32_t, kGnssSystemCount> begun_{};  // the second a list was begun in, 0 never
     std::uint32_t second_ = 1;
 };
 

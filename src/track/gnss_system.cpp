@@ -44,34 +44,6 @@ TGnssSystem SystemOfLetter(char letter) {
     return TGnssSystem::None;
 }
 
-TGnssSystem SystemOfTalker(std::string_view talker) {
-    if (talker.size() != 2) return TGnssSystem::None;
-    const char a = talker[0], b = talker[1];
-    if (a == 'G') {
-        switch (b) {
-        case 'P': return TGnssSystem::GPS;
-        case 'L': return TGnssSystem::GLONASS;
-        case 'A': return TGnssSystem::Galileo;
-        case 'B': return TGnssSystem::BeiDou;
-        case 'Q': return TGnssSystem::QZSS;
-        case 'I': return TGnssSystem::NavIC;
-        default: return TGnssSystem::None;
-        }
-    }
-    return a == 'B' && b == 'D' ? TGnssSystem::BeiDou : TGnssSystem::None;
-}
-
-bool IsGnssTalker(std::string_view talker) {
-    return talker == "GN" || SystemOfTalker(talker) != TGnssSystem::None;
-}
-
-TGnssSystem SystemOfNmeaNumber(std::int32_t number) {
-    if (number >= 33 && number <= 64) return TGnssSystem::SBAS;
-    if (number >= 65 && number <= 96) return TGnssSystem::GLONASS;
-    if (number >= 193 && number <= 202) return TGnssSystem::QZSS;
-    return TGnssSystem::GPS;
-}
-
 TGnssSystem SystemOfNmeaId(std::int32_t id) {
     return id >= 1 && id <= 6 ? static_cast<TGnssSystem>(id) : TGnssSystem::None;
 }

@@ -21,14 +21,36 @@ TGnssSystem SystemOfLetter(char letter);
 
 // The system whose satellites a talker reports: GP GPS, GL GLONASS, GA Galileo,
 // GB and BD BeiDou, GQ QZSS, GI NavIC. None for GN (several systems) and any
-// other talker.
-TGnssSystem SystemOfTalker(std::string_view talker);
+// other talker. (Inline: asked for every line of a log.)
+inline TGnssSystem SystemOfTalker(std::string_view talker) {
+    if (talker.size() != 2) return TGnssSystem::None;
+    if (talker[0] == 'G') {
+        switch (talker[1]) {
+        case 'P': return TGnssSystem::GPS;
+        case 'L': return TGnssSystem::GLONASS;
+        case 'A': return TGnssSystem::Galileo;
+        case 'B': return TGnssSystem::BeiDou;
+        case 'Q': return TGnssSystem::QZSS;
+        case 'I': return TGnssSystem::NavIC;
+        default: return TGnssSystem::None;
+        }
+    }
+    return talker[0] == 'B' && talker[1] == 'D' ? TGnssSystem::BeiDou : TGnssSystem::None;
+}
+
 // Whether sentences of this talker are read at all: the ones above and GN.
-bool IsGnssTalker(std::string_view talker);
+inline bool IsGnssTalker(std::string_view talker) {
+    return SystemOfTalker(talker) != TGnssSystem::None || talker == "GN";
+}
 
 // A GPS-numbered satellite (GP or GN talker, or a GSA without system ID):
 // 33-64 SBAS, 65-96 GLONASS, 193-202 QZSS, any other number GPS.
-TGnssSystem SystemOfNmeaNumber(std::int32_t number);
+inline TGnssSystem SystemOfNmeaNumber(std::int32_t number) {
+    if (number >= 33 && number <= 64) return TGnssSystem::SBAS;
+    if (number >= 65 && number <= 96) return TGnssSystem::GLONASS;
+    if (number >= 193 && number <= 202) return TGnssSystem::QZSS;
+    return TGnssSystem::GPS;
+}
 
 // The system ID of NMEA 4.10 and later: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou,
 // 5 QZSS, 6 NavIC; None for any other value.

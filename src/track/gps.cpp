@@ -87,6 +87,11 @@ void TSatellitList::CopyFrom(const TSatellitList* source) {
     own_.assign(source->Items(), source->Items() + source->Count());
 }
 
+void TSatellitList::Assign(const TSatellit* items, int count) {
+    Clear();
+    if (count > 0) own_.assign(items, items + count);
+}
+
 void TSatellitList::MarkInUse(const std::array<std::int32_t, 12>& prns) {
     Detach();
     for (TSatellit& sat : own_) {

@@ -67,6 +67,8 @@ public:
     void Clear();
     // Clear, then copy every satellite of Source; a null Source leaves the list empty.
     void CopyFrom(const TSatellitList* source);
+    // Clear, then copy Count satellites from Items.
+    void Assign(const TSatellit* items, int count);
     // InUse becomes true for every satellite whose PRN is one of the twelve; never set false.
     void MarkInUse(const std::array<std::int32_t, 12>& prns);
 

@@ -20,10 +20,10 @@ TSatellit Sat(TGnssSystem system, int prn, double snr, double elevation = 10) {
     return s;
 }
 
-std::string Keys(const TSatellitList& sats) {
+std::string Keys(const std::vector<TSatellit>& sats) {
     std::string text;
-    for (int i = 0; i < sats.Count(); ++i) {
-        const TSatellit* s = sats.Get(i);
+    for (const TSatellit& sat : sats) {
+        const TSatellit* s = &sat;
         if (!text.empty()) text += ' ';
         text += SystemLetter(s->System) + std::to_string(s->PRN) + "/" + std::to_string(int(s->SNR)) +
                 (s->InUse ? "*" : "");
@@ -47,11 +47,11 @@ TEST(SecondSatellites, EachSatelliteOnceWithItsStrongestSignal) {
     EXPECT_TRUE(second.Taken());
     EXPECT_EQ(Keys(second.Satellites()), "G5/41 G7/12 E5/20");
     // The place stays that of the first sight, with its elevation.
-    EXPECT_EQ(second.Satellites().Get(0)->Elevation, 45);
+    EXPECT_EQ(second.Satellites()[0].Elevation, 45);
 
     second.Clear();
     EXPECT_FALSE(second.Taken());
-    EXPECT_EQ(second.Satellites().Count(), 0);
+    EXPECT_TRUE(second.Satellites().empty());
     EXPECT_EQ(second.InView(), 0);
 }
 
@@ -101,13 +101,12 @@ TEST(UsedSatellites, ListsPerSystem) {
     EXPECT_FALSE(used.IsUsed(TGnssSystem::GPS, 0));  // an empty field is no satellite
     EXPECT_FALSE(used.IsUsed(TGnssSystem::GPS, 5000));
 
-    TSatellitList sats;
+    std::vector<TSatellit> sats;
     for (TSatellit s : {Sat(TGnssSystem::GPS, 12, 30), Sat(TGnssSystem::Galileo, 12, 30),
                         Sat(TGnssSystem::GLONASS, 88, 30), Sat(TGnssSystem::SBAS, 46, 30)}) {
         s.InUse = true;  // set anew from the lists
-        sats.Add(s);
+        sats.push_back(s);
     }
-    sats.Edit(1)->InUse = true;
     used.Mark(sats);
     EXPECT_EQ(Keys(sats), "G12/30* E12/30 R88/30* S46/30*");
 }
