@@ -46,8 +46,8 @@ TEST(GpsuLayout, DateFormats) {
         TGpsuDateFormat f;
         f.Parts = {P::Year2, P::Year2, P::Year2};  // left as it is when unreadable
         EXPECT_EQ(ParseGpsuDateFormat(c.text, f), c.ok);
-        if (c.ok) EXPECT_EQ(f.Parts, c.parts);
-        else EXPECT_EQ(f.Parts, (std::array<P, 3>{P::Year2, P::Year2, P::Year2}));
+        const std::array<P, 3> unchanged{P::Year2, P::Year2, P::Year2};
+        EXPECT_EQ(f.Parts, c.ok ? c.parts : unchanged);
     }
 }
 

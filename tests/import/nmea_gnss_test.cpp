@@ -46,7 +46,10 @@ std::string Vtg23(const std::string& talker, const std::string& kmh) {
 // GSA of NMEA 4.10 with system ID (19 fields); Id empty leaves the field out (18 fields).
 std::string Gsa(const std::string& talker, const std::vector<int>& prns, const std::string& id) {
     std::string line = "$" + talker + "GSA,A,3";
-    for (std::size_t i = 0; i < 12; ++i) line += "," + (i < prns.size() ? std::to_string(prns[i]) : std::string());
+    for (std::size_t i = 0; i < 12; ++i) {
+        line += ',';
+        if (i < prns.size()) line += std::to_string(prns[i]);
+    }
     line += ",1.8,1.0,1.5";
     return id.empty() ? line : line + "," + id;
 }
@@ -58,8 +61,12 @@ std::string Gsv(const std::string& talker, int total, int number, int inView,
     std::string line = "$" + talker + "GSV," + std::to_string(total) + "," + std::to_string(number) + "," +
                        std::to_string(inView);
     for (auto [prn, snr] : sats) {
-        line += "," + std::to_string(prn) + "," + std::to_string(prn % 90) + "," + std::to_string(2 * prn) + "," +
-                (snr < 0 ? std::string() : std::to_string(snr));
+        for (int value : {prn, prn % 90, 2 * prn}) {
+            line += ',';
+            line += std::to_string(value);
+        }
+        line += ',';
+        if (snr >= 0) line += std::to_string(snr);
     }
     return signal.empty() ? line : line + "," + signal;
 }
@@ -69,8 +76,12 @@ std::vector<std::string> Sats(const TGPSPos& p) {
     std::vector<std::string> out;
     for (int i = 0; i < p.Satellites.Count(); ++i) {
         const TSatellit* s = p.Satellites.Get(i);
-        out.push_back(std::string(1, SystemLetter(s->System)) + std::to_string(s->PRN) + "/" +
-                      std::to_string(static_cast<int>(s->SNR)) + (s->InUse ? "*" : ""));
+        std::string text(1, SystemLetter(s->System));
+        text += std::to_string(s->PRN);
+        text += '/';
+        text += std::to_string(static_cast<int>(s->SNR));
+        if (s->InUse) text += '*';
+        out.push_back(text);
     }
     return out;
 }
