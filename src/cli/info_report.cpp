@@ -109,12 +109,12 @@ bool WriteExports(const std::vector<TExportRequest>& exports, const std::string&
 
 }  // namespace
 
-void WritePositionTable(const TGPSPosList& track, std::ostream& out, bool systems) {
+void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
     TTextOut text([&out](const char* data, std::size_t size) {
         out.write(data, static_cast<std::streamsize>(size));
         return static_cast<bool>(out);
     });
-    WritePositionTable(track, text, '\t', systems);
+    WritePositionTable(track, text, '\t');
     text.Flush();
 }
 
@@ -173,7 +173,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         out << "Fehlerhafte Zeilen: " << progress.Log().size() << '\n';
         for (const std::string& entry : progress.Log()) out << Cp1252ToUtf8(entry) << '\n';
     }
-    if (positions) WritePositionTable(*tracks.Get(0), out, reading.ModernLogs);
+    if (positions) WritePositionTable(*tracks.Get(0), out);
     out.flush();
     if (!result.Ok) {
         err << Cp1252ToUtf8(CrToNewline(result.Message)) << '\n';

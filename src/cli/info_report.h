@@ -15,8 +15,7 @@ namespace velomar {
 // 3 an export (--gpx, --csv, --kml FILE) could not be written.
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The tab-separated position table with its header line. With Systems each
-// satellite item begins with its system's letter (SYS:PRN:...).
-void WritePositionTable(const TGPSPosList& track, std::ostream& out, bool systems = false);
+// The tab-separated position table with its header line.
+void WritePositionTable(const TGPSPosList& track, std::ostream& out);
 
 }  // namespace velomar

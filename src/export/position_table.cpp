@@ -4,7 +4,7 @@
 
 namespace velomar {
 
-void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator, bool systems) {
+void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator) {
     static constexpr const char* kColumns[] = {"Index",     "Date",      "Time",       "Lat",  "Lon",
                                                "Height",    "GeoidSep",  "Quality",    "SatsInUse",
                                                "SatsInView", "HDOP",     "Speed",      "DistPrev",
@@ -37,9 +37,8 @@ void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator,
         for (int s = 0; s < p.Satellites.Count(); ++s) {
             const TSatellit& sat = *p.Satellites.Get(s);
             if (s > 0) row += ' ';
-            if (systems) {
-                const char letter = SystemLetter(sat.System);
-                row += letter != '\0' ? letter : '-';
+            if (const char letter = SystemLetter(sat.System); letter != '\0') {
+                row += letter;
                 row += ':';
             }
             row += IntToStr(sat.PRN);

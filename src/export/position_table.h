@@ -10,8 +10,9 @@ namespace velomar {
 
 // Columns: Index, Date, Time, Lat, Lon, Height, GeoidSep, Quality, SatsInUse,
 // SatsInView, HDOP, Speed, DistPrev, DistTotal, Satellites (each satellite as
-// PRN:Elevation:Azimuth:SNR:InUse, separated by blanks; with Systems as
-// SYS:PRN:..., SYS being the system's letter, "-" when the log did not say).
-void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator, bool systems = false);
+// PRN:Elevation:Azimuth:SNR:InUse, separated by blanks; a satellite whose
+// system the log told, read as today's receivers write, as
+// SYS:PRN:Elevation:Azimuth:SNR:InUse, SYS being the system's letter).
+void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator);
 
 }  // namespace velomar
