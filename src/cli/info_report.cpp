@@ -10,6 +10,7 @@
 
 #include "export/position_table.h"
 #include "export/track_export.h"
+#include "import/fault_log.h"
 #include "import/load_log.h"
 #include "platform/convert.h"
 #include "platform/cp1252.h"
@@ -46,11 +47,11 @@ public:
         drawn_ = true;
     }
     void SetErrorCount(int count) override { errorCount_ = count; }
-    void AddLogLine(std::string_view text) override { log_.emplace_back(text); }
+    void AddLogLine(std::string_view text) override { log_.push_back(text); }
     void ClickDetails() override {}
     int ErrorCount() const override { return errorCount_; }
 
-    const std::vector<std::string>& Log() const { return log_; }
+    const TFaultLog& Log() const { return log_; }
     void EndBar() {
         if (drawn_) std::fputs("\r\033[K", stderr);
         drawn_ = false;
@@ -61,8 +62,17 @@ private:
     bool drawn_ = false;
     std::string status_;
     int min_ = 0, max_ = 0, nextDraw_ = 0, errorCount_ = 0;
-    std::vector<std::string> log_;
+    TFaultLog log_;
 };
+
+// An entry as UTF-8, a NUL byte shown as "␀".
+std::string ReportLine(std::string_view entry) {
+    std::string text = Cp1252ToUtf8(entry);
+    for (std::size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at + 3)) {
+        text.replace(at, 1, "\xE2\x90\x80");
+    }
+    return text;
+}
 
 std::string CrToNewline(std::string text) {
     for (char& c : text) {
@@ -171,7 +181,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (progress.ErrorCount() > 0) {
         out << "Fehlerhafte Zeilen: " << progress.Log().size() << '\n';
-        for (const std::string& entry : progress.Log()) out << Cp1252ToUtf8(entry) << '\n';
+        progress.Log().ForEach([&out](std::string_view entry) { out << ReportLine(entry) << '\n'; });
     }
     if (positions) WritePositionTable(*tracks.Get(0), out);
     out.flush();

@@ -39,13 +39,7 @@ std::string_view TImportNMEA::StripChecksum(std::string_view line) {
 }
 
 void TImportNMEA::ReportFault(std::string_view message, std::string_view context) {
-    std::string entry;
-    entry.reserve(message.size() + context.size() + 2);
-    entry += message;
-    entry += '(';
-    entry += context;
-    entry += ')';
-    ReportFault(entry);
+    ReportFault(FaultEntry(message, context));
 }
 
 void TImportNMEA::ReportFault(const std::string& message) {
@@ -205,7 +199,7 @@ bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
         p.Height = ToFloat(fields_[9]);
         p.GeoidSep = ToFloat(fields_[11]);
     } catch (const EVelomarError& e) {
-        ReportFault(e.what(), line);
+        ReportFault(e.Message(), line);
         return false;
     }
     return true;
@@ -235,7 +229,7 @@ void TImportNMEA::ParseRMC(TGPSPos* cur, std::string_view line) {
         if (CurDate == 0) FillEarlierDates(date);
         CurDate = date;
     } catch (const EVelomarError& e) {
-        ReportFault(e.what(), line);
+        ReportFault(e.Message(), line);
     }
 }
 
@@ -261,7 +255,7 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
             SatCollection.Clear();
         }
     } catch (const EVelomarError& e) {
-        ReportFault(e.what(), line);
+        ReportFault(e.Message(), line);
     }
 }
 

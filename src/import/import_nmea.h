@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/fault_log.h"
 #include "import/importer.h"
 #include "import/nmea_satellites.h"
 #include "import/string_op.h"
@@ -56,7 +57,7 @@ public:
     // Reports Message + "(" + Context + ")".
     void ReportFault(std::string_view message, std::string_view context);
 
-    std::vector<std::string> Errors;
+    TFaultLog Errors;
     std::int32_t CurSatsInView = 0;
     double CurDate = 0;
     TGPSPosList* Track = nullptr;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "import/byte_scan.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 
 namespace velomar {
@@ -106,7 +107,10 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
     TFileHandle file(fd);
 
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const bool known = ::fstat(fd, &st) == 0;
+    // Reading a folder would fail with a bare error number.
+    if (known && S_ISDIR(st.st_mode)) throw EInOutError(FormatMessage(msg::IsAFolder, Utf8ToCp1252(fileName)), EISDIR);
+    if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
         // One byte more than the file, so the read that meets the end needs no new room.
         Reserve(static_cast<std::size_t>(st.st_size) + 1);
     }

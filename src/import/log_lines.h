@@ -31,9 +31,10 @@ public:
 
     // Reads a file by the line rule: CR, LF and ESC end a line and are dropped,
     // the first Ctrl-Z (26) ends the file, empty lines are not kept. Throws
-    // EInOutError when the file cannot be opened or read; the lines read before
-    // a read error are kept. With CtrlZEndsFile false a Ctrl-Z ends only its
-    // line (binary data between the lines of today's receivers holds any byte).
+    // EInOutError when the file cannot be opened or read ("%s ist ein Ordner"
+    // for a folder); the lines read before a read error are kept. With
+    // CtrlZEndsFile false a Ctrl-Z ends only its line (binary data between the
+    // lines of today's receivers holds any byte).
     void LoadFromFile(const std::string& fileName, bool ctrlZEndsFile = true);
     // The same rule on bytes already in memory.
     void LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile = true);

@@ -162,7 +162,7 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 
 std::int32_t StrToInt(std::string_view text) {
     std::int32_t v = 0;
-    if (!TryStrToInt(text, v)) throw EConvertError(FormatMessage(msg::NotAnInteger, text));
+    if (!TryStrToInt(text, v)) throw EConvertError(FormatMessage(msg::NotAnInteger, Excerpt(text)));
     return v;
 }
 
@@ -177,12 +177,12 @@ bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator) 
 
 double StrToFloat(std::string_view text, char decimalSeparator) {
     double v = 0;
-    if (!TryStrToFloat(text, v, decimalSeparator)) throw EConvertError(FormatMessage(msg::NotAFloat, text));
+    if (!TryStrToFloat(text, v, decimalSeparator)) throw EConvertError(FormatMessage(msg::NotAFloat, Excerpt(text)));
     return v;
 }
 
 std::string NotALogFloatMessage(std::string_view text, char decimalSeparator) {
-    std::string replaced(text);
+    std::string replaced = Excerpt(text);
     for (char& c : replaced) {
         if (c == '.') c = decimalSeparator;
     }

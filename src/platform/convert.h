@@ -14,7 +14,7 @@ namespace velomar {
 // hexadecimal digits after "$" or "0x"/"0X" (hexadecimal values of up to 32 bits
 // wrap into the signed range, so $FFFFFFFF is -1). Nothing may follow.
 bool TryStrToInt(std::string_view text, std::int32_t& value);
-// Throws EConvertError "'%s' ist kein gültiger Integerwert".
+// Throws EConvertError "'%s' ist kein gültiger Integerwert" (%s: Excerpt of the text).
 std::int32_t StrToInt(std::string_view text);
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 
@@ -22,14 +22,14 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 // sign, digits with at most one DecimalSeparator, an optional exponent
 // (E or e, optional sign, digits). No grouping. The value must be finite.
 bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator);
-// Throws EConvertError "'%s' ist kein gültiger Gleitkommawert".
+// Throws EConvertError "'%s' ist kein gültiger Gleitkommawert" (%s: Excerpt of the text).
 double StrToFloat(std::string_view text, char decimalSeparator);
 
 // A number text from a log: every "." is taken as the locale's decimal
 // separator. False when it is no number.
 bool TryLogTextToFloat(std::string_view text, double& value, char decimalSeparator);
-// The failure message for a log number text: its %s is the text with every
-// "." replaced by the locale's decimal separator.
+// The failure message for a log number text: its %s is the Excerpt of the
+// text with every "." replaced by the locale's decimal separator.
 std::string NotALogFloatMessage(std::string_view text, char decimalSeparator);
 
 // A number text from a log: every "." is taken as the locale's decimal

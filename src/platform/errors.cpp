@@ -4,6 +4,13 @@
 
 namespace velomar {
 
+std::string Excerpt(std::string_view text) {
+    if (text.size() <= QuoteLimit) return std::string(text);
+    std::string out(text.substr(0, QuoteLimit));
+    out += Ellipsis;
+    return out;
+}
+
 std::string FormatMessage(std::string_view pattern, std::string_view arg) {
     std::string out(pattern);
     for (std::size_t i = 0; i + 1 < out.size(); ++i) {

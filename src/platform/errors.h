@@ -10,7 +10,12 @@ namespace velomar {
 
 class EVelomarError : public std::runtime_error {
 public:
-    explicit EVelomarError(const std::string& message) : std::runtime_error(message) {}
+    explicit EVelomarError(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message; unlike what(), it does not end at a NUL byte of a quoted text.
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is not a number, a date or a time.
@@ -34,7 +39,14 @@ inline constexpr std::string_view BadTime = "Ung\xFCltiges Argument zum Codieren
 inline constexpr std::string_view BadDate = "Ung\xFCltiges Argument zum Codieren des Datums";
 inline constexpr std::string_view ListIndex = "Der Index der Liste \xFC" "berschreitet das Maximum (%d)";
 inline constexpr std::string_view CannotWrite = "nach %s kann nicht geschrieben werden";
+inline constexpr std::string_view IsAFolder = "%s ist ein Ordner";
 }  // namespace msg
+
+// How much of a text a message or a faulty-line entry quotes: the first
+// QuoteLimit characters, and "…" (0x85 in Windows-1252) when there were more.
+inline constexpr std::size_t QuoteLimit = 200;
+inline constexpr char Ellipsis = '\x85';
+std::string Excerpt(std::string_view text);
 
 // Replaces the first "%s" or "%d" of Pattern with Arg.
 std::string FormatMessage(std::string_view pattern, std::string_view arg);

@@ -13,6 +13,7 @@ namespace velomar {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 class VelomarInfo : public ::testing::Test {
 protected:
@@ -118,7 +119,23 @@ TEST_F(VelomarInfo, AnUnreadableFileExitsWithTwo) {
     EXPECT_EQ(Run({(dir_ / "fehlt.nmea").string()}), 2);
     EXPECT_NE(err_.str().find("Datei nicht gefunden."), std::string::npos) << err_.str();
     EXPECT_EQ(Run({dir_.string()}), 2);
-    EXPECT_NE(err_.str().find("E/A-Fehler 21."), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str(), "velomar-info: " + dir_.string() + ": " + dir_.string() + " ist ein Ordner.\n");
+}
+
+// Each entry quotes at most 200 characters of its line; a NUL byte shows as "␀".
+TEST_F(VelomarInfo, PrintsLongAndNulFaultsReadably) {
+    const std::string tail = ",N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n";
+    const std::string longTime(5000, '7');
+    std::string log = Write("lang.nmea", std::string(kTwoFixes) + "$GPGGA," + longTime + ",4807.038" + tail +
+                                             "$GPGGA,120002,4807.038,N,01131.000,E,1,0\0" "8,0.9,1,M,1,M,,\r\n"s);
+    EXPECT_EQ(Run({log}), 0) << err_.str();
+    const std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 6u) << out_.str();
+    EXPECT_EQ(lines[2], "Fehlerhafte Zeilen: 3");
+    // By hand: "$GPGGA," and 193 sevens make the first 200 characters.
+    EXPECT_EQ(lines[4], "Ungültiges Argument zum Codieren der Uhrzeit($GPGGA," + std::string(193, '7') + "…)");
+    EXPECT_EQ(lines[5],
+              "'0␀8' ist kein gültiger Integerwert($GPGGA,120002,4807.038,N,01131.000,E,1,0␀8,0.9,1,M,1,M,,)");
 }
 
 TEST_F(VelomarInfo, WrongArgumentsShowTheUsage) {

@@ -297,7 +297,7 @@ TEST_F(LoadLogTest, FileErrorsPropagate) {
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Code, EISDIR);
-        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EISDIR));
+        EXPECT_EQ(std::string(e.what()), dir_.string() + " ist ein Ordner");
     }
     EXPECT_EQ(lines.Count(), 0);
     EXPECT_EQ(Positions(), 0);

@@ -230,6 +230,7 @@ TEST(LogLinesTest, MissingFileIsNotFound) {
     EXPECT_EQ(lines.Count(), 0);
 }
 
+// A folder says so, with its name, rather than giving an error number.
 TEST(LogLinesTest, DirectoryIsAnInOutError) {
     TempDir dir;
     TLogLines lines;
@@ -238,7 +239,7 @@ TEST(LogLinesTest, DirectoryIsAnInOutError) {
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Code, EISDIR);
-        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EISDIR));
+        EXPECT_EQ(std::string(e.what()), dir.Path().string() + " ist ein Ordner");
     }
     EXPECT_EQ(lines.Count(), 0);
 }

@@ -89,7 +89,7 @@ TEST(NmeaToFloat, ConvertsLogNumbersInTheUsersFormat) {
             EXPECT_TRUE(nmea.Errors.empty());
         } else {
             EXPECT_EQ(faults.Log, std::vector<std::string>{c.fault});
-            EXPECT_EQ(nmea.Errors, std::vector<std::string>{c.fault});
+            EXPECT_EQ(nmea.Errors.Entries(), std::vector<std::string>{c.fault});
             EXPECT_EQ(faults.ErrorCounts, std::vector<int>{1});
         }
     }
@@ -101,7 +101,7 @@ TEST_F(NmeaDecodingTest, FaultsAreCountedAsTheyAreReported) {
     nmea.ToFloat("c");
     EXPECT_EQ(faults.ErrorCounts, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(faults.Log.back(), "'c' ist kein g\xFCltiger Gleitkommawert(c)");
-    EXPECT_EQ(nmea.Errors, faults.Log);
+    EXPECT_EQ(nmea.Errors.Entries(), faults.Log);
 }
 
 struct ConversionCase {
