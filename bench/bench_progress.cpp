@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench_log.h"
 #include "offscreen_main.h"
 #include "import/load_log.h"
@@ -63,6 +65,33 @@ void BM_ProgressWindowAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProgressWindowAlone)->Unit(benchmark::kMillisecond);
+
+// A flood: a million faulty lines reported, then the report opened and painted
+// at its newest entry, as the loading pipeline shows it at the end.
+void BM_ReportOfAMillionEntries(benchmark::State& state) {
+    constexpr int kEntries = 1000000;
+    std::string entry;
+    for (auto _ : state) {
+        auto window = std::make_unique<velomar::TfrmProgress>();
+        window->SetStatus("Lese Logfile...", 0, 0, 0);
+        window->show();
+        window->SetStatus("Werte Logfile aus (NMEA)...", 0, kEntries, 0);
+        for (int i = 0; i < kEntries; ++i) {
+            window->SetPosition(i + 1);
+            entry = "Ung\xFCltiges Argument zum Codieren der Uhrzeit($GPGGA," + std::to_string(i) +
+                    ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,)";
+            window->SetErrorCount(i + 1);
+            window->AddLogLine(entry);
+        }
+        window->hide();
+        window->ClickDetails();
+        window->show();
+        window->repaint();
+        QApplication::processEvents();
+        state.counters["report_bytes"] = static_cast<double>(window->Log().MemoryBytes());
+    }
+}
+BENCHMARK(BM_ReportOfAMillionEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

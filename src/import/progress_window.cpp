@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionProgressBar>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 
+#include "import/fault_list_view.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 
@@ -103,12 +103,12 @@ TfrmProgress::TfrmProgress(QWidget* owner)
     panDetail->setLineWidth(1);
     panDetail->setGeometry(0, kStatusHeight, kClientWidth, kDetailHeight);
 
-    memLog = new QPlainTextEdit(panDetail);
+    // A report to read and copy from, not to edit.
+    memLog = new TFaultListView(panDetail);
     memLog->setObjectName(QStringLiteral("memLog"));
     memLog->setFrameShape(QFrame::NoFrame);
-    memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // A report to read and copy from, not to edit.
-    memLog->setReadOnly(true);
+    logModel_ = new TFaultListModel(log_, this);
+    memLog->SetFaultModel(logModel_);
     memLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -174,23 +174,27 @@ void TfrmProgress::SetErrorCount(int count) {
 }
 
 void TfrmProgress::AddLogLine(std::string_view text) {
+    log_.push_back(text);
+    // With the log in sight, an entry shows at once.
     if (memLog->isVisible()) {
         FlushLog();
-        memLog->appendPlainText(UiText(text));
         return;
     }
-    if (pendingLog_.isEmpty()) {
+    if (!flushQueued_) {
         // Should nothing else bring them in, the event loop does.
+        flushQueued_ = true;
         QMetaObject::invokeMethod(this, [this] { FlushLog(); }, Qt::QueuedConnection);
     }
-    pendingLog_.append(UiText(text));
 }
 
 void TfrmProgress::FlushLog() {
-    if (pendingLog_.isEmpty()) return;
-    memLog->appendPlainText(pendingLog_.join(QLatin1Char('\n')));
-    pendingLog_.clear();
+    flushQueued_ = false;
+    if (static_cast<std::size_t>(logModel_->rowCount()) == log_.size()) return;
+    logModel_->Publish();
+    memLog->FitWidth(log_);
 }
+
+QString TfrmProgress::LogText() const { return memLog->AllText(); }
 
 void TfrmProgress::ClickDetails() { pbDetailsClick(); }
 
@@ -206,8 +210,7 @@ void TfrmProgress::pbDetailsClick() {
         panDetail->show();
         AlignControls();
         // The log opens at its newest entry, from the left.
-        memLog->moveCursor(QTextCursor::End);
-        memLog->moveCursor(QTextCursor::StartOfBlock);
+        memLog->scrollToBottom();
     }
 }
 

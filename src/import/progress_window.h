@@ -7,19 +7,21 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QProgressBar>
-#include <QStringList>
 
 #include <string_view>
 
+#include "import/fault_log.h"
 #include "import/progress.h"
 #include "platform/dialog_service.h"
 
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace velomar {
+
+class TFaultListModel;
+class TFaultListView;
 
 // A progress bar whose empty range (minimum = maximum) shows an empty bar
 // rather than the style's busy animation.
@@ -49,8 +51,9 @@ public:
     // Shows Count; the count, its caption and "Details" are visible exactly when Count > 0.
     void SetErrorCount(int count) override;
     // Appends one faulty-line entry (Windows-1252) as the last line of the log.
-    // While the log is out of sight the entries are collected and reach memLog
-    // together (see FlushLog): laying the memo out line by line costs far more.
+    // The entries are kept packed (TFaultLog) and reach memLog together, a few
+    // times a second (see FlushLog): a flood of faulty lines costs little time
+    // and memory.
     void AddLogLine(std::string_view text) override;
     // Clicks "Details".
     void ClickDetails() override;
@@ -75,6 +78,10 @@ public:
     // Puts the collected log entries into memLog. Happens by itself when the
     // details open, the window is shown, the bar moves, or the event loop runs.
     void FlushLog();
+    // The entries memLog shows, one line each (a NUL byte as "␀").
+    QString LogText() const;
+    // The entries of the log, shown or not.
+    const TFaultLog& Log() const { return log_; }
 
     // Controls.
     QFrame* panAnzeige = nullptr;
@@ -84,7 +91,7 @@ public:
     QLabel* labErrorCount = nullptr;
     QPushButton* pbDetails = nullptr;
     QFrame* panDetail = nullptr;
-    QPlainTextEdit* memLog = nullptr;
+    TFaultListView* memLog = nullptr;
     QFrame* Panel1 = nullptr;
     QPushButton* Button1 = nullptr;
 
@@ -109,8 +116,10 @@ private:
 
     int errorCount_ = 0;
     int position_ = 0;
-    // Log entries not yet in memLog.
-    QStringList pendingLog_;
+    // Every entry; memLog shows those published to its model.
+    TFaultLog log_;
+    TFaultListModel* logModel_ = nullptr;
+    bool flushQueued_ = false;
     // SetPosition reads the clock only every kCallsPerClockCheck calls.
     int callsUntilClockCheck_ = 1;
     QElapsedTimer sinceRefresh_;

@@ -458,7 +458,7 @@ TEST_F(MainWindow, FaultyLinesAreReportedModallyAfterTheStatusBar) {
         panelDuringReport = w.PanelText(0);
         if (auto* progress = qobject_cast<TfrmProgress*>(&dialog)) {
             progress->FlushLog();
-            logDuringReport = progress->memLog->toPlainText();
+            logDuringReport = progress->LogText();
         }
         hourglassDuringReport = QApplication::overrideCursor() != nullptr;
         // The desktop's close request during a load is refused.

@@ -5,16 +5,14 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QThread>
 
 #include <string>
 #include <vector>
 
+#include "import/fault_list_view.h"
 #include "import/progress_window.h"
 #include "ui/fake_dialogs.h"
 
@@ -133,7 +131,7 @@ TEST_F(ProgressWindowTest, SecondStatusClearsCountAndClosesDetailsButKeepsLog) {
     EXPECT_EQ(window.pbar1->minimum(), 0);
     EXPECT_EQ(window.pbar1->maximum(), 20);
     EXPECT_EQ(window.pbar1->value(), 5);
-    EXPECT_EQ(window.memLog->toPlainText(), "erste(a)\nzweite(b)");
+    EXPECT_EQ(window.LogText(), "erste(a)\nzweite(b)");
 }
 
 TEST_F(ProgressWindowTest, EmptyRangeShowsAnEmptyBar) {
@@ -222,7 +220,7 @@ TEST_F(ProgressWindowTest, ModalReportOpensWithDetailsAndCloses) {
         EXPECT_TRUE(window.labErrorCount->isVisible());
         EXPECT_TRUE(window.pbDetails->isVisible());
         EXPECT_EQ(window.labErrorCount->text(), "1");
-        EXPECT_EQ(window.memLog->toPlainText(), "Fehler(1)");
+        EXPECT_EQ(window.LogText(), "Fehler(1)");
         EXPECT_EQ(window.OuterHeight(), 115 + 138);
         // Escape does not end the report; "Schließen" does.
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -272,21 +270,24 @@ TEST_F(ProgressWindowTest, LogShowsWindows1252EntriesLineByLine) {
     window.AddLogLine("Ung\xfcltiges Argument zum Codieren der Uhrzeit($GPGGA,256000)");
     // Entries collected during a load reach the memo once the event loop runs.
     QCoreApplication::processEvents();
-    const QTextDocument& log = *window.memLog->document();
-    ASSERT_EQ(log.blockCount(), 2);
-    EXPECT_EQ(log.findBlockByNumber(0).text(), QStringLiteral("'1,5x' ist kein gültiger Gleitkommawert(€ äöüß)"));
-    EXPECT_EQ(log.findBlockByNumber(1).text(),
+    const QAbstractItemModel& log = *window.memLog->model();
+    ASSERT_EQ(log.rowCount(), 2);
+    EXPECT_EQ(log.index(0, 0).data().toString(), QStringLiteral("'1,5x' ist kein gültiger Gleitkommawert(€ äöüß)"));
+    EXPECT_EQ(log.index(1, 0).data().toString(),
               QStringLiteral("Ungültiges Argument zum Codieren der Uhrzeit($GPGGA,256000)"));
 
     // ... or when the details open, without the event loop.
     window.AddLogLine("dritte(3)");
     window.ClickDetails();
-    EXPECT_EQ(log.blockCount(), 3);
+    EXPECT_EQ(log.rowCount(), 3);
     // With the log in sight, an entry shows at once.
     window.show();
     window.AddLogLine("vierte(4)");
-    ASSERT_EQ(log.blockCount(), 4);
-    EXPECT_EQ(log.lastBlock().text(), "vierte(4)");
+    ASSERT_EQ(log.rowCount(), 4);
+    EXPECT_EQ(log.index(3, 0).data().toString(), "vierte(4)");
+    // A NUL byte shows as a sign, and the rest of the entry with it.
+    window.AddLogLine(std::string_view("'2\0" "5' ist kein g\xFCltiger Integerwert(,2\0" "5,)", 42));
+    EXPECT_EQ(log.index(4, 0).data().toString(), QStringLiteral("'2\u24005' ist kein gültiger Integerwert(,2\u24005,)"));
 }
 
 TEST_F(ProgressWindowTest, BarFollowsPositionsAFewTimesASecond) {
