@@ -1,11 +1,15 @@
 // Arbitrary bytes as a settings file: the profile reader and the settings object
-// must take anything, and what they write must read back to the same text.
+// must take anything, and what they write must read back to the same text. The
+// bytes also make a long value (up to a megabyte) of a colour key: every key is
+// still read, and the report quotes at most 200 characters of it.
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/options.h"
 #include "platform/errors.h"
@@ -23,6 +27,29 @@ void Check(bool condition) {
 std::string SavedText(const TVelomarOptions& options, TIniFile& ini) {
     options.SaveToIni(ini);
     return ini.Text();
+}
+
+// The input, without line ends, repeated to up to a megabyte as the value of
+// ColMax among good keys.
+void CheckLongValue(std::string_view text) {
+    std::string piece;
+    for (char c : text) {
+        if (c != '\n' && c != '\r') piece += c;
+    }
+    if (piece.empty()) return;
+    const std::size_t times = std::min<std::size_t>((std::size_t{1} << 20) / piece.size() + 1, 1 << 16);
+    std::string value;
+    value.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) value += piece;
+    TIniFile ini;
+    ini.SetText("[Main]\nMainPosX=17\nColMax=" + value + "\n[Options]\nHDOPMax=7\n");
+    TVelomarOptions options;
+    const std::vector<std::string> bad = options.LoadFromIni(ini);
+    Check(bad.size() <= 1);
+    for (const std::string& line : bad) Check(line.size() < 400 && line.rfind("ColMax: ", 0) == 0);
+    Check(options.MainPosX == 17);
+    // "7" reads as 7 with either separator.
+    Check(options.HDOPMax == 7.0);
 }
 
 }  // namespace
@@ -43,11 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     TVelomarOptions first;
-    try {
-        first.LoadFromIni(ini);
-    } catch (const EConvertError&) {
-        // A bad colour text; what was read before it stays.
-    }
+    for (const std::string& line : first.LoadFromIni(ini)) Check(line.size() < 400);
 
     // Writing the settings over the profile, then reading that back, gives the
     // values written, whatever else the profile holds.
@@ -70,5 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Floats may lose digits beyond the fifteenth once; after that the text is stable.
     Check(SavedText(second, reread) == written);
+
+    CheckLongValue(text);
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "platform/end_signals.h"
 #include "platform/format_settings.h"
 #include "platform/ui_language.h"
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     default: break;
     }
 
+    // From here on, SIGTERM, SIGINT and SIGHUP wait for the event loop.
+    velomar::CatchEndSignals();
     QApplication app(argc, argv);
     // What is left once the toolkit has taken its own options (-platform, -style, ...).
     const velomar::TCommandLine commandLine = velomar::ParseCommandLine(Arguments(argc, argv));
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
     velomar::InstallGermanTranslations(app);
     velomar::SetFormatSettings(velomar::TFormatSettings::FromUserLocale());
     velomar::TfrmGPSmain window;
+    // Ended by a signal, the program writes its settings as on a normal close.
+    velomar::TEndSignalNotifier ending([&window](int) { window.EndBySignal(); });
     window.show();
     if (!commandLine.LogFile.isEmpty() || !commandLine.PictureFile.isEmpty()) {
         // Once the event loop runs, so that the window is on the screen first.

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -125,6 +126,10 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
     RunGuarded(this, [this] { FormCreate(); });
     // The desktop's own state also when the settings above could not be applied.
     if (Options != nullptr && !desktopApplied_) RunGuarded(this, [this] { ApplyDesktopSettings(); });
+
+    // Logging out writes the settings, as a close would.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitSessionData(); });
+    connect(qApp, &QGuiApplication::saveStateRequest, this, [this](QSessionManager&) { CommitSessionData(); });
 }
 
 // Window managers place a window that is on the screen already by its client
@@ -358,8 +363,15 @@ void TfrmGPSmain::FormCreate() {
     options_ = std::make_unique<TVelomarOptions>();
     Options = options_.get();
     CollectSettings();
-    options_->LoadFromFile(FileNameBytes(SettingsFileName()));
+    const TSettingsReport report = options_->LoadFromFile(FileNameBytes(SettingsFileName()));
+    keepSettingsFile_ = report.KeepFile;
     ApplySettings();
+    if (!report.Message.empty()) {
+        // Over the main window, once it is on the screen (and a signal can end the program).
+        const QString text = UiText(report.Message);
+        QMetaObject::invokeMethod(
+            this, [this, text] { MessageDlg(this, text, TMsgKind::Warning, mbOK); }, Qt::QueuedConnection);
+    }
 }
 
 // Before any settings exist: the tool windows right of the main window when
@@ -378,12 +390,40 @@ void TfrmGPSmain::PlaceToolWindows() {
     SetOuterPos(*frmFarbenType, left, top + sat.height() + kToolWindowGap);
 }
 
+void TfrmGPSmain::SaveSettings() {
+    if (!options_) return;
+    CollectSettings();
+    if (!keepSettingsFile_) options_->SaveToFile(FileNameBytes(SettingsFileName()));
+}
+
+void TfrmGPSmain::EndBySignal() {
+    if (closing_) return;
+    closing_ = true;
+    RunGuarded(this, [this] { SaveSettings(); });
+    // Ends every event loop, also that of a dialog or a report on the screen.
+    QCoreApplication::quit();
+}
+
+void TfrmGPSmain::CommitSessionData() {
+    RunGuarded(this, [this] { SaveSettings(); });
+    if (!sessionEnding_) qApp->installEventFilter(this);
+    sessionEnding_ = true;
+}
+
+bool TfrmGPSmain::eventFilter(QObject* watched, QEvent* event) {
+    // The user acts again: the logout was cancelled.
+    const QEvent::Type type = event->type();
+    if (sessionEnding_ && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) {
+        sessionEnding_ = false;
+        qApp->removeEventFilter(this);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfrmGPSmain::FormDestroy() {
+    if (sessionEnding_) qApp->removeEventFilter(this);
     if (options_) {
-        RunGuarded(this, [this] {
-            CollectSettings();
-            options_->SaveToFile(FileNameBytes(SettingsFileName()));
-        });
+        RunGuarded(this, [this] { SaveSettings(); });
         Options = nullptr;
         options_.reset();
     }
@@ -510,7 +550,8 @@ void TfrmGPSmain::closeEvent(QCloseEvent* event) {
         return;
     }
     // A close request from the desktop while a log loads waits for nothing: it is refused.
-    if (loading_ || (frmMap != nullptr && !FormCloseQuery())) {
+    // At the end of the session nothing is asked: an unsaved calibration stays unsaved.
+    if (loading_ || (!sessionEnding_ && frmMap != nullptr && !FormCloseQuery())) {
         event->ignore();
         return;
     }

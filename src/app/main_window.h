@@ -107,6 +107,14 @@ public:
     // False when the map's question was cancelled (or failed).
     bool FormCloseQuery();
 
+    // The program is ended by a signal (SIGTERM, SIGINT, SIGHUP): the settings
+    // are written as on a normal close, and the program quits without asking
+    // about an unsaved calibration, which stays unsaved.
+    void EndBySignal();
+    // The session manager asks before logout: the settings are written, and
+    // until the user acts again a close asks nothing.
+    void CommitSessionData();
+
     // What the actions do; the checkable ones act on the state before the click.
     void acOpenLogfileExecute();
     void acOpenKarteExecute();
@@ -150,6 +158,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -168,6 +177,8 @@ private:
     void RememberRecentLog(const QString& fileName);
     void CollectDesktopSettings();
     void ApplyDesktopSettings();
+    // CollectSettings, then the settings file written (unless it must be kept).
+    void SaveSettings();
 
     QString programDir_;
     std::unique_ptr<TVelomarOptions> options_;
@@ -182,6 +193,11 @@ private:
     int graphHeight_ = 0;  // wanted height of the graph panel until the window is laid out
     bool shownOnce_ = false;
     bool desktopApplied_ = false;
+    // The settings file could not be read (a FIFO, a device, no permission):
+    // it is not written over.
+    bool keepSettingsFile_ = false;
+    // The session is ending: a close asks no question.
+    bool sessionEnding_ = false;
 };
 
 }  // namespace velomar

@@ -12,14 +12,18 @@ namespace {
 
 constexpr const char* kSection = "Kalibrierung";
 constexpr double kTiny = 1e-8;
+// Scales a file may give, in pixels per degree (the same range in degrees per pixel).
+constexpr double kMinScale = 1e-9;
+constexpr double kMaxScale = 1e9;
 
 // Replaces Value by the key's number when there is one.
-void ReadValue(const TIniFile& ini, const char* key, double& value, char separator, bool mustBePositive) {
+void ReadValue(const TIniFile& ini, const char* key, double& value, char separator, bool isScale) {
     if (!ini.ValueExists(kSection, key)) return;
     double read = 0;
     if (!TryStrToFloat(ini.ReadString(kSection, key, ""), read, separator)) return;
-    // A zero or negative scale would divide by zero or mirror the map.
-    if (mustBePositive && !(read > 0)) return;
+    // A zero or negative scale would divide by zero or mirror the map; one far
+    // beyond any map pushes the track out of reach at the first drag.
+    if (isScale && !(read >= kMinScale && read <= kMaxScale)) return;
     value = read;
 }
 

@@ -43,7 +43,7 @@ std::string CalibrationFileName(const std::string& pictureName);
 
 // Applies the file's values over Calibration. False when the file does not
 // exist. A value that is missing, empty or no number in the separator's format
-// keeps the current value; so does a scale that is not above zero.
+// keeps the current value; so does a scale outside 1E-9 .. 1E9 pixels per degree.
 bool ReadCalibrationFile(const std::string& fileName, TMapCalibration& calibration, char decimalSeparator);
 
 // Writes the four values into section "Kalibrierung", keeping everything else

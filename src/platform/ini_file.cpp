@@ -1,11 +1,11 @@
 #include "platform/ini_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/convert.h"
 #include "platform/cp1252.h"
@@ -85,6 +85,36 @@ std::string KeyLine(std::string_view key, std::string_view value) {
     return out;
 }
 
+// Reads the whole of a regular file into Text; answers 0, EINVAL when the name
+// is not a regular file by the time it is opened, or the errno of a failure.
+int ReadRegularFile(const std::string& fileName, std::string& text) {
+    // Not blocking on the open, should a FIFO have taken the file's place.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        err = EINVAL;
+    } else {
+        text.reserve(static_cast<std::size_t>(st.st_size));
+        char block[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(fd, block, sizeof block);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            if (got == 0) break;
+            text.append(block, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return err;
+}
+
 std::string FullName(const std::string& fileName) {
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(fileName, ec);
@@ -97,10 +127,23 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     struct stat st {};
     exists_ = !fileName_.empty() && ::stat(fileName_.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
     if (!exists_) return;
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return;
+    if (!S_ISREG(st.st_mode)) {
+        state_ = TIniFileState::NotRegular;
+        return;
+    }
+    std::string text;
+    const int err = ReadRegularFile(fileName_, text);
+    if (err == EINVAL) {
+        // Replaced by something else since the look above.
+        state_ = TIniFileState::NotRegular;
+        return;
+    }
+    if (err != 0) {
+        state_ = TIniFileState::Unreadable;
+        readError_ = err;
+        return;
+    }
+    state_ = TIniFileState::Read;
     SetText(text);
 }
 

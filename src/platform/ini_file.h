@@ -14,12 +14,21 @@
 
 namespace velomar {
 
+// What became of reading the file behind a profile.
+enum class TIniFileState {
+    Missing,     // no such file (or a folder): an empty profile
+    Read,        // read whole
+    NotRegular,  // a FIFO, a device or the like: not opened, an empty profile
+    Unreadable,  // a file that could not be read: an empty profile
+};
+
 class TIniFile {
 public:
     // A profile without a file behind it; fill it with SetText.
     TIniFile() = default;
-    // Reads FileName when it exists. A file that does not exist or cannot be
-    // read gives an empty profile; Exists() tells whether it was there.
+    // Reads FileName when it is a regular file (following links). Anything
+    // else gives an empty profile; State() tells why. A FIFO or a device is
+    // never opened, so it can neither block nor deliver endless bytes.
     explicit TIniFile(std::string fileName);
     virtual ~TIniFile() = default;
 
@@ -27,6 +36,9 @@ public:
     // True when the file existed (as something other than a directory) when
     // the profile was created, or after UpdateFile wrote it.
     bool Exists() const { return exists_; }
+    TIniFileState State() const { return state_; }
+    // The errno of an Unreadable file.
+    int ReadError() const { return readError_; }
 
     // Replaces the whole profile by Text. Lines may end with "\n" or "\r\n".
     void SetText(std::string_view text);
@@ -72,6 +84,8 @@ private:
 
     std::string fileName_;
     bool exists_ = false;
+    TIniFileState state_ = TIniFileState::Missing;
+    int readError_ = 0;
     std::vector<std::string> lines_;
 };
 

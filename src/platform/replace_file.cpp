@@ -42,6 +42,11 @@ std::string FollowLinks(std::string name) {
 int ReplaceFile(const std::string& fileName, const std::function<bool(int fd)>& writeContent) {
     if (fileName.empty()) return ENOENT;
     const std::string target = FollowLinks(fileName);
+    // Only a regular file is replaced: never a folder, a FIFO or a device.
+    struct stat before {};
+    if (::stat(target.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        return S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
+    }
 
     // A fresh file beside the target, so the rename below stays on one file system.
     static unsigned counter = 0;

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/convert.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"
@@ -78,6 +80,21 @@ bool SameAscii(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// What LoadFromFile reports (Windows-1252; %s is the file's full name).
+constexpr std::string_view NotARegularFile =
+    "Die Einstellungsdatei %s ist keine gew\xF6hnliche Datei. Sie wird weder gelesen noch \xFC" "berschrieben; "
+    "es gelten die Voreinstellungen.";
+constexpr std::string_view CannotRead = "Die Einstellungsdatei %s kann nicht gelesen werden (";
+constexpr std::string_view CannotReadEnd = "). Sie wird nicht \xFC" "berschrieben; es gelten die Voreinstellungen.";
+constexpr std::string_view BadValues = "Fehlerhafte Werte in der Einstellungsdatei %s:";
+constexpr std::string_view DefaultTaken = "; es gilt der Standardwert %s.";
+
+std::string FullFileName(const std::string& fileName) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
+    return ec ? fileName : full.string();
 }
 
 constexpr const char* MainSection = "Main";
@@ -165,38 +182,63 @@ TColor32 SystemColor(int element) {
     return Opaque | SystemColourValues[static_cast<std::size_t>(element)];
 }
 
-void TVelomarOptions::LoadFromFile(const std::string& fileName) {
+TSettingsReport TVelomarOptions::LoadFromFile(const std::string& fileName) {
+    TSettingsReport report;
     TIniFile ini(fileName);
-    if (!ini.Exists()) return;
-    LoadFromIni(ini);
+    if (!ini.Exists()) return report;
+    const std::string name = Utf8ToCp1252(FullFileName(fileName));
+    switch (ini.State()) {
+    case TIniFileState::NotRegular:
+        report.KeepFile = true;
+        report.Message = FormatMessage(NotARegularFile, name);
+        return report;
+    case TIniFileState::Unreadable:
+        report.KeepFile = true;
+        report.Message = FormatMessage(CannotRead, name) + FileErrorText(ini.ReadError()) + std::string(CannotReadEnd);
+        return report;
+    case TIniFileState::Missing:
+    case TIniFileState::Read:
+        break;
+    }
+    const std::vector<std::string> bad = LoadFromIni(ini);
+    if (bad.empty()) return report;
+    report.Message = FormatMessage(BadValues, name);
+    for (const std::string& line : bad) {
+        report.Message += '\r';
+        report.Message += line;
+    }
+    return report;
 }
 
-// Reading stops at the first colour text that is neither a name nor a number:
-// the places, sizes and visibility flags read before it are kept, while the four
-// colours (stored only together) and the four options keep their old values.
-void TVelomarOptions::LoadFromIni(const TIniFile& ini) {
-    // First, so that a bad colour below does not cost the desktop and the
-    // reading of logs their state.
+// Every key on its own: a bad colour text gives that colour its default and
+// a line of the report; the other keys are read all the same.
+std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
+    std::vector<std::string> bad;
     LoadDesktopFromIni(ini);
     ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
     for (const auto& item : IntegerKeys) this->*item.Field = ini.ReadInteger(MainSection, item.Key, item.Fallback);
     ColTypeVisible = ini.ReadBool(MainSection, "ColTypeVisible", true);
     SatViewVisible = ini.ReadBool(MainSection, "SatViewVisible", true);
 
-    std::array<TColor32, ColourKeys.size()> colours{};
-    for (std::size_t i = 0; i < ColourKeys.size(); ++i) {
-        std::string text = ini.ReadString(MainSection, ColourKeys[i].Key, ColourKeys[i].Fallback);
+    for (const auto& item : ColourKeys) {
+        std::string text = ini.ReadString(MainSection, item.Key, item.Fallback);
         // An empty value counts as a missing key, as for every other key.
-        if (text.empty()) text = ColourKeys[i].Fallback;
-        if (!TryStringToColor(text, colours[i])) throw EConvertError(FormatMessage(msg::NotAnInteger, text));
+        if (text.empty()) text = item.Fallback;
+        TColor32 colour = 0;
+        if (!TryStringToColor(text, colour)) {
+            TryStringToColor(item.Fallback, colour);
+            bad.push_back(std::string(item.Key) + ": " + FormatMessage(msg::NotAnInteger, Excerpt(text)) +
+                          FormatMessage(DefaultTaken, item.Fallback));
+        }
+        this->*item.Field = colour;
     }
-    for (std::size_t i = 0; i < ColourKeys.size(); ++i) this->*ColourKeys[i].Field = colours[i];
 
     const char separator = FormatSettings().DecimalSeparator;
     GeoidUserKorrJN = ini.ReadBool(OptionsSection, "GeoidUserKorrJN", true);
     GeoidUserKorrVal = ini.ReadFloat(OptionsSection, "GeoidUserKorrVal", -48.0, separator);
     HDOPMax = ini.ReadFloat(OptionsSection, "HDOPMax", 5.0, separator);
     UseInvalid = ini.ReadBool(OptionsSection, "UseInvalid", false);
+    return bad;
 }
 
 void TVelomarOptions::SaveToFile(const std::string& fileName) const {

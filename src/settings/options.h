@@ -11,19 +11,31 @@ namespace velomar {
 
 class TIniFile;
 
+// What reading the settings file found wrong.
+struct TSettingsReport {
+    // For a message box (Windows-1252, lines separated by CR); empty when all was well.
+    std::string Message;
+    // The file is there but was not read (a FIFO, a device, no permission to
+    // read): writing the settings over it would lose what it holds.
+    bool KeepFile = false;
+};
+
 class TVelomarOptions {
 public:
     virtual ~TVelomarOptions() = default;
 
-    // Reads every key when the file exists; otherwise changes nothing.
-    // Throws EConvertError "'%s' ist kein gültiger Integerwert" for a colour text
-    // that is neither a colour name nor a number (see the .cpp for what stays read).
-    void LoadFromFile(const std::string& fileName);
+    // Reads every key when the file exists; otherwise changes nothing. Each
+    // key is read on its own: a colour text that is neither a colour name nor
+    // a number gives the key its default, and the report names the file, the
+    // key and (at most 200 characters of) the text. A file that is not a
+    // regular file, or cannot be read, is not read at all.
+    TSettingsReport LoadFromFile(const std::string& fileName);
     // Writes every key in order, keeping all other sections and keys.
     // Throws EInOutError "nach %s kann nicht geschrieben werden" when the file cannot be written.
     void SaveToFile(const std::string& fileName) const;
-    // The same on a profile in memory; LoadFromFile and SaveToFile go through these.
-    void LoadFromIni(const TIniFile& ini);
+    // The same on a profile in memory; LoadFromFile and SaveToFile go through
+    // these. LoadFromIni answers one line per bad key ("ColMax: ...").
+    std::vector<std::string> LoadFromIni(const TIniFile& ini);
     void SaveToIni(TIniFile& ini) const;
 
     std::int32_t MainPosX = 0;

@@ -303,26 +303,31 @@ TEST_F(MainWindow, AWindowWhoseCaptionIsOffTheScreenComesBack) {
     EXPECT_EQ(OuterBounds(*w.frmSatView), QRect(screen.right() + 1 - 208, 40, 208, 234));
 }
 
-TEST_F(MainWindow, ABadColourInTheSettingsIsReportedAndTheWindowsStayAsCreated) {
-    WriteIni("[Main]\nMainPosX=5\nColTypeVisible=1\nColMin=Rosa\n[Options]\nHDOPMax=9\n");
+TEST_F(MainWindow, ABadColourInTheSettingsCostsOnlyItsOwnKey) {
+    WriteIni("[Main]\nMainPosX=5\nColTypeVisible=1\nColMin=Rosa\nColMax=clNavy\n[Options]\nHDOPMax=9\n");
     TfrmGPSmain& w = Start();
+    // Said once the main window is on the screen.
+    QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Warning);
     EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Velomar"));
-    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("'Rosa' ist kein g\u00fcltiger Integerwert."));
-    // Read up to the colours, but nothing applied.
-    EXPECT_EQ(Options->MainPosX, 5);
-    EXPECT_TRUE(Options->ColTypeVisible);
-    EXPECT_EQ(Options->HDOPMax, 5.0);
-    EXPECT_EQ(OuterBounds(w), QRect(289, 158, 927, 750));
-    EXPECT_FALSE(w.frmFarbenType->isVisible());
-    EXPECT_TRUE(w.frmSatView->isVisible());
-    // The program goes on, and shut-down writes what the windows show.
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Fehlerhafte Werte in der Einstellungsdatei ") + IniPath() +
+                                            QStringLiteral(":\nColMin: 'Rosa' ist kein g\u00fcltiger Integerwert; es "
+                                                           "gilt der Standardwert clRed."));
+    // Every other key read and applied.
+    EXPECT_EQ(OuterBounds(w).left(), 5);
+    EXPECT_TRUE(w.frmFarbenType->isVisible());
+    EXPECT_EQ(w.frmFarbenType->ColMin(), 0xFFFF0000u);
+    EXPECT_EQ(w.frmFarbenType->ColMax(), 0xFF000080u);
+    EXPECT_EQ(Options->HDOPMax, 9.0);
+    // Shut-down writes the user's values, the bad key's default in its place.
     Stop();
     const QStringList lines = IniLines();
-    EXPECT_TRUE(lines.contains("MainPosX=289"));
+    EXPECT_TRUE(lines.contains("MainPosX=5"));
     EXPECT_TRUE(lines.contains("ColMin=clRed"));
-    EXPECT_TRUE(lines.contains("ColTypeVisible=0"));
+    EXPECT_TRUE(lines.contains("ColMax=clNavy"));
+    EXPECT_TRUE(lines.contains("ColTypeVisible=1"));
+    EXPECT_TRUE(lines.contains("HDOPMax=9"));
 }
 
 TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds) {

@@ -132,8 +132,10 @@ TEST_F(CalibrationFile, ValuesWrittenWithTheOtherSeparatorKeepTheFit) {
     EXPECT_EQ(c.ScaleY, 2000.0);
 }
 
+// Zero would divide by zero, a negative scale mirror the map, and a scale far
+// outside 1E-9 .. 1E9 pixels per degree pushes the track to 1E301 at the first drag.
 TEST_F(CalibrationFile, AScaleThatWouldDivideByZeroOrMirrorKeepsTheFit) {
-    for (const char* text : {"0", "-12,5", "", "abc", "1E400", "0,0"}) {
+    for (const char* text : {"0", "-12,5", "", "abc", "1E400", "0,0", "1E-300", "1E+300", "9,9E-10", "1,000001E9"}) {
         TMapCalibration c = fitted_;
         ASSERT_TRUE(ReadCalibrationFile(
             Write(std::string("[Kalibrierung]\nScaleX=") + text + "\nScaleY=" + text + "\nOffBreite=-1,5\n"), c, ','));
@@ -145,9 +147,16 @@ TEST_F(CalibrationFile, AScaleThatWouldDivideByZeroOrMirrorKeepsTheFit) {
 
 TEST_F(CalibrationFile, ExponentFormIsRead) {
     TMapCalibration c = fitted_;
-    ASSERT_TRUE(ReadCalibrationFile(Write("[Kalibrierung]\nScaleX=1,5E20\nOffLaenge=-2,5E-5\n"), c, ','));
-    EXPECT_EQ(c.ScaleX, 1.5e20);
+    ASSERT_TRUE(ReadCalibrationFile(Write("[Kalibrierung]\nScaleX=1,5E8\nOffLaenge=-2,5E-5\n"), c, ','));
+    EXPECT_EQ(c.ScaleX, 1.5e8);
     EXPECT_EQ(c.OffLaenge, -2.5e-5);
+}
+
+TEST_F(CalibrationFile, TheEndsOfTheScaleRangeAreRead) {
+    TMapCalibration c = fitted_;
+    ASSERT_TRUE(ReadCalibrationFile(Write("[Kalibrierung]\nScaleX=1E-9\nScaleY=1E9\n"), c, ','));
+    EXPECT_EQ(c.ScaleX, 1e-9);
+    EXPECT_EQ(c.ScaleY, 1e9);
 }
 
 TEST_F(CalibrationFile, WritingKeepsOtherKeysAndReadsBack) {

@@ -261,6 +261,48 @@ TEST_F(IniFileOnDisk, EmptyFileExists) {
 TEST_F(IniFileOnDisk, DirectoryIsNoFile) {
     fs::create_directory(dir_ / "sub.ini");
     EXPECT_FALSE(TIniFile(PathOf("sub.ini")).Exists());
+    EXPECT_EQ(TIniFile(PathOf("sub.ini")).State(), TIniFileState::Missing);
+}
+
+// Only regular files are read: a FIFO would block, a device deliver endless bytes.
+TEST_F(IniFileOnDisk, WhatIsReadAndWhatIsNot) {
+    Put(PathOf("plain.ini"), "[Main]\nA=1\n");
+    fs::create_symlink("plain.ini", dir_ / "link.ini");
+    ASSERT_EQ(::mkfifo(PathOf("fifo.ini").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.ini");
+    fs::create_symlink("/dev/null", dir_ / "null.ini");
+    struct Case {
+        const char* Name;
+        TIniFileState State;
+        bool Exists;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"plain.ini", TIniFileState::Read, true, "[Main]\nA=1\n"},
+        {"link.ini", TIniFileState::Read, true, "[Main]\nA=1\n"},
+        {"missing.ini", TIniFileState::Missing, false, ""},
+        {"fifo.ini", TIniFileState::NotRegular, true, ""},
+        {"zero.ini", TIniFileState::NotRegular, true, ""},
+        {"null.ini", TIniFileState::NotRegular, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TIniFile ini(PathOf(c.Name));
+        EXPECT_EQ(ini.State(), c.State);
+        EXPECT_EQ(ini.Exists(), c.Exists);
+        EXPECT_EQ(ini.Text(), c.Text);
+    }
+}
+
+// Writing never puts a file in the place of a FIFO or a device.
+TEST_F(IniFileOnDisk, AFifoIsNotReplaced) {
+    const std::string fifo = PathOf("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TIniFile ini(fifo);
+    ini.WriteString("Main", "A", "1");
+    EXPECT_THROW(ini.UpdateFile(), EInOutError);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(EntryCount(), 1u);
 }
 
 TEST_F(IniFileOnDisk, UpdateKeepsAccessRights) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -369,40 +372,95 @@ TEST_F(OptionsFile, AlphaIsNotStored) {
     EXPECT_EQ(loaded.ColSingle, 0xFF102030u);
 }
 
-TEST_F(OptionsFile, BadColourStopsReading) {
-    TVelomarOptions before = FirstStartOptions();
-    before.ColMin = 0xFF010203u;
+// One bad value costs only its own key: it takes its default, every other key
+// is read, the report names the file and the key, and the next save writes the
+// user's values with the default in the bad key's place.
+TEST_F(OptionsFile, ABadColourTakesItsDefaultAndTheRestIsRead) {
     Put("[Main]\nMainPosX=5\nSatViewSizeY=99\nColTypeVisible=1\nSatViewVisible=0\n"
-        "ColMin=clLime\nColMid=Gelb\nColMax=clBlack\n"
+        "ColMin=clLime\nColMid=Gelb\nColMax=clBlack\nColSingle=clDunkelblau\n"
         "[Options]\nGeoidUserKorrJN=0\nGeoidUserKorrVal=12\nHDOPMax=9\nUseInvalid=1\n");
-    TVelomarOptions o = before;
-    try {
-        o.LoadFromFile(path_);
-        FAIL() << "no error";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'Gelb' ist kein g\xFCltiger Integerwert");
-    }
-    // Read before the colours.
+    TVelomarOptions o = FirstStartOptions();
+    const TSettingsReport report = o.LoadFromFile(path_);
+    EXPECT_FALSE(report.KeepFile);
+    EXPECT_EQ(report.Message, "Fehlerhafte Werte in der Einstellungsdatei " + path_ +
+                                  ":\rColMid: 'Gelb' ist kein g\xFCltiger Integerwert; es gilt der Standardwert clYellow."
+                                  "\rColSingle: 'clDunkelblau' ist kein g\xFCltiger Integerwert; es gilt der "
+                                  "Standardwert clBlue.");
     EXPECT_EQ(o.MainPosX, 5);
     EXPECT_EQ(o.MainSizeX, 500);  // missing key read as its default
     EXPECT_EQ(o.SatViewSizeY, 99);
     EXPECT_TRUE(o.ColTypeVisible);
     EXPECT_FALSE(o.SatViewVisible);
-    // Not stored: the colours go together, the options come after them.
-    EXPECT_EQ(o.ColMin, before.ColMin);
-    EXPECT_EQ(o.ColMid, before.ColMid);
-    EXPECT_EQ(o.ColMax, before.ColMax);
-    EXPECT_EQ(o.ColSingle, before.ColSingle);
-    EXPECT_EQ(o.GeoidUserKorrJN, before.GeoidUserKorrJN);
-    EXPECT_EQ(o.GeoidUserKorrVal, before.GeoidUserKorrVal);
-    EXPECT_EQ(o.HDOPMax, before.HDOPMax);
-    EXPECT_EQ(o.UseInvalid, before.UseInvalid);
+    EXPECT_EQ(o.ColMin, 0xFF00FF00u);
+    EXPECT_EQ(o.ColMid, Yellow);
+    EXPECT_EQ(o.ColMax, 0xFF000000u);
+    EXPECT_EQ(o.ColSingle, Blue);
+    EXPECT_FALSE(o.GeoidUserKorrJN);
+    EXPECT_EQ(o.GeoidUserKorrVal, 12.0);
+    EXPECT_EQ(o.HDOPMax, 9.0);
+    EXPECT_TRUE(o.UseInvalid);
 
-    // The next save replaces the bad text.
     o.SaveToFile(path_);
+    const std::string saved = Get();
+    for (const char* line : {"MainPosX=5\n", "SatViewSizeY=99\n", "ColMin=clLime\n", "ColMid=clYellow\n",
+                             "ColMax=clBlack\n", "ColSingle=clBlue\n", "HDOPMax=9\n", "UseInvalid=1\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+    }
     TVelomarOptions again;
-    EXPECT_NO_THROW(again.LoadFromFile(path_));
-    EXPECT_EQ(again.ColMid, before.ColMid);
+    EXPECT_TRUE(again.LoadFromFile(path_).Message.empty());
+}
+
+// A colour text of megabytes is read in no time, and the report quotes its first 200 characters.
+TEST_F(OptionsFile, AHugeBadValueIsQuotedShort) {
+    const std::string huge(10 << 20, 'x');
+    Put("[Main]\nMainPosX=7\nColMax=" + huge + "\n[Options]\nHDOPMax=3\n");
+    TVelomarOptions o = FirstStartOptions();
+    const TSettingsReport report = o.LoadFromFile(path_);
+    EXPECT_EQ(report.Message, "Fehlerhafte Werte in der Einstellungsdatei " + path_ + ":\rColMax: '" +
+                                  std::string(200, 'x') + "\x85' ist kein g\xFCltiger Integerwert; es gilt der "
+                                  "Standardwert clGreen.");
+    EXPECT_EQ(o.MainPosX, 7);
+    EXPECT_EQ(o.ColMax, Green);
+    EXPECT_EQ(o.HDOPMax, 3.0);
+    o.SaveToFile(path_);
+    EXPECT_LT(Get().size(), 1000u);
+}
+
+// A FIFO or a device in the settings file's place is neither read (a FIFO
+// would block the start, /dev/zero would fill the memory) nor replaced.
+TEST_F(OptionsFile, AFileThatIsNotRegularIsNeitherReadNorReplaced) {
+    const std::string fifo = (dir_ / "fifo.ini").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = (dir_ / "zero.ini").string();
+    fs::create_symlink("/dev/zero", zero);
+    for (const std::string& name : {fifo, zero}) {
+        SCOPED_TRACE(name);
+        TVelomarOptions o = FirstStartOptions();
+        const TSettingsReport report = o.LoadFromFile(name);
+        EXPECT_TRUE(report.KeepFile);
+        EXPECT_EQ(report.Message, "Die Einstellungsdatei " + name +
+                                      " ist keine gew\xF6hnliche Datei. Sie wird weder gelesen noch \xFC" "berschrieben; "
+                                      "es gelten die Voreinstellungen.");
+        ExpectSameOptions(o, FirstStartOptions());
+        EXPECT_THROW(o.SaveToFile(name), EInOutError);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(zero));
+    EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+TEST_F(OptionsFile, AFileThatCannotBeReadIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    Put("[Main]\nMainPosX=5\n");
+    fs::permissions(path_, fs::perms::none);
+    TVelomarOptions o = FirstStartOptions();
+    const TSettingsReport report = o.LoadFromFile(path_);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(report.KeepFile);
+    EXPECT_EQ(report.Message, "Die Einstellungsdatei " + path_ +
+                                  " kann nicht gelesen werden (Dateizugriff verweigert). Sie wird nicht \xFC"
+                                  "berschrieben; es gelten die Voreinstellungen.");
+    EXPECT_EQ(o.MainPosX, 289);
 }
 
 TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
