@@ -54,6 +54,10 @@ struct TJpegErrors {
     jpeg_error_mgr Base;
     std::jmp_buf Back;
     bool Truncated = false;
+    // The data ended (at an end marker) before the first scan reached half of
+    // the picture: most of it would come out plain grey.
+    bool EndedEarly = false;
+    bool SawEnd = false;
 };
 
 void JpegErrorExit(j_common_ptr info) {
@@ -68,6 +72,17 @@ void JpegEmitMessage(j_common_ptr info, int level) {
     if (level < 0) {
         ++errors->Base.num_warnings;
         if (errors->Base.msg_code == JWRN_JPEG_EOF) errors->Truncated = true;
+        // The scan data runs into the end marker: everything after is grey. A
+        // picture whose first scan stops before its middle is damaged; a
+        // later scan of a progressive picture only lacks detail, and minor
+        // faults (extraneous bytes, a bad restart marker) are no reason at all.
+        const auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+        if (errors->Base.msg_code == JWRN_HIT_MARKER && info->is_decompressor && !errors->SawEnd &&
+            decoder->unread_marker == 0xD9) {
+            errors->SawEnd = true;
+            errors->EndedEarly = decoder->input_scan_number <= 1 &&
+                                 std::uint64_t{decoder->input_iMCU_row} * 2 < decoder->total_iMCU_rows;
+        }
     }
 }
 
@@ -105,10 +120,10 @@ bool DecodeJpegInto(jpeg_decompress_struct& info, TJpegErrors& errors, const std
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
-        if (errors.Truncated) return false;
+        if (errors.Truncated || errors.EndedEarly) return false;
     }
     jpeg_finish_decompress(&info);
-    if (errors.Truncated) return false;
+    if (errors.Truncated || errors.EndedEarly) return false;
 
     if (cmyk) {
         // Written by Adobe programs with inverted channels, as nearly all CMYK JPEGs are.
@@ -158,7 +173,13 @@ bool BitmapHeaderFits(const std::uint8_t* b, std::size_t size) {
     if (compression == 1 || compression == 2) {
         // Run-length coded: the header gives the size of the coded data.
         const std::uint32_t codedSize = Le32(b, 34);
-        return static_cast<std::int64_t>(pixelOffset) + codedSize <= static_cast<std::int64_t>(size);
+        if (static_cast<std::int64_t>(pixelOffset) + codedSize > static_cast<std::int64_t>(size)) return false;
+        // A run codes at most 255 pixels in two bytes, so every row takes at
+        // least two bytes per 255 pixels. Data that cannot even fill half the
+        // rows ends long before the picture: the reader would paint the rest
+        // black (a 120-byte file would claim a 16000 x 16000 picture).
+        const std::int64_t coded = codedSize != 0 ? codedSize : static_cast<std::int64_t>(size) - pixelOffset;
+        return coded >= height * ((width + 254) / 255);
     }
     if (compression != 0 && compression != 3) return true;  // other codings: left to the reader
     const std::int64_t stride = ((width * bits + 31) / 32) * 4;  // below 2^46: no overflow

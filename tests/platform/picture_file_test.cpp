@@ -3,7 +3,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <string>
 
@@ -229,6 +232,107 @@ TEST(PictureFile, TopDownBitmapsLoadTheRightWayUp) {
         EXPECT_EQ(image.pixel(2, 0), 0xFF0000FFu) << topDown;
         EXPECT_EQ(image.pixel(0, 1), 0xFFFFFFFFu) << topDown;
         EXPECT_EQ(image.pixel(2, 1), 0xFF808080u) << topDown;
+    }
+}
+
+// A run-length bitmap of 120 bytes whose header claims 16000 x 16000 pixels:
+// its data ends at once, and the reader would answer a black picture of a
+// gigabyte. Made by hand: the two headers, 16 grey palette entries, "end of bitmap".
+TEST(PictureFile, ABitmapWhoseDataEndsLongBeforeItsSizeIsDamaged) {
+    QTemporaryDir dir;
+    auto put32 = [](QByteArray& b, int at, quint32 v) { std::memcpy(b.data() + at, &v, 4); };
+    QByteArray bmp(120, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(bmp, 2, 120);
+    put32(bmp, 10, 54 + 64);  // pixels after the palette
+    put32(bmp, 14, 40);
+    put32(bmp, 18, 16000);
+    put32(bmp, 22, 16000);
+    bmp[26] = 1;              // planes
+    bmp[28] = 4;              // bits per pixel
+    put32(bmp, 30, 2);        // RLE4
+    put32(bmp, 34, 2);        // two bytes of coded data
+    put32(bmp, 46, 16);       // palette entries
+    for (int i = 0; i < 16; ++i) bmp[54 + 4 * i] = bmp[55 + 4 * i] = bmp[56 + 4 * i] = static_cast<char>(i * 16);
+    bmp[118] = 0;
+    bmp[119] = 1;  // end of bitmap
+    EXPECT_EQ(LoadError(WriteBytes(dir, "leer.bmp", bmp)),
+              QStringLiteral("Die Bitmap-Datei %1 ist besch\u00e4digt oder wird nicht unterst\u00fctzt")
+                  .arg(dir.filePath("leer.bmp")));
+
+    // The same header over data that codes every row of a small picture loads:
+    // 10 x 10, each row one run of 10 pixels and an end of line.
+    QByteArray small = bmp.left(118);
+    put32(small, 18, 10);
+    put32(small, 22, 10);
+    for (int row = 0; row < 10; ++row) small.append(QByteArray::fromHex("0a11") + QByteArray::fromHex("0000"));
+    small.append(QByteArray::fromHex("0001"));
+    put32(small, 34, static_cast<quint32>(small.size() - 118));
+    put32(small, 2, static_cast<quint32>(small.size()));
+    QImage loaded;
+    EXPECT_EQ(LoadError(WriteBytes(dir, "klein.bmp", small), &loaded), QString());
+    EXPECT_EQ(loaded.size(), QSize(10, 10));
+    EXPECT_EQ(loaded.pixel(5, 5), 0xFF101010u);
+}
+
+// Where the scan data of a JPEG starts: just after the header of its first scan.
+qsizetype FirstScanData(const QByteArray& jpeg) {
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    if (sos < 0) return -1;
+    const int length = (static_cast<unsigned char>(jpeg[sos + 2]) << 8) | static_cast<unsigned char>(jpeg[sos + 3]);
+    return sos + 2 + length;
+}
+
+// A photo cut short but ended by an end marker would load as a grey picture:
+// damaged when the data ends before half of the picture; a photo that lacks a
+// little at the bottom, or carries a few extraneous bytes, still loads.
+TEST_F(RealPictures, AJpegCutShortIsDamagedWhenMostOfItIsMissing) {
+    QTemporaryDir dir;
+    const QByteArray photo = ReadBytes(kImages + "kodak-dc210.jpg");
+    const qsizetype data = FirstScanData(photo);
+    ASSERT_GT(data, 0);
+    const qsizetype scan = photo.size() - 2 - data;  // without the end marker
+    const QByteArray end("\xFF\xD9", 2);
+    // A progressive copy of the same photo, its scans found by their markers.
+    QImage decoded;
+    ASSERT_EQ(LoadError(kImages + "kodak-dc210.jpg", &decoded), QString());
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(decoded.convertToFormat(QImage::Format_RGB32)));
+    }
+    const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(lastScan, FirstScanData(progressive));
+    const qsizetype progressiveData = FirstScanData(progressive);
+
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        bool Loads;
+    };
+    const Case cases[] = {
+        {"a fifth of the scan", photo.left(data + scan / 5) + end, false},
+        {"two fifths", photo.left(data + 2 * scan / 5) + end, false},
+        {"four fifths", photo.left(data + 4 * scan / 5) + end, true},
+        {"extraneous bytes before the end", photo.left(photo.size() - 2) + QByteArray(7, '\x11') + end, true},
+        {"progressive, cut in the first scan", progressive.left(progressiveData + 100) + end, false},
+        {"progressive, cut in the last scan", progressive.left(lastScan + 300) + end, true},
+    };
+    for (const Case& c : cases) {
+        QImage image;
+        const QString error = LoadError(WriteBytes(dir, "kurz.jpg", c.Bytes), &image);
+        if (c.Loads) {
+            EXPECT_EQ(error, QString()) << c.Name;
+            EXPECT_EQ(image.size(), QSize(640, 480)) << c.Name;
+        } else {
+            EXPECT_EQ(error, QStringLiteral("Die JPEG-Datei %1 ist besch\u00e4digt oder wird nicht unterst\u00fctzt")
+                                 .arg(dir.filePath("kurz.jpg")))
+                << c.Name;
+        }
     }
 }
 
