@@ -69,6 +69,51 @@ void ApplyBrightness(QImage& surface, TBrightness brightness) {
     }
 }
 
+TSurfacePart TSurfacePart::Rectangle(QSize surface, QRect rect) {
+    TSurfacePart part;
+    part.Surface = surface;
+    const QRect cut = rect & QRect(QPoint(0, 0), surface);
+    if (cut.isEmpty()) return part;
+    part.Columns.resize(static_cast<std::size_t>(cut.width()));
+    for (int i = 0; i < cut.width(); ++i) part.Columns[static_cast<std::size_t>(i)] = cut.left() + i;
+    part.Rows.resize(static_cast<std::size_t>(cut.height()));
+    for (int j = 0; j < cut.height(); ++j) part.Rows[static_cast<std::size_t>(j)] = cut.top() + j;
+    return part;
+}
+
+QImage NewPartPicture(const TSurfacePart& part) {
+    if (part.Columns.empty() || part.Rows.empty()) return {};
+    return QImage(part.Size(), QImage::Format_ARGB32);
+}
+
+void PaintGround(QImage& target, const TSurfacePart& part, const QImage* picture, TBrightness brightness) {
+    if (target.isNull()) return;
+    const bool withPicture = picture != nullptr && !picture->isNull();
+    const int n = static_cast<int>(part.Columns.size());
+    const bool contiguous = n == 0 || part.Columns.back() - part.Columns.front() + 1 == n;
+    for (std::size_t j = 0; j < part.Rows.size(); ++j) {
+        auto* out = reinterpret_cast<std::uint32_t*>(target.scanLine(static_cast<int>(j)));
+        const int y = part.Rows[j];
+        if (!withPicture || y >= picture->height()) {
+            std::fill(out, out + n, 0xFFFFFFFFu);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const std::uint32_t*>(picture->constScanLine(y));
+        if (contiguous) {
+            const int first = n > 0 ? part.Columns.front() : 0;
+            const int fromPicture = std::clamp(picture->width() - first, 0, n);
+            std::memcpy(out, in + first, std::size_t(fromPicture) * 4);
+            std::fill(out + fromPicture, out + n, 0xFFFFFFFFu);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const int x = part.Columns[static_cast<std::size_t>(i)];
+                out[i] = x < picture->width() ? in[x] : 0xFFFFFFFFu;
+            }
+        }
+    }
+    if (withPicture) ApplyBrightness(target, brightness);
+}
+
 void PaintGround(QImage& base, QSize size, const QImage* picture, TBrightness brightness) {
     if (base.size() != size || base.format() != QImage::Format_ARGB32) base = QImage(size, QImage::Format_ARGB32);
     if (base.isNull()) return;
@@ -97,11 +142,46 @@ TSegmentPainter::TSegmentPainter(QImage& surface)
     : bits_(surface.isNull() ? nullptr : surface.bits()),
       stride_(surface.bytesPerLine()),
       width_(surface.isNull() ? 0 : surface.width()),
-      height_(surface.isNull() ? 0 : surface.height()) {}
+      height_(surface.isNull() ? 0 : surface.height()) {
+    columnOf_.resize(static_cast<std::size_t>(width_));
+    for (int x = 0; x < width_; ++x) columnOf_[static_cast<std::size_t>(x)] = x;
+    rowOf_.resize(static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) rowOf_[static_cast<std::size_t>(y)] = y;
+    lastColumn_ = width_ - 1;
+    lastRow_ = height_ - 1;
+}
+
+TSegmentPainter::TSegmentPainter(QImage& target, const TSurfacePart& part)
+    : bits_(target.isNull() ? nullptr : target.bits()),
+      stride_(target.bytesPerLine()),
+      width_(target.isNull() ? 0 : part.Surface.width()),
+      height_(target.isNull() ? 0 : part.Surface.height()) {
+    columnOf_.assign(static_cast<std::size_t>(width_), -1);
+    rowOf_.assign(static_cast<std::size_t>(height_), -1);
+    if (target.isNull() || target.size() != part.Size()) {
+        width_ = height_ = 0;
+        return;
+    }
+    for (std::size_t i = 0; i < part.Columns.size(); ++i) columnOf_[static_cast<std::size_t>(part.Columns[i])] = static_cast<int>(i);
+    for (std::size_t j = 0; j < part.Rows.size(); ++j) rowOf_[static_cast<std::size_t>(part.Rows[j])] = static_cast<int>(j);
+    if (!part.Columns.empty() && !part.Rows.empty()) {
+        firstColumn_ = part.Columns.front();
+        lastColumn_ = part.Columns.back();
+        firstRow_ = part.Rows.front();
+        lastRow_ = part.Rows.back();
+    }
+}
+
+inline std::uint32_t* TSegmentPainter::Pixel(int x, int y) const {
+    const int column = columnOf_[static_cast<std::size_t>(x)];
+    const int row = rowOf_[static_cast<std::size_t>(y)];
+    if (column < 0 || row < 0) return nullptr;
+    return reinterpret_cast<std::uint32_t*>(bits_ + std::ptrdiff_t(row) * stride_) + column;
+}
 
 inline void TSegmentPainter::Plot(int x, int y, TColor32 colour, int weight) {
     if (weight <= 0 || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    BlendPixel(reinterpret_cast<std::uint32_t*>(bits_ + std::ptrdiff_t(y) * stride_) + x, colour, weight);
+    if (std::uint32_t* pixel = Pixel(x, y)) BlendPixel(pixel, colour, weight);
 }
 
 inline void TSegmentPainter::BlendPixel(std::uint32_t* pixel, TColor32 colour, int weight) {
@@ -130,7 +210,14 @@ void TSegmentPainter::Line(TColor32 colour, double x1, double y1, double x2, dou
     if (start == end) return;
     const int dir = end > start ? 1 : -1;
     const double slope = steep ? dx / dy : dy / dx;
-    for (long long a = start; a != end; a += dir) {
+    // Only the stretch along the major axis that the part holds; each step
+    // is computed from the start, so leaving steps out changes no pixel.
+    const long long lowest = steep ? firstRow_ : firstColumn_;
+    const long long highest = steep ? lastRow_ : lastColumn_;
+    const long long from = dir > 0 ? std::max(start, lowest) : std::min(start, highest);
+    const long long to = dir > 0 ? std::min(end, highest + 1) : std::max(end, lowest - 1);
+    if (dir > 0 ? from >= to : from <= to) return;
+    for (long long a = from; a != to; a += dir) {
         const double b = b1 + (static_cast<double>(a) - a1) * slope;
         const double fl = std::floor(b);
         const int lower = static_cast<int>(fl);
@@ -175,11 +262,13 @@ void TSegmentPainter::FillBand(TColor32 colour, double x1, double y1, double x2,
     const double reach = half + 0.5;
     const double xs[4] = {x1 + nx * reach, x2 + nx * reach, x1 - nx * reach, x2 - nx * reach};
     const double ys[4] = {y1 + ny * reach, y2 + ny * reach, y1 - ny * reach, y2 - ny * reach};
-    const int top = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4) - 1)));
-    const int bottom = std::min(height_ - 1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4) + 1)));
+    const int top = std::max(firstRow_, static_cast<int>(std::floor(*std::min_element(ys, ys + 4) - 1)));
+    const int bottom = std::min(lastRow_, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4) + 1)));
     const double left = std::max(0.0, std::floor(*std::min_element(xs, xs + 4) - 1));
     const double right = std::min(width_ - 1.0, std::ceil(*std::max_element(xs, xs + 4) + 1));
     for (int y = top; y <= bottom; ++y) {
+        const int partRow = rowOf_[static_cast<std::size_t>(y)];
+        if (partRow < 0) continue;
         const double ry = y - y1;
         double lo = left;
         double hi = right;
@@ -189,23 +278,32 @@ void TSegmentPainter::FillBand(TColor32 colour, double x1, double y1, double x2,
         const int first = static_cast<int>(std::ceil(lo));
         const int last = static_cast<int>(std::floor(hi));
         if (first > last) continue;
-        auto* row = reinterpret_cast<std::uint32_t*>(bits_ + std::ptrdiff_t(y) * stride_);
-        // Both distances change by a constant from one pixel to the next.
+        auto* row = reinterpret_cast<std::uint32_t*>(bits_ + std::ptrdiff_t(partRow) * stride_);
+        // Both distances change by a constant from one pixel to the next (from
+        // the band's first pixel in the row, whatever the part holds of it).
         double side = nx * (first - x1) + ny * ry;
         double along = ux * (first - x1) + uy * ry;
-        for (int x = first; x <= last; ++x, side += nx, along += ux) {
+        const int stop = std::min(last, lastColumn_);
+        for (int x = first; x <= stop; ++x, side += nx, along += ux) {
+            const int column = columnOf_[static_cast<std::size_t>(x)];
+            if (column < 0) continue;
             const double coverAcross = std::min(1.0, reach - std::abs(side));
             const double coverAlong = std::min({1.0, along + 0.5, length + 0.5 - along});
             if (coverAcross >= 1.0 && coverAlong >= 1.0 && AlphaOf(colour) == 255) {
-                row[x] = colour;
+                row[column] = colour;
             } else if (coverAcross > 0 && coverAlong > 0) {
-                BlendPixel(row + x, colour, static_cast<int>(coverAcross * coverAlong * 255.0 + 0.5));
+                BlendPixel(row + column, colour, static_cast<int>(coverAcross * coverAlong * 255.0 + 0.5));
             }
         }
     }
 }
 
 void TSegmentPainter::Segment(int penWidth, TColor32 colour, double x1, double y1, double x2, double y2) {
+    // Nothing of a segment far from every pixel the part holds would be stored.
+    const double reach = penWidth / 2.0 + 3.0;
+    if (std::max(x1, x2) + reach < firstColumn_ || std::min(x1, x2) - reach > lastColumn_ ||
+        std::max(y1, y2) + reach < firstRow_ || std::min(y1, y2) - reach > lastRow_)
+        return;
     if (penWidth <= 1) {
         Line(colour, x1, y1, x2, y2);
         return;
@@ -226,16 +324,20 @@ void TSegmentPainter::Segment(int penWidth, TColor32 colour, double x1, double y
     Line(colour, x2 - nx, y2 - ny, x1 - nx, y1 - ny);
 }
 
-void DrawTracks(QImage& surface, const TTrackScene& scene) {
-    if (scene.Tracks == nullptr || surface.isNull()) return;
-    TSegmentPainter painter(surface);
-    const int h = surface.height();
+TTrackDrawing ProjectTracks(const TTrackScene& scene, int h) {
+    TTrackDrawing drawing;
+    drawing.PenWidth = scene.PenWidth;
+    if (scene.Tracks == nullptr) return drawing;
     const int step = std::max(1, scene.Step);
+    std::size_t count = 0;
+    for (int t = 0; t < scene.Tracks->Count(); ++t) {
+        if (const TGPSPosList* track = scene.Tracks->Get(t)) count += static_cast<std::size_t>(track->Count() / step + 1);
+    }
+    drawing.Points.reserve(count);
     for (int t = 0; t < scene.Tracks->Count(); ++t) {
         const TGPSPosList* track = scene.Tracks->Get(t);
         if (track == nullptr) continue;
-        bool havePrevious = false;
-        TPointD previous;
+        drawing.Starts.push_back(drawing.Points.size());
         const int last = track->Count() - 1;
         for (int j = 0; j <= last; j += step) {
             const TGPSPos* pos = track->Get(j);
@@ -243,15 +345,37 @@ void DrawTracks(QImage& surface, const TTrackScene& scene) {
             if (!pos->IsValid()) continue;
             const TPointD p = GeoToPixel(scene.Calibration, h, pos->Lon, pos->Lat);
             const TColor32 colour = scene.Colours != nullptr ? scene.Colours->TrackColour(*track, j) : 0xFF000000u;
-            if (havePrevious) painter.Segment(scene.PenWidth, colour, previous.X, previous.Y, p.X, p.Y);
-            previous = p;
-            havePrevious = true;
+            drawing.Points.push_back({p.X, p.Y, colour});
+        }
+    }
+    return drawing;
+}
+
+void DrawTracks(TSegmentPainter& painter, const TTrackDrawing& drawing) {
+    for (std::size_t t = 0; t < drawing.Starts.size(); ++t) {
+        const std::size_t first = drawing.Starts[t];
+        const std::size_t end = t + 1 < drawing.Starts.size() ? drawing.Starts[t + 1] : drawing.Points.size();
+        // Each segment ends at a point and takes its colour; tracks are not joined.
+        for (std::size_t i = first + 1; i < end; ++i) {
+            const TTrackPoint& from = drawing.Points[i - 1];
+            const TTrackPoint& to = drawing.Points[i];
+            painter.Segment(drawing.PenWidth, to.Colour, from.X, from.Y, to.X, to.Y);
         }
     }
 }
 
+void DrawTracks(QImage& surface, const TTrackScene& scene) {
+    if (surface.isNull()) return;
+    TSegmentPainter painter(surface);
+    DrawTracks(painter, ProjectTracks(scene, surface.height()));
+}
+
 void DrawAnchorCross(QImage& surface, double x, double y) {
     TSegmentPainter painter(surface);
+    DrawAnchorCross(painter, x, y);
+}
+
+void DrawAnchorCross(TSegmentPainter& painter, double x, double y) {
     painter.Line(0xFF000000u, x - 5, y, x + 5, y);
     painter.Line(0xFF000000u, x, y - 5, x, y + 5);
 }

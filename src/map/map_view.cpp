@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/map_surface.h"
+
 namespace velomar {
 
 TMapView::TMapView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -20,20 +22,30 @@ TMapView::TMapView(QWidget* parent) : QAbstractScrollArea(parent) {
     verticalScrollBar()->setSingleStep(16);
 }
 
-void TMapView::SetSurface(const QImage* surface) {
-    surface_ = surface;
-    SurfaceResized();
+void TMapView::SetRenderer(TRenderPart render) {
+    render_ = std::move(render);
+    SurfaceChanged();
 }
 
-void TMapView::SurfaceResized() {
+void TMapView::SetSurfaceSize(QSize size) {
+    if (size == surfaceSize_) return;
+    surfaceSize_ = size;
+    SurfaceChanged();
     UpdateScrollBars();
+}
+
+void TMapView::SurfaceChanged() {
+    part_ = QImage();
+    partRect_ = QRect();
+    display_ = QImage();
+    displayRect_ = QRect();
     viewport()->update();
 }
 
 QSize TMapView::ScaledSize() const {
-    if (surface_ == nullptr || surface_->isNull()) return {0, 0};
-    const double w = std::ceil(surface_->width() * double(scale_));
-    const double h = std::ceil(surface_->height() * double(scale_));
+    if (!surfaceSize_.isValid() || surfaceSize_.isEmpty()) return {0, 0};
+    const double w = std::ceil(surfaceSize_.width() * double(scale_));
+    const double h = std::ceil(surfaceSize_.height() * double(scale_));
     constexpr double kMax = 1 << 30;
     return {static_cast<int>(std::min(w, kMax)), static_cast<int>(std::min(h, kMax))};
 }
@@ -105,31 +117,105 @@ QPoint TMapView::SurfaceToView(double x, double y) const {
     return {static_cast<int>(std::clamp(vx, -kFar, kFar)), static_cast<int>(std::clamp(vy, -kFar, kFar))};
 }
 
+namespace {
+
+// The surface is opaque: seen as RGB32 (same memory) it is copied rather than blended.
+QImage Opaque(const QImage& image) {
+    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), QImage::Format_RGB32);
+}
+
+// Surface pixels kept around the part in sight, so that scrolling a little paints nothing anew.
+constexpr int kPartMargin = 128;
+
+}  // namespace
+
+bool TMapView::PaintScaledUp(QPainter& painter, const QRect& exposed, QPointF origin) {
+    const double s = scale_;
+    const int w = surfaceSize_.width();
+    const int h = surfaceSize_.height();
+    // Only the part of the surface under the exposed area, one pixel more for the filter.
+    const double left = std::max(0.0, std::floor((exposed.left() - origin.x()) / s) - 1);
+    const double top = std::max(0.0, std::floor((exposed.top() - origin.y()) / s) - 1);
+    const double right = std::min<double>(w, std::ceil((exposed.right() + 1 - origin.x()) / s) + 1);
+    const double bottom = std::min<double>(h, std::ceil((exposed.bottom() + 1 - origin.y()) / s) + 1);
+    if (!(right > left && bottom > top)) return true;
+    const QRect needed(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                       static_cast<int>(bottom - top));
+    if (part_.isNull() || !partRect_.contains(needed)) {
+        // The whole view's part, with a margin, so that small scrolls find it ready.
+        const QRect view = viewport()->rect();
+        const QRect inSight(static_cast<int>(std::floor((view.left() - origin.x()) / s)) - kPartMargin,
+                            static_cast<int>(std::floor((view.top() - origin.y()) / s)) - kPartMargin,
+                            static_cast<int>(std::ceil(view.width() / s)) + 2 * kPartMargin + 2,
+                            static_cast<int>(std::ceil(view.height() / s)) + 2 * kPartMargin + 2);
+        partRect_ = (inSight | needed) & QRect(QPoint(0, 0), surfaceSize_);
+        if (render_) render_(TSurfacePart::Rectangle(surfaceSize_, partRect_), part_);
+        if (part_.isNull()) {
+            partRect_ = QRect();
+            return false;
+        }
+    }
+    const QRectF source(left - partRect_.left(), top - partRect_.top(), right - left, bottom - top);
+    const QRectF target(origin.x() + left * s, origin.y() + top * s, (right - left) * s, (bottom - top) * s);
+    painter.setClipRect(exposed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
+    painter.drawImage(target, Opaque(part_), source);
+    return true;
+}
+
+bool TMapView::PaintScaledDown(QPainter& painter, const QRect& exposed, QPointF origin) {
+    const QSize scaled = ScaledSize();
+    const QRect onView = QRect(QPoint(static_cast<int>(std::floor(origin.x())), static_cast<int>(std::floor(origin.y()))),
+                               scaled) &
+                         viewport()->rect();
+    if (onView.isEmpty()) return true;
+    if (display_.isNull() || displayRect_ != onView || displayScale_ != scale_ || displayOrigin_ != origin ||
+        displaySmooth_ != smooth_) {
+        const TAxisSamples xs =
+            SampleAxis(onView.left(), onView.width(), origin.x(), scale_, surfaceSize_.width(), smooth_);
+        const TAxisSamples ys =
+            SampleAxis(onView.top(), onView.height(), origin.y(), scale_, surfaceSize_.height(), smooth_);
+        TSurfacePart part;
+        part.Surface = surfaceSize_;
+        part.Columns = xs.Pixels;
+        part.Rows = ys.Pixels;
+        QImage painted;
+        if (render_) render_(part, painted);
+        if (painted.isNull()) {
+            display_ = QImage();
+            return false;
+        }
+        Resample(painted, xs, ys, smooth_, display_);
+        if (display_.isNull()) return false;
+        displayRect_ = onView;
+        displayScale_ = scale_;
+        displayOrigin_ = origin;
+        displaySmooth_ = smooth_;
+    }
+    painter.setClipRect(exposed);
+    painter.drawImage(displayRect_.topLeft(), Opaque(display_));
+    return true;
+}
+
 void TMapView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().color(QPalette::Dark));
-    if (surface_ != nullptr && !surface_->isNull()) {
+    if (surfaceSize_.isValid() && !surfaceSize_.isEmpty()) {
         const QPointF origin = SurfaceOrigin();
-        const double s = scale_;
-        // The surface is opaque: seen as RGB32 (same memory) it is copied rather than blended.
-        const QImage opaque(surface_->constBits(), surface_->width(), surface_->height(),
-                            surface_->bytesPerLine(), QImage::Format_RGB32);
-        // Only the part of the surface under the exposed area, one pixel more for the filter.
-        const double left = std::max(0.0, std::floor((exposed.left() - origin.x()) / s) - 1);
-        const double top = std::max(0.0, std::floor((exposed.top() - origin.y()) / s) - 1);
-        const double right = std::min<double>(surface_->width(), std::ceil((exposed.right() + 1 - origin.x()) / s) + 1);
-        const double bottom =
-            std::min<double>(surface_->height(), std::ceil((exposed.bottom() + 1 - origin.y()) / s) + 1);
-        if (right > left && bottom > top) {
-            const QRectF source(left, top, right - left, bottom - top);
-            const QRectF target(origin.x() + left * s, origin.y() + top * s, (right - left) * s, (bottom - top) * s);
-            painter.setClipRect(exposed);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
-            painter.drawImage(target, opaque, source);
+        const bool painted =
+            scale_ >= 1.0f ? PaintScaledUp(painter, exposed, origin) : PaintScaledDown(painter, exposed, origin);
+        if (!painted) {
+            painter.setClipping(false);
+            painter.setPen(palette().color(QPalette::BrightText));
+            painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                             QStringLiteral("Die Karte ist zu gro\u00df f\u00fcr den Arbeitsspeicher."));
         }
     }
-    if (markerVisible_ && !marker_.isNull()) painter.drawImage(markerPlace_, marker_);
+    if (markerVisible_ && !marker_.isNull()) {
+        painter.setClipping(false);
+        painter.drawImage(markerPlace_, marker_);
+    }
 }
 
 void TMapView::resizeEvent(QResizeEvent* event) {

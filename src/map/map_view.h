@@ -1,12 +1,21 @@
 #pragma once
 // The scrollable, zoomable view of the map's drawing surface, with the
 // position marker floating above it in view coordinates.
+//
+// The view never holds the whole surface: it has the parts it shows painted
+// (TRenderPart) and keeps the last of them. Zoomed in or at 100 %, that is the
+// part of the surface in sight and a margin around it, scaled by QPainter;
+// zoomed out, the surface pixels that the screen's pixels show (TAxisSamples),
+// resampled here into a picture of the view's size.
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <functional>
+
+#include "map/map_render.h"
 
 namespace velomar {
 
@@ -15,10 +24,15 @@ class TMapView : public QAbstractScrollArea {
 public:
     explicit TMapView(QWidget* parent = nullptr);
 
-    // The surface shown; not owned, must outlive the view or be reset.
-    void SetSurface(const QImage* surface);
-    // Call after the surface changed its size.
-    void SurfaceResized();
+    // Paints a part of the surface into Target (the part's size); a null
+    // Target when the memory for it cannot be had.
+    using TRenderPart = std::function<void(const TSurfacePart& part, QImage& target)>;
+    void SetRenderer(TRenderPart render);
+    // The surface's size (not valid: nothing to show).
+    QSize SurfaceSize() const { return surfaceSize_; }
+    void SetSurfaceSize(QSize size);
+    // The surface's pixels changed: what is kept is painted anew at the next paint.
+    void SurfaceChanged();
 
     float Scale() const { return scale_; }
     void SetScale(float scale);
@@ -60,8 +74,23 @@ protected:
 private:
     void UpdateScrollBars();
     QSize ScaledSize() const;
+    // Zoomed in: paints Needed (surface pixels) from the kept part, painting
+    // the part in sight anew when it does not hold Needed. False without memory.
+    bool PaintScaledUp(QPainter& painter, const QRect& exposed, QPointF origin);
+    // Zoomed out: the picture of the view's size, resampled from the surface.
+    bool PaintScaledDown(QPainter& painter, const QRect& exposed, QPointF origin);
 
-    const QImage* surface_ = nullptr;
+    TRenderPart render_;
+    QSize surfaceSize_;
+    // Zoomed in: the part kept, and where it lies on the surface.
+    QImage part_;
+    QRect partRect_;
+    // Zoomed out: the picture shown and what it was made for.
+    QImage display_;
+    QRect displayRect_;  // in view coordinates
+    float displayScale_ = 0;
+    QPointF displayOrigin_;
+    bool displaySmooth_ = false;
     float scale_ = 1.0f;
     bool smooth_ = false;
     QImage marker_;  // premultiplied, for painting

@@ -16,11 +16,15 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "map/map_georef.h"
 #include "map/map_pictures.h"
 #include "map/map_view.h"
+#include "platform/bmp_writer.h"
 #include "platform/picture_export.h"
 #include "platform/dialog_service.h"
 #include "platform/errors.h"
@@ -34,6 +38,8 @@ namespace velomar {
 namespace {
 
 constexpr int kDesignWidth = 692;
+constexpr std::string_view kPngTooLarge =
+    "Das Bild ist zu gro\xDF f\xFCr den Arbeitsspeicher; als Bitmap (.bmp) l\xE4sst es sich speichern";
 constexpr int kDesignHeight = 458;
 constexpr int kToolsHeight = 41;
 constexpr int kZoomPanelWidth = 42;
@@ -94,13 +100,19 @@ TfrmMap::TfrmMap(QWidget* parent) : QWidget(parent) {
     LayoutControls();
     // FormCreate: the marker is prepared, invisible until the first ShowPosition.
     ImgViewMap->SetMarkerPicture(HandMarker());
-    ImgViewMap->SetSurface(&surface_);
+    ImgViewMap->SetRenderer([this](const TSurfacePart& part, QImage& target) {
+        try {
+            RenderPart(scene_, part, target);
+        } catch (...) {
+            // What was painted so far stays.
+        }
+    });
     UpdateBrightness();
 }
 
 TfrmMap::~TfrmMap() {
     // The view must not paint a surface that is going away.
-    ImgViewMap->SetSurface(nullptr);
+    ImgViewMap->SetRenderer(nullptr);
 }
 
 void TfrmMap::CreateControls() {
@@ -178,17 +190,17 @@ QSize TfrmMap::SurfaceSize() const {
 }
 
 namespace {
-int HeightOf(const QImage& surface, QSize next) { return surface.isNull() ? next.height() : surface.height(); }
+int HeightOf(QSize surface, QSize next) { return surface.isValid() ? surface.height() : next.height(); }
 }  // namespace
 
-int TfrmMap::SurfaceHeight() const { return HeightOf(surface_, SurfaceSize()); }
+int TfrmMap::SurfaceHeight() const { return HeightOf(scene_.Size, SurfaceSize()); }
 
 TPointD TfrmMap::GeoToPixel(double lon, double lat) const {
-    return velomar::GeoToPixel(Calibration, HeightOf(surface_, SurfaceSize()), lon, lat);
+    return velomar::GeoToPixel(Calibration, HeightOf(scene_.Size, SurfaceSize()), lon, lat);
 }
 
 TPointD TfrmMap::PixelToGeo(double x, double y) const {
-    return velomar::PixelToGeo(Calibration, HeightOf(surface_, SurfaceSize()), x, y);
+    return velomar::PixelToGeo(Calibration, HeightOf(scene_.Size, SurfaceSize()), x, y);
 }
 
 bool TfrmMap::HasTrack() const { return Tracks != nullptr && Tracks->Count() > 0; }
@@ -233,7 +245,6 @@ void TfrmMap::LoadPicture(const QString& fileName) {
     // Into a new picture first: a failed load keeps the old one.
     QImage loaded = LoadPictureFile(fileName);
     picture_ = std::move(loaded);
-    groundValid_ = false;
     PictureFileName = fileName;
     CalibrationChanged = false;
     PictureCalibrated = false;
@@ -274,34 +285,37 @@ bool TfrmMap::QueryClose() {
 
 int TfrmMap::PenWidth() const { return GaugeBarPenWidth->value(); }
 
-void TfrmMap::UpdateBrightness() {
-    brightness_ = BrightnessFor(GaugeBarDunkeln->value());
-    groundValid_ = false;
+void TfrmMap::UpdateBrightness() { brightness_ = BrightnessFor(GaugeBarDunkeln->value()); }
+
+QImage TfrmMap::Surface() const {
+    QImage whole;
+    if (scene_.Size.isValid()) RenderPart(scene_, TSurfacePart::Whole(scene_.Size), whole);
+    return whole;
 }
 
+// The surface is described anew; the view paints what it shows of it, and a
+// part (a strip of the track picture) is painted whenever it is needed.
 void TfrmMap::Redraw(bool fast) {
     try {
-        const QSize size = SurfaceSize();
-        const bool resized = surface_.size() != size;
-        // Picture and overlay change only with the picture, the brightness and the size.
-        if (!groundValid_ || ground_.size() != size) {
-            PaintGround(ground_, size, picture_.isNull() ? nullptr : &picture_, brightness_);
-            groundValid_ = true;
-        }
-        CopySurface(surface_, ground_);
-        if (resized) ImgViewMap->SurfaceResized();
+        TMapScene scene;
+        scene.Size = SurfaceSize();
+        scene.Picture = picture_.isNull() ? nullptr : &picture_;
+        scene.Brightness = brightness_;
         if (HasTrack()) {
             colours_.Tracks = Tracks;
             colours_.ColourWindow = ColourWindow;
-            TTrackScene scene;
-            scene.Tracks = Tracks;
-            scene.Calibration = Calibration;
-            scene.PenWidth = PenWidth();
-            scene.Step = fast ? FastStep(Tracks->Get(0)->Count()) : 1;
-            scene.Colours = &colours_;
-            DrawTracks(surface_, scene);
-            ShowPosition(SelectedIndex);
+            TTrackScene tracks;
+            tracks.Tracks = Tracks;
+            tracks.Calibration = Calibration;
+            tracks.PenWidth = PenWidth();
+            tracks.Step = fast ? FastStep(Tracks->Get(0)->Count()) : 1;
+            tracks.Colours = &colours_;
+            scene.Track = ProjectTracks(tracks, scene.Size.height());
         }
+        scene_ = std::move(scene);
+        ImgViewMap->SetSurfaceSize(scene_.Size);
+        ImgViewMap->SurfaceChanged();
+        if (HasTrack()) ShowPosition(SelectedIndex);
     } catch (...) {
         // What was drawn so far stays; the view is updated all the same.
     }
@@ -432,7 +446,7 @@ void TfrmMap::ImgViewMapMouseMove(int x, int y, bool shift) {
         if (Panning) {
             PanStep(Calibration, dx, dy);
         } else {
-            ScaleStep(Calibration, HeightOf(surface_, SurfaceSize()), scaleDrag_, dx, dy);
+            ScaleStep(Calibration, HeightOf(scene_.Size, SurfaceSize()), scaleDrag_, dx, dy);
         }
         DragX = x;
         DragY = y;
@@ -452,8 +466,9 @@ void TfrmMap::ImgViewMapMouseUp() {
 
 void TfrmMap::MarkPoints(const std::vector<QPoint>& points) {
     Redraw();
-    if (surface_.isNull()) return;
-    for (const QPoint& p : points) DrawAnchorCross(surface_, p.x(), p.y());
+    if (!scene_.Size.isValid()) return;
+    for (const QPoint& p : points) scene_.Crosses.push_back({double(p.x()), double(p.y())});
+    ImgViewMap->SurfaceChanged();
     ImgViewMap->viewport()->update();
 }
 
@@ -463,7 +478,10 @@ void TfrmMap::ImgViewMapDblClick() {
     AnchorLon = anchor.X;
     AnchorLat = anchor.Y;
     const TPointD p = GeoToPixel(AnchorLon, AnchorLat);
-    if (!surface_.isNull()) DrawAnchorCross(surface_, p.X, p.Y);
+    if (scene_.Size.isValid()) {
+        scene_.Crosses.push_back(p);
+        ImgViewMap->SurfaceChanged();
+    }
     ImgViewMap->viewport()->update();
 }
 
@@ -478,9 +496,19 @@ void TfrmMap::SaveTrackPicture() {
     options.OverwritePrompt = false;
     QString fileName;
     if (!Dialogs().SaveFile(this, options, fileName)) return;
-    if (surface_.isNull()) Redraw();
+    if (!scene_.Size.isValid()) Redraw();
     // The surface as it is: picture, overlay, track and a cross, not the marker or the zoom.
-    SavePicture(surface_, fileName);
+    if (IsPngName(fileName)) {
+        // The PNG writer takes the whole picture: one copy of it for the time of the save.
+        const QImage whole = Surface();
+        if (whole.isNull()) throw EInOutError(std::string(kPngTooLarge), ENOMEM);
+        SavePicture(whole, fileName);
+        return;
+    }
+    // A bitmap is painted strip by strip, so a picture of any size is written without its whole copy.
+    SaveBitmap32Strips(scene_.Size, fileName, [this](QImage& strip, int top, int rows) {
+        RenderPart(scene_, TSurfacePart::Rectangle(scene_.Size, QRect(0, top, scene_.Size.width(), rows)), strip);
+    });
 }
 
 void TfrmMap::DockInto(QWidget* panel) {

@@ -13,6 +13,7 @@
 #include "colour/colour_scale.h"
 #include "map/map_calibration.h"
 #include "map/map_render.h"
+#include "map/map_surface.h"
 #include "track/gps.h"
 
 class QFrame;
@@ -105,8 +106,11 @@ public:
     // Asks for a file name and writes the drawing surface as a 32-bit bitmap.
     void SaveTrackPicture();
 
-    // The drawing surface (what the view shows and the export writes).
-    const QImage& Surface() const { return surface_; }
+    // The drawing surface as it stands since the last redraw (what the view
+    // shows and the export writes), painted whole: for small surfaces only.
+    QImage Surface() const;
+    // The size the last redraw gave the surface; not valid before the first.
+    QSize CurrentSurfaceSize() const { return scene_.Size; }
     const QImage& MapPicture() const { return picture_; }
     bool HasPicture() const { return !PictureFileName.isEmpty(); }
     int PenWidth() const;
@@ -144,11 +148,10 @@ private:
     void ApplyZoomDetails();
 
     TTrackColour colours_{TColourAlpha::Opaque};
-    QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32
+    QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32; the one full-size picture
     TBrightness brightness_;
-    QImage ground_;  // picture and overlay at the surface's size, kept between redraws
-    bool groundValid_ = false;
-    QImage surface_;
+    // What the surface holds since the last redraw; the view paints the parts it shows.
+    TMapScene scene_;
     TScaleDrag scaleDrag_;  // anchor, grabbed point and pointer of a scale drag
     int wheelRest_ = 0;     // wheel turn not yet worth a slider step
     QString georefToldFor_;  // the picture whose other calibration file was already reported

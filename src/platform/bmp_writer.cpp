@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ namespace {
 constexpr std::string_view CannotCreate = "Datei \"%s\" kann nicht erstellt werden.";
 constexpr std::string_view TooLarge = "Das Bild ist zu gro\xDF f\xFCr eine Bitmap-Datei";
 constexpr std::string_view DiskFull = "Kein Platz mehr auf dem Datentr\xE4ger";
+constexpr std::string_view NoMemory = "Zu wenig Arbeitsspeicher";
 
 constexpr std::uint64_t BytesPerPixel = 4;
 
@@ -36,14 +38,15 @@ QImage AsArgb32(const QImage& image) {
 }
 
 // Bytes of the pixel rows; false when they do not fit the 32-bit size fields.
-bool PixelBytes(const QImage& image, std::uint32_t& bytes) {
-    const std::uint64_t total = std::uint64_t(image.width()) * std::uint64_t(image.height()) * BytesPerPixel;
+bool PixelBytes(QSize size, std::uint32_t& bytes) {
+    const std::uint64_t total = std::uint64_t(size.width()) * std::uint64_t(size.height()) * BytesPerPixel;
     if (total > std::numeric_limits<std::uint32_t>::max() - BmpHeaderSize) return false;
     bytes = static_cast<std::uint32_t>(total);
     return true;
 }
+bool PixelBytes(const QImage& image, std::uint32_t& bytes) { return PixelBytes(image.size(), bytes); }
 
-void EncodeHeader(const QImage& image, std::uint32_t pixelBytes, std::uint8_t* p) {
+void EncodeHeader(QSize image, std::uint32_t pixelBytes, std::uint8_t* p) {
     // BITMAPFILEHEADER
     *p++ = 'B';
     *p++ = 'M';
@@ -73,6 +76,7 @@ void EncodeRow(const QImage& argb, int y, std::uint8_t* p) {
 
 std::string Reason(int err) {
     if (err == ENOSPC) return std::string(DiskFull);
+    if (err == ENOMEM) return std::string(NoMemory);
     return FileErrorText(err);
 }
 
@@ -85,11 +89,8 @@ std::string Reason(int err) {
 
 [[noreturn]] void Fail(const QString& fileName, int err) { Fail(fileName, err, Reason(err)); }
 
-// Header and rows, bottom row first, in blocks of about a megabyte.
-bool WriteBitmap(int fd, const QImage& argb, std::uint32_t pixelBytes) {
-    std::uint8_t header[BmpHeaderSize];
-    EncodeHeader(argb, pixelBytes, header);
-    if (!WriteAllBytes(fd, header, sizeof header)) return false;
+// The rows of Argb, bottom row first, in blocks of about a megabyte.
+bool WriteBitmapRows(int fd, const QImage& argb) {
     const std::size_t rowBytes = std::size_t(argb.width()) * BytesPerPixel;
     if (rowBytes == 0) return true;
     const int rowsPerBlock = static_cast<int>(std::max<std::size_t>(1, (1u << 20) / rowBytes));
@@ -106,6 +107,13 @@ bool WriteBitmap(int fd, const QImage& argb, std::uint32_t pixelBytes) {
     return true;
 }
 
+// Header and rows.
+bool WriteBitmap(int fd, const QImage& argb, std::uint32_t pixelBytes) {
+    std::uint8_t header[BmpHeaderSize];
+    EncodeHeader(argb.size(), pixelBytes, header);
+    return WriteAllBytes(fd, header, sizeof header) && WriteBitmapRows(fd, argb);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBitmap32(const QImage& image) {
@@ -113,7 +121,7 @@ std::vector<std::uint8_t> EncodeBitmap32(const QImage& image) {
     std::uint32_t pixelBytes = 0;
     if (!PixelBytes(argb, pixelBytes)) throw EInOutError(std::string(TooLarge), EFBIG);
     std::vector<std::uint8_t> out(BmpHeaderSize + std::size_t(pixelBytes));
-    EncodeHeader(argb, pixelBytes, out.data());
+    EncodeHeader(argb.size(), pixelBytes, out.data());
     const std::size_t rowBytes = std::size_t(argb.width()) * BytesPerPixel;
     std::uint8_t* p = out.data() + BmpHeaderSize;
     for (int y = argb.height() - 1; y >= 0; --y, p += rowBytes) EncodeRow(argb, y, p);
@@ -130,6 +138,33 @@ void SaveBitmap32(const QImage& image, const QString& fileName) {
     // leaves no partial picture behind.
     const std::string target = FileNameBytes(fileName);
     const int err = ReplaceFile(target, [&](int fd) { return WriteBitmap(fd, argb, pixelBytes); });
+    if (err != 0) Fail(fileName, err);
+}
+
+void SaveBitmap32Strips(QSize size, const QString& fileName,
+                        const std::function<void(QImage& strip, int top, int rows)>& paint, int stripRows) {
+    if (fileName.isEmpty()) Fail(fileName, ENOENT);
+    std::uint32_t pixelBytes = 0;
+    if (!size.isValid() || !PixelBytes(size, pixelBytes)) Fail(fileName, EFBIG, TooLarge);
+    stripRows = std::max(1, stripRows);
+    const std::string target = FileNameBytes(fileName);
+    const int err = ReplaceFile(target, [&](int fd) {
+        std::uint8_t header[BmpHeaderSize];
+        EncodeHeader(size, pixelBytes, header);
+        if (!WriteAllBytes(fd, header, sizeof header)) return false;
+        QImage strip;
+        // Rows bottom-up: the strips from the bottom of the picture to its top.
+        for (int bottom = size.height(); bottom > 0; bottom -= stripRows) {
+            const int top = std::max(0, bottom - stripRows);
+            paint(strip, top, bottom - top);
+            if (strip.isNull() || strip.width() != size.width() || strip.height() != bottom - top) {
+                errno = ENOMEM;
+                return false;
+            }
+            if (!WriteBitmapRows(fd, AsArgb32(strip))) return false;
+        }
+        return true;
+    });
     if (err != 0) Fail(fileName, err);
 }
 

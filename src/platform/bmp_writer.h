@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace velomar {
@@ -21,5 +22,12 @@ std::vector<std::uint8_t> EncodeBitmap32(const QImage& image);
 // with a German message when the file cannot be written; a failed write leaves
 // neither a new nor a partial file, and a file that was there stays as it was.
 void SaveBitmap32(const QImage& image, const QString& fileName);
+
+// The same for a picture of Size that is painted strip by strip, from the
+// bottom up: Paint fills Strip with rows Top .. Top + Rows - 1 (any format; a
+// null Strip when the memory cannot be had, which fails the write). Only one
+// strip is in memory at a time.
+void SaveBitmap32Strips(QSize size, const QString& fileName,
+                        const std::function<void(QImage& strip, int top, int rows)>& paint, int stripRows = 256);
 
 }  // namespace velomar

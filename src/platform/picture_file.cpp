@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -15,11 +18,28 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/big_buffer.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
 
 namespace {
+
+// A picture in memory straight from the system, on huge pages where it can:
+// a map of 16000 x 16000 pixels then costs a few hundred page faults rather
+// than a quarter of a million. Null when the memory cannot be had.
+QImage NewPicture(int width, int height, QImage::Format format) {
+    if (width <= 0 || height <= 0) return {};
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    try {
+        auto* buffer = new TBigBuffer(std::size_t(bytesPerLine) * std::size_t(height));
+        return QImage(
+            reinterpret_cast<uchar*>(buffer->data()), width, height, bytesPerLine, format,
+            [](void* owned) { delete static_cast<TBigBuffer*>(owned); }, buffer);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
 
 [[noreturn]] void Fail(std::string_view pattern, const QString& name) {
     throw EPictureError(FormatMessage(pattern, CoreText(name)));
@@ -110,8 +130,8 @@ bool DecodeJpegInto(jpeg_decompress_struct& info, TJpegErrors& errors, const std
         return false;
     }
     // Picture is only assigned here, not constructed, so no destructor is skipped.
-    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                     QImage::Format_ARGB32);
+    picture = NewPicture(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                         QImage::Format_ARGB32);
     if (picture.isNull()) {
         tooLarge = true;
         return false;
@@ -156,14 +176,14 @@ std::uint32_t Le32(const std::uint8_t* b, std::size_t at) {
 // Checks the headers before Qt's reader sees them: a bitmap whose pixel data
 // does not fit into the file, or starts inside the headers, is damaged (the
 // reader would fill the rest with black, or leave rows unwritten, and answer
-// success).
-bool BitmapHeaderFits(const std::uint8_t* b, std::size_t size) {
-    if (size < 14 + 16 || b[0] != 'B' || b[1] != 'M') return false;
+// success). Size is the file's size, Have how many of its first bytes B holds.
+bool BitmapHeaderFits(const std::uint8_t* b, std::size_t size, std::size_t have) {
+    if (size < 14 + 16 || have < 14 + 16 || b[0] != 'B' || b[1] != 'M') return false;
     const std::uint32_t pixelOffset = Le32(b, 10);
     const std::uint32_t headerSize = Le32(b, 14);
     if (pixelOffset < std::int64_t{14} + headerSize) return false;
     if (headerSize < 40) return true;  // old OS/2 headers: left to the reader
-    if (size < 14 + 40) return false;
+    if (size < 14 + 40 || have < 14 + 40) return false;
     const std::int64_t width = static_cast<std::int32_t>(Le32(b, 18));
     std::int64_t height = static_cast<std::int32_t>(Le32(b, 22));
     const unsigned bits = b[28] | (b[29] << 8);
@@ -190,20 +210,25 @@ bool BitmapHeaderFits(const std::uint8_t* b, std::size_t size) {
 
 }  // namespace
 
-QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
-    if (!BitmapHeaderFits(data, size)) Fail(picmsg::BadBitmap, name);
-    QByteArray raw =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QBuffer buffer(&raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+namespace {
+
+// The pixels of a bitmap whose headers passed BitmapHeaderFits, read from Device.
+QImage ReadBitmap(QIODevice& device, const QString& name, std::int64_t maxBytes) {
+    QImageReader reader(&device, "bmp");
     reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(1, maxBytes >> 20)));
     QSize dimensions = reader.size();
     // A top-down bitmap (stored top row first) has a negative height in its header.
     if (dimensions.height() < 0) dimensions.setHeight(-dimensions.height());
     if (!dimensions.isValid() || dimensions.isEmpty()) Fail(picmsg::BadBitmap, name);
     if (TooLarge(dimensions.width(), dimensions.height(), maxBytes)) Fail(picmsg::TooLarge, name);
-    QImage image = reader.read();
+    // The reader fills a picture of its own size and format that it is given.
+    QImage image;
+    const QImage::Format format = reader.imageFormat();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) {
+        image = NewPicture(dimensions.width(), dimensions.height(), format);
+        if (image.isNull()) Fail(picmsg::TooLarge, name);
+    }
+    if (!reader.read(&image)) image = QImage();
     if (image.isNull()) {
         if (reader.error() == QImageReader::InvalidDataError || reader.error() == QImageReader::UnsupportedFormatError)
             Fail(picmsg::BadBitmap, name);
@@ -218,6 +243,37 @@ QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& n
         for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
     }
     return image;
+}
+
+// A bitmap file read as it goes: only its headers are checked in memory first.
+QImage LoadBitmapFile(const QString& fileName) {
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) RaiseFileError(errno);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        RaiseFileError(EIO);
+    }
+    const QByteArray head = file.read(14 + 124);
+    const qint64 size = file.size();
+    if (size < head.size() || size <= 0) Fail(picmsg::BadBitmap, fileName);
+    // The headers, as if the file had that many bytes.
+    if (!BitmapHeaderFits(reinterpret_cast<const std::uint8_t*>(head.constData()), static_cast<std::size_t>(size),
+                          static_cast<std::size_t>(head.size())))
+        Fail(picmsg::BadBitmap, fileName);
+    if (!file.seek(0)) Fail(picmsg::BadBitmap, fileName);
+    return ReadBitmap(file, fileName, MaxPictureBytes);
+}
+
+}  // namespace
+
+QImage DecodeBitmap(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
+    if (!BitmapHeaderFits(data, size, size)) Fail(picmsg::BadBitmap, name);
+    QByteArray raw =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadBitmap(buffer, name, maxBytes);
 }
 
 QImage DecodePng(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
@@ -268,9 +324,10 @@ QImage LoadPictureFile(const QString& fileName) {
     const bool bitmap = suffix == QLatin1String("bmp");
     const bool png = suffix == QLatin1String("png");
     if (!jpeg && !bitmap && !png) Fail(picmsg::UnknownFormat, fileName);
+    if (bitmap) return LoadBitmapFile(fileName);
     const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
     if (png) return DecodePng(bytes.data(), bytes.size(), fileName);
-    return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), fileName) : DecodeBitmap(bytes.data(), bytes.size(), fileName);
+    return DecodeJpeg(bytes.data(), bytes.size(), fileName);
 }
 
 }  // namespace velomar

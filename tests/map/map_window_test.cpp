@@ -595,6 +595,47 @@ TEST_F(MapWindow, TheSavedPictureIsTheSurfaceAtItsOwnSize) {
     EXPECT_THROW(map.SaveTrackPicture(), EInOutError);
 }
 
+// The view shows the surface it never holds whole: at 100 % the pixels of the
+// surface, zoomed out the surface pixel under the middle of each screen pixel.
+TEST_F(MapWindow, TheViewShowsTheSurfacePixelsAtEveryZoom) {
+    MakeTrack();
+    QImage gradient(1500, 1100, QImage::Format_ARGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x >> 8) * 16 + (y >> 8)));
+    const QString file = dir.filePath("verlauf.bmp");
+    SaveBitmap32(gradient, file);
+    map.resize(600, 450);
+    map.show();
+    map.LoadPicture(file);
+    map.Rebuild();
+    map.GaugeBarPenWidth->setValue(4);
+    map.SetZoomDetails(false);
+    const QImage surface = map.Surface();
+    TMapView& view = *map.ImgViewMap;
+    for (const int zoom : {0, 100, 40}) {
+        SCOPED_TRACE(zoom);
+        map.GaugeBarZoom->setValue(zoom);
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 3);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+        const QImage shown = view.viewport()->grab().toImage();
+        const QPointF origin = view.SurfaceOrigin();
+        const double s = view.Scale();
+        int compared = 0;
+        for (int vy = 5; vy < shown.height(); vy += 11) {
+            for (int vx = 3; vx < shown.width(); vx += 13) {
+                const int x = static_cast<int>(std::floor((vx + 0.5 - origin.x()) / s));
+                const int y = static_cast<int>(std::floor((vy + 0.5 - origin.y()) / s));
+                if (x < 0 || y < 0 || x >= surface.width() || y >= surface.height()) continue;
+                // Not where the marker floats above the surface.
+                if (QRect(view.MarkerPlace(), QSize(25, 27)).contains(vx, vy)) continue;
+                EXPECT_EQ(shown.pixel(vx, vy) | 0xFF000000u, surface.pixel(x, y)) << vx << "," << vy;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 50);
+    }
+}
+
 TEST_F(MapWindow, ALowWindowHidesTheView) {
     map.resize(600, 55);
     EXPECT_FALSE(map.ImgViewMap->isVisible());

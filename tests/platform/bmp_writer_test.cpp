@@ -256,5 +256,41 @@ TEST_F(BmpFile, AFailedWriteLeavesNoPartialFileAndTheOldOneUntouched) {
     EXPECT_EQ(std::string(old.begin(), old.end()), "alt");
 }
 
+// A picture painted strip by strip from the bottom up makes the same file as
+// the whole picture; strips of one row and strips that do not divide the height.
+TEST_F(BmpFile, StripsMakeTheSameFileAsTheWholePicture) {
+    const QImage picture = SamplePicture();
+    for (int rows : {1, 2, 3, 256}) {
+        SCOPED_TRACE(rows);
+        const QString name = Path("streifen.bmp");
+        std::vector<std::pair<int, int>> asked;
+        SaveBitmap32Strips(
+            picture.size(), name,
+            [&](QImage& strip, int top, int count) {
+                asked.emplace_back(top, count);
+                strip = picture.copy(0, top, picture.width(), count);
+            },
+            rows);
+        EXPECT_EQ(ReadBytes(name.toStdString()), EncodeBitmap32(picture));
+        ASSERT_FALSE(asked.empty());
+        // From the bottom up, without gaps.
+        EXPECT_EQ(asked.front().first + asked.front().second, picture.height());
+        EXPECT_EQ(asked.back().first, 0);
+    }
+}
+
+// A strip that cannot be painted (no memory for it) fails the write: no file is left.
+TEST_F(BmpFile, AStripWithoutMemoryFailsTheWrite) {
+    const QString name = Path("leer.bmp");
+    try {
+        SaveBitmap32Strips(QSize(40, 30), name, [](QImage& strip, int, int) { strip = QImage(); });
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Code, ENOMEM);
+        EXPECT_NE(std::string(e.what()).find("Zu wenig Arbeitsspeicher"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
 }  // namespace
 }  // namespace velomar

@@ -6,6 +6,11 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <string>
@@ -166,6 +171,32 @@ TEST_F(RealPictures, PicturesTooLargeForMemoryAreRefused) {
     std::memcpy(bmp.data() + 18, &huge, 4);
     std::memcpy(bmp.data() + 22, &huge, 4);
     EXPECT_TRUE(LoadError(WriteBytes(dir, "riesig.bmp", bmp)).startsWith("Die Bitmap-Datei"));
+}
+
+// In a child process: 0 when loading File with 256 MB of address space to
+// spare says that the picture is too large for the memory.
+int LoadWithLittleMemory(const QString& file) {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) return 2;
+    std::fclose(statm);
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+    rlimit cap{};
+    cap.rlim_cur = cap.rlim_max = limit;
+    if (::setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+    const QString expected = QStringLiteral("Das Bild %1 ist zu gro\u00df f\u00fcr den Arbeitsspeicher").arg(file);
+    return LoadError(file) == expected ? 0 : 1;
+}
+
+// When the memory for a picture cannot be had, the load says so rather than
+// leaving the map empty: here the address space is limited to what the process
+// has plus 256 MB, and a JPEG claims 15000 x 15000 pixels (900 MB).
+TEST_F(RealPictures, APictureTooLargeForTheMemoryLeftSaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString jpeg =
+        WriteBytes(dir, "gross.jpg", WithJpegSize(ReadBytes(kImages + "testorig.jpg"), 15000, 15000));
+    EXPECT_EXIT(std::_Exit(LoadWithLittleMemory(jpeg)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RealPictures, ImpossibleBitmapHeadersAreDamaged) {
