@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 #include <QThread>
@@ -209,8 +210,11 @@ void TfrmProgress::pbDetailsClick() {
         FlushLog();
         panDetail->show();
         AlignControls();
-        // The log opens at its newest entry, from the left.
+        // The log opens at its newest entry, from the left: laid out now, not
+        // at the next turn of the event loop, so that its end is known.
+        memLog->doItemsLayout();
         memLog->scrollToBottom();
+        memLog->horizontalScrollBar()->setValue(0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 
@@ -288,6 +289,33 @@ TEST_F(ProgressWindowTest, LogShowsWindows1252EntriesLineByLine) {
     // A NUL byte shows as a sign, and the rest of the entry with it.
     window.AddLogLine(std::string_view("'2\0" "5' ist kein g\xFCltiger Integerwert(,2\0" "5,)", 42));
     EXPECT_EQ(log.index(4, 0).data().toString(), QStringLiteral("'2\u24005' ist kein gültiger Integerwert(,2\u24005,)"));
+}
+
+// A flood of faulty lines: the report opens at once at its newest entry, from
+// the left, every row as wide as the widest entry.
+TEST_F(ProgressWindowTest, AHundredThousandEntriesOpenAtTheNewest) {
+    window.SetStatus("Werte Logfile aus (NMEA)...", 0, 100000, 0);
+    window.show();
+    std::string entry;
+    for (int i = 0; i < 100000; ++i) {
+        entry = "Fehler " + std::to_string(i) + "(" + std::string(i == 500 ? 300 : 10, 'x') + ")";
+        window.SetErrorCount(i + 1);
+        window.AddLogLine(entry);
+    }
+    window.hide();
+    window.ClickDetails();
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.memLog->model()->rowCount(), 100000);
+    QScrollBar& down = *window.memLog->verticalScrollBar();
+    EXPECT_GT(down.maximum(), 0);
+    EXPECT_EQ(down.value(), down.maximum());
+    const QModelIndex last = window.memLog->model()->index(99999, 0);
+    EXPECT_TRUE(window.memLog->viewport()->rect().intersects(window.memLog->visualRect(last)));
+    EXPECT_EQ(window.memLog->horizontalScrollBar()->value(), 0);
+    // The widest entry fits into the rows: the list scrolls sideways to its end.
+    const int widest = window.memLog->fontMetrics().horizontalAdvance(QString(300, 'x'));
+    EXPECT_GT(window.memLog->horizontalScrollBar()->maximum() + window.memLog->viewport()->width(), widest);
 }
 
 TEST_F(ProgressWindowTest, BarFollowsPositionsAFewTimesASecond) {
