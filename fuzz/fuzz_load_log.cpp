@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "import/fault_log.h"
 #include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
@@ -27,9 +29,17 @@ public:
     void SetErrorCount(int count) override { errors_ = count; }
     void AddLogLine(std::string_view text) override {
         if (text.empty()) __builtin_trap();
+        // An entry quotes at most 200 characters of its field or line (twice: in its message and after it).
+        if (text.size() > 700) __builtin_trap();
+        Log.push_back(text);
+        Sizes.push_back(text.size());
     }
     void ClickDetails() override {}
     int ErrorCount() const override { return errors_; }
+
+    // Kept as the report keeps them, to be read back.
+    velomar::TFaultLog Log;
+    std::vector<std::size_t> Sizes;
 
 private:
     int max_ = 0;
@@ -92,6 +102,12 @@ void LoadAs(const std::string& bytes, bool modern) {
     double min = 0, max = 0;
     track.MinMax(velomar::vk::Height, min, max);
     (void)track.Duration();
+    // The packed report gives every entry back.
+    if (progress.Log.size() != progress.Sizes.size()) __builtin_trap();
+    std::size_t i = 0;
+    progress.Log.ForEach([&](std::string_view entry) {
+        if (entry.size() != progress.Sizes[i++]) __builtin_trap();
+    });
 }
 
 }  // namespace
