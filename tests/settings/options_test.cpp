@@ -583,7 +583,7 @@ TEST_F(OptionsFile, RecentLogsSkipEmptySlotsAndRepeats) {
 TEST_F(OptionsFile, ABadColourDoesNotCostTheDesktopItsState) {
     TVelomarOptions o = FirstStartOptions();
     Put("[Main]\nColMin=Rosa\n[Desktop]\nMapPenWidth=4\n[RecentLogs]\nLog1=/a.nmea\n");
-    EXPECT_THROW(o.LoadFromFile(path_), EConvertError);
+    EXPECT_FALSE(o.LoadFromFile(path_).Message.empty());
     EXPECT_EQ(o.MapPenWidth, 4);
     EXPECT_EQ(o.RecentLogs, std::vector<std::string>{"/a.nmea"});
 }
