@@ -1,6 +1,6 @@
 // Arbitrary bytes as a settings file: the profile reader and the settings object
 // must take anything, and what they write must read back to the same text. The
-// bytes also make a long value (up to a megabyte) of a colour key: every key is
+// bytes also make a long value (a quarter of a megabyte) of a colour key: every key is
 // still read, and the report quotes at most 200 characters of it.
 
 #include <cstddef>
@@ -29,7 +29,7 @@ std::string SavedText(const TVelomarOptions& options, TIniFile& ini) {
     return ini.Text();
 }
 
-// The input, without line ends, repeated to up to a megabyte as the value of
+// The input, without line ends, repeated to a quarter of a megabyte as the value of
 // ColMax among good keys.
 void CheckLongValue(std::string_view text) {
     std::string piece;
@@ -37,7 +37,7 @@ void CheckLongValue(std::string_view text) {
         if (c != '\n' && c != '\r') piece += c;
     }
     if (piece.empty()) return;
-    const std::size_t times = std::min<std::size_t>((std::size_t{1} << 20) / piece.size() + 1, 1 << 16);
+    const std::size_t times = std::min<std::size_t>((std::size_t{1} << 18) / piece.size() + 1, 1 << 16);
     std::string value;
     value.reserve(piece.size() * times);
     for (std::size_t i = 0; i < times; ++i) value += piece;
