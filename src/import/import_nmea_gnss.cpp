@@ -115,7 +115,7 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
             tooManyReported_ = true;
         }
     } catch (const EVelomarError& e) {
-        ReportFault(e.what(), line);
+        ReportFault(e.Message(), line);
         gsvGroups_.Fault();
     }
 }
@@ -131,7 +131,7 @@ void TImportNMEA::ParseGsaGnss(std::string_view line, std::string_view talker) {
         if (count == 19) system = SystemOfNmeaId(ToInt(fields_[18]));
     } catch (const EVelomarError& e) {
         // One corrupted sentence costs only itself.
-        ReportFault(e.what(), line);
+        ReportFault(e.Message(), line);
         return;
     }
     if (system == TGnssSystem::None) system = SystemOfTalker(talker);
