@@ -127,15 +127,17 @@ TEST_F(VelomarInfo, PrintsLongAndNulFaultsReadably) {
     const std::string tail = ",N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n";
     const std::string longTime(5000, '7');
     std::string log = Write("lang.nmea", std::string(kTwoFixes) + "$GPGGA," + longTime + ",4807.038" + tail +
-                                             "$GPGGA,120002,4807.038,N,01131.000,E,1,0\0" "8,0.9,1,M,1,M,,\r\n"s);
+                                             "$GPGGA,120002,4807.038,N,01131.000,E,1,0\0" "8,0.9,1,M,1,M,,\r\n"
+                                             "$GPGSA,A,3,0\0" "4,05,,,,,,,,,,,2.5,1.3,2.1\r\n"s);
     EXPECT_EQ(Run({log}), 0) << err_.str();
     const std::vector<std::string> lines = OutLines();
-    ASSERT_EQ(lines.size(), 6u) << out_.str();
-    EXPECT_EQ(lines[2], "Fehlerhafte Zeilen: 3");
+    ASSERT_EQ(lines.size(), 7u) << out_.str();
+    EXPECT_EQ(lines[2], "Fehlerhafte Zeilen: 4");
     // By hand: "$GPGGA," and 193 sevens make the first 200 characters.
     EXPECT_EQ(lines[4], "Ungültiges Argument zum Codieren der Uhrzeit($GPGGA," + std::string(193, '7') + "…)");
     EXPECT_EQ(lines[5],
               "'0␀8' ist kein gültiger Integerwert($GPGGA,120002,4807.038,N,01131.000,E,1,0␀8,0.9,1,M,1,M,,)");
+    EXPECT_EQ(lines[6], "'0␀4' ist kein gültiger Integerwert($GPGSA,A,3,0␀4,05,,,,,,,,,,,2.5,1.3,2.1)");
 }
 
 TEST_F(VelomarInfo, WrongArgumentsShowTheUsage) {
