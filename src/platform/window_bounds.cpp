@@ -15,8 +15,13 @@ QRect OuterBounds(const QWidget& window) {
 }
 
 void SetOuterBounds(QWidget& window, const QRect& bounds) {
-    SetOuterPos(window, bounds.left(), bounds.top());
+    // Size first: resizing a created window turns a place that includes the
+    // frame into a place of the client area (with the frame Qt knows so far,
+    // none before the desktop told it), which would shift the window by its
+    // caption at every start.
     window.resize(std::max(bounds.width() - kFrameWidth, 0), std::max(bounds.height() - kFrameHeight, 0));
+    if (QWindow* handle = window.windowHandle()) handle->resize(window.size());
+    SetOuterPos(window, bounds.left(), bounds.top());
 }
 
 void SetOuterPos(QWidget& window, int left, int top) {
