@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "export/position_table.h"
+#include "export/signal_table.h"
 #include "export/track_export.h"
 #include "import/fault_log.h"
 #include "import/load_log.h"
@@ -89,7 +90,8 @@ bool WantsProgressBar(const std::string& fileName) {
 }
 
 void Usage(std::ostream& err) {
-    err << "Aufruf: velomar-info [--strict] [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI\n";
+    err << "Aufruf: velomar-info [--strict] [--positions | --signals] [--gpx DATEI] [--csv DATEI] [--kml DATEI] "
+           "LOGDATEI\n";
 }
 
 struct TExportRequest {
@@ -119,6 +121,15 @@ bool WriteExports(const std::vector<TExportRequest>& exports, const std::string&
 
 }  // namespace
 
+void WriteSignalTable(const TGPSPosList& track, std::ostream& out) {
+    TTextOut text([&out](const char* data, std::size_t size) {
+        out.write(data, static_cast<std::streamsize>(size));
+        return static_cast<bool>(out);
+    });
+    WriteSignalTable(track, SummariseSignals(track), text, '\t');
+    text.Flush();
+}
+
 void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
     TTextOut text([&out](const char* data, std::size_t size) {
         out.write(data, static_cast<std::streamsize>(size));
@@ -130,6 +141,7 @@ void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
 
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool positions = false;
+    bool signals = false;
     TImportOptions reading;
     std::string fileName;
     std::vector<TExportRequest> exports;
@@ -137,6 +149,8 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         const std::string& arg = args[i];
         if (arg == "--positions") {
             positions = true;
+        } else if (arg == "--signals") {
+            signals = true;
         } else if ((arg == "--gpx" || arg == "--csv" || arg == "--kml") && i + 1 < args.size() &&
                    !args[i + 1].empty()) {
             const TExportFormat format =
@@ -154,7 +168,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
             return 2;
         }
     }
-    if (fileName.empty()) {
+    if (fileName.empty() || (positions && signals)) {
         Usage(err);
         return 2;
     }
@@ -176,14 +190,17 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     }
     progress.EndBar();
 
+    // With --signals standard output holds the satellite table alone.
+    std::ostream& report = signals ? err : out;
     if (result.Ok) {
-        out << Cp1252ToUtf8(result.StatusLines) << '\n' << Cp1252ToUtf8(result.StatusDistance) << '\n';
+        report << Cp1252ToUtf8(result.StatusLines) << '\n' << Cp1252ToUtf8(result.StatusDistance) << '\n';
     }
     if (progress.ErrorCount() > 0) {
-        out << "Fehlerhafte Zeilen: " << progress.Log().size() << '\n';
-        progress.Log().ForEach([&out](std::string_view entry) { out << ReportLine(entry) << '\n'; });
+        report << "Fehlerhafte Zeilen: " << progress.Log().size() << '\n';
+        progress.Log().ForEach([&report](std::string_view entry) { report << ReportLine(entry) << '\n'; });
     }
     if (positions) WritePositionTable(*tracks.Get(0), out);
+    if (signals) WriteSignalTable(*tracks.Get(0), out);
     out.flush();
     if (!result.Ok) {
         err << Cp1252ToUtf8(CrToNewline(result.Message)) << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 // velomar-info: loads a log as the viewer does and prints what the viewer would
-// show in its status bar and faulty-line report, optionally every position.
+// show in its status bar and faulty-line report, optionally every position or
+// every satellite.
 
 #include <ostream>
 #include <string>
@@ -14,6 +15,9 @@ namespace velomar {
 // 0 loaded, 1 the load failed, 2 the file could not be read or the arguments are wrong,
 // 3 an export (--gpx, --csv, --kml FILE) could not be written.
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The tab-separated table of the track's satellites with its header line.
+void WriteSignalTable(const TGPSPosList& track, std::ostream& out);
 
 // The tab-separated position table with its header line.
 void WritePositionTable(const TGPSPosList& track, std::ostream& out);

@@ -148,6 +148,7 @@ bool KindHasValue(TValueKind kind) {
     switch (kind) {
     case vk::Height: case vk::Speed: case vk::SatsInUse: case vk::SatsInView: case vk::HDOP:
     case vk::Lat: case vk::Lon: case vk::PointIndex: case vk::DateTime: case vk::Distance:
+    case vk::SnrInUse: case vk::SatsPerSystem:
         return true;
     default:
         return false;
@@ -166,8 +167,38 @@ double ValueOf(const TGPSPos& pos, TValueKind kind, int index) {
     case vk::PointIndex: return index;
     case vk::DateTime: return pos.Date + pos.Time;
     case vk::Distance: return pos.DistTotal;
+    case vk::SnrInUse: return MeanSnrInUse(pos.Satellites);
+    case vk::SatsPerSystem: {
+        std::array<int, kGnssSystemCount> counts{};
+        return UsedBySystem(pos.Satellites, counts);
+    }
     default: return 0;
     }
+}
+
+double MeanSnrInUse(const TSatellitList& sats) {
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < sats.Count(); ++i) {
+        const TSatellit& sat = *sats.Get(i);
+        if (!sat.InUse || !(sat.SNR >= 0)) continue;
+        sum += sat.SNR;
+        ++count;
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+int UsedBySystem(const TSatellitList& sats, std::array<int, kGnssSystemCount>& counts) {
+    counts.fill(0);
+    int total = 0;
+    for (int i = 0; i < sats.Count(); ++i) {
+        const TSatellit& sat = *sats.Get(i);
+        if (!sat.InUse) continue;
+        const auto system = static_cast<std::size_t>(sat.System);
+        if (system < counts.size()) ++counts[system];
+        ++total;
+    }
+    return total;
 }
 
 // ---- TGPSPosList ----

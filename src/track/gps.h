@@ -28,6 +28,9 @@ inline constexpr TValueKind SingleColour = 8;  // no value; the colour choice's 
 inline constexpr TValueKind PointIndex = 9;
 inline constexpr TValueKind DateTime = 10;   // days
 inline constexpr TValueKind Distance = 12;   // km from the start
+// Signals of the satellites in use (the position's satellite list).
+inline constexpr TValueKind SnrInUse = 13;       // mean SNR of the satellites in use that report one; 0 for none
+inline constexpr TValueKind SatsPerSystem = 14;  // satellites in use, all systems together (the graph stacks them)
 }  // namespace vk
 
 // One satellite as seen at a position. (PRN comes after the doubles only to
@@ -181,6 +184,11 @@ private:
 
 // The value of a position for a kind; 0 when the kind has none.
 double ValueOf(const TGPSPos& pos, TValueKind kind, int index);
+
+// Mean SNR of the satellites in use that report one; 0 when none does.
+double MeanSnrInUse(const TSatellitList& sats);
+// The satellites in use of each system (indexed by TGnssSystem), and their sum.
+int UsedBySystem(const TSatellitList& sats, std::array<int, kGnssSystemCount>& counts);
 bool KindHasValue(TValueKind kind);
 
 }  // namespace velomar

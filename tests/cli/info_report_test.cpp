@@ -98,6 +98,33 @@ TEST_F(VelomarInfo, TodaysReceiversByDefault) {
     EXPECT_EQ(err_.str(), "Logfile laden: Dateiformat konnte nicht ermittelt werden.\n");
 }
 
+// --signals: standard output holds the satellite table alone, the status texts
+// and the faulty-line report go to standard error. One position without a
+// date (no RMC): the times are times of day.
+TEST_F(VelomarInfo, SignalsTableAloneOnStandardOutput) {
+    std::string gnss = Write("gnss.nmea",
+                             "$GNGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\n"
+                             "$GNGSA,A,3,04,,,,,,,,,,,,2.5,1.3,2.1,1\n"
+                             "$GNGSA,A,3,66,,,,,,,,,,,,2.5,1.3,2.1,2\n"
+                             "$GPGSV,1,1,01,04,40,083,46,1\n"
+                             "$GLGSV,1,1,02,66,22,300,35,67,10,100,,1\n"
+                             "$GNGSA,A,3,x1,,,,,,,,,,,,2.5,1.3,2.1,2\n");
+    EXPECT_EQ(Run({"--signals", gnss}), 0) << err_.str();
+    const std::vector<std::string> expected = {
+        "System\tNumber\tFirstSeen\tLastSeen\tSeenShare\tUsedShare\tMeanSNR\tMaxSNR\tMeanElevation",
+        "G\t4\t12:00:00Z\t12:00:00Z\t1.0000\t1.0000\t46.0\t46\t40.0",
+        "R\t66\t12:00:00Z\t12:00:00Z\t1.0000\t1.0000\t35.0\t35\t22.0",
+        "R\t67\t12:00:00Z\t12:00:00Z\t1.0000\t0.0000\t\t\t10.0",
+    };
+    EXPECT_EQ(OutLines(), expected);
+    EXPECT_EQ(err_.str().rfind("Logfile: 6 Zeilen  Positionen: 1\nStrecke: ", 0), 0u) << err_.str();
+    EXPECT_NE(err_.str().find("Fehlerhafte Zeilen: 1\n"), std::string::npos) << err_.str();
+
+    // Two tables do not go together.
+    EXPECT_EQ(Run({"--signals", "--positions", gnss}), 2);
+    EXPECT_EQ(out_.str(), "");
+}
+
 TEST_F(VelomarInfo, AFailedLoadExitsWithOneAndExplainsOnStandardError) {
     std::string log = Write("kurz.txt", "eins\nzwei\n");
     EXPECT_EQ(Run({log}), 1);
@@ -142,7 +169,8 @@ TEST_F(VelomarInfo, PrintsLongAndNulFaultsReadably) {
 
 TEST_F(VelomarInfo, WrongArgumentsShowTheUsage) {
     EXPECT_EQ(Run({}), 2);
-    EXPECT_NE(err_.str().find("velomar-info [--strict] [--positions] [--gpx DATEI] [--csv DATEI] [--kml DATEI] LOGDATEI"),
+    EXPECT_NE(err_.str().find("velomar-info [--strict] [--positions | --signals] [--gpx DATEI] [--csv DATEI] "
+                              "[--kml DATEI] LOGDATEI"),
               std::string::npos);
     EXPECT_EQ(Run({"--unbekannt", "x"}), 2);
     EXPECT_EQ(Run({"a", "b"}), 2);
