@@ -11,7 +11,8 @@ namespace velomar {
 class IColourChoice {
 public:
     virtual ~IColourChoice() = default;
-    // 1 height, 2 speed, 3 satellites in use, 4 satellites in view, 5 HDOP, 8 one colour.
+    // 1 height, 2 speed, 3 satellites in use, 4 satellites in view, 5 HDOP,
+    // 13 mean SNR in use, 14 satellites in use per system, 8 one colour.
     virtual TValueKind SelectedKind() const = 0;
     virtual TColor32 ColMin() const = 0;
     virtual TColor32 ColMid() const = 0;

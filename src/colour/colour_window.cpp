@@ -18,7 +18,10 @@ namespace velomar {
 namespace {
 
 constexpr int kClientWidth = 157;
-constexpr int kClientHeight = 204;
+// Room for the two kinds of the satellites' signals under the five of old:
+// what lies below them moves down by kSignalRows.
+constexpr int kSignalRows = 40;
+constexpr int kClientHeight = 204 + kSignalRows;
 constexpr QSize kColourPictureSize(25, 21);
 constexpr QSize kStripSize(147, 15);
 
@@ -123,19 +126,24 @@ TfrmFarbenType::TfrmFarbenType(QWidget* owner)
     rbSatUse = NewRadio(panLeft, "rbSatUse", QStringLiteral("Satelliten (in use)"), QRect(12, 68, 109, 17));
     rbSatView = NewRadio(panLeft, "rbSatView", QStringLiteral("Satelliten (in view)"), QRect(12, 88, 109, 17));
     rbHDOP = NewRadio(panLeft, "rbHDOP", QStringLiteral("HDOP"), QRect(12, 108, 109, 17));
+    rbSNRInUse = NewRadio(panLeft, "rbSNRInUse", QStringLiteral("SNR Mittel (in use)"), QRect(12, 128, 109, 17));
+    rbSatSystems = NewRadio(panLeft, "rbSatSystems", QStringLiteral("Satelliten je System"), QRect(12, 148, 109, 17));
+    rbSNRInUse->setToolTip(QStringLiteral("Mittleres Signal-Rausch-Verh\u00e4ltnis der benutzten Satelliten"));
+    rbSatSystems->setToolTip(QStringLiteral("Die Zahl der benutzten Satelliten aller Systeme"));
 
     Bevel1 = new TBevelLine(panLeft);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(4, 120, 149, 9);
+    Bevel1->setGeometry(4, 120 + kSignalRows, 149, 9);
 
-    rbSingleColor = NewRadio(panLeft, "rbSingleColor", QStringLiteral("Einfarbig"), QRect(12, 132, 113, 17));
+    rbSingleColor =
+        NewRadio(panLeft, "rbSingleColor", QStringLiteral("Einfarbig"), QRect(12, 132 + kSignalRows, 113, 17));
     rbSpeed->setChecked(true);
 
     Panel1 = new QFrame(panLeft);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
-    Panel1->setGeometry(4, 156, 149, 42);
+    Panel1->setGeometry(4, 156 + kSignalRows, 149, 42);
 
     imgSample = NewPicture(Panel1, "imgSample", QRect(QPoint(1, 2), kStripSize));
     imgMin = NewPicture(Panel1, "imgMin", QRect(QPoint(1, 19), kColourPictureSize));
@@ -155,7 +163,7 @@ TfrmFarbenType::TfrmFarbenType(QWidget* owner)
     imgMax->OnClick = [this] { imgMaxClick(); };
     imgSingle->OnClick = [this] { imgSingleClick(); };
 
-    for (QRadioButton* radio : {rbHoehe, rbSpeed, rbSatUse, rbSatView, rbHDOP, rbSingleColor}) {
+    for (QRadioButton* radio : {rbHoehe, rbSpeed, rbSatUse, rbSatView, rbHDOP, rbSNRInUse, rbSatSystems, rbSingleColor}) {
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked) rbHDOPClick();
         });
@@ -185,6 +193,8 @@ TValueKind TfrmFarbenType::SelectedKind() const {
     if (rbSatUse->isChecked()) return vk::SatsInUse;
     if (rbSatView->isChecked()) return vk::SatsInView;
     if (rbHDOP->isChecked()) return vk::HDOP;
+    if (rbSNRInUse->isChecked()) return vk::SnrInUse;
+    if (rbSatSystems->isChecked()) return vk::SatsPerSystem;
     if (rbSingleColor->isChecked()) return vk::SingleColour;
     return vk::None;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The colour window: a small tool window floating above the main window in which
 // the user chooses what the track colours show (height, speed, satellites in use,
-// satellites in view, HDOP or one colour for everything) and the colours of the
+// satellites in view, HDOP, the signals of the satellites in use, or one colour
+// for everything) and the colours of the
 // scale. A strip shows the scale from the minimum on the left to the maximum on
 // the right. The graph and the map read the choice whenever they colour a position.
 
@@ -62,7 +63,8 @@ public:
     TVisibleChangedEvent OnVisibleChanged;
 
     // The colour kind of the selected radio button: 1 height, 2 speed,
-    // 3 satellites in use, 4 satellites in view, 5 HDOP, 8 one colour.
+    // 3 satellites in use, 4 satellites in view, 5 HDOP, 13 mean SNR in use,
+    // 14 satellites in use of all systems, 8 one colour.
     TValueKind SelectedKind() const override;
     TColor32 ColMin() const override { return colMin_; }
     TColor32 ColMid() const override { return colMid_; }
@@ -96,6 +98,8 @@ public:
     QRadioButton* rbSatUse = nullptr;
     QRadioButton* rbSatView = nullptr;
     QRadioButton* rbHDOP = nullptr;
+    QRadioButton* rbSNRInUse = nullptr;
+    QRadioButton* rbSatSystems = nullptr;
     QWidget* Bevel1 = nullptr;
     QRadioButton* rbSingleColor = nullptr;
     QFrame* Panel1 = nullptr;

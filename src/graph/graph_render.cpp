@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "graph/system_bands.h"
 #include "platform/colour32.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
@@ -109,39 +110,48 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
     const double right = main.width() + 1.0;
     const double bottom = main.height() + 1.0;
 
-    QPainter painter(&main);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(0.5, 0.5);
-    for (int t = 0; t < tracks.Count(); ++t) {
-        const TGPSPosList* track = tracks.Get(t);
-        links.Clear();
-        if (track == nullptr) continue;
-        const int count = track->Count();
-        links.Reserve(count);
-        double penX = s.PlotLeft;
-        double penY = s.PlotBottom;
-        bool penSet = false;
-        TColor32 penColour = 0;
-        for (int j = 0; j < count; ++j) {
-            const double v = track->Value(s.YKind, j);
-            const double u = track->Value(s.XKind, j);
-            const float px = CurveX(s, u);
-            const float py = CurveY(s, v);
-            links.Add(j, px);
-            const TColor32 c = colour.TrackColour(*track, j);
-            double ax = penX, ay = penY, bx = px, by = py;
-            if (ClipSegment(ax, ay, bx, by, left, top, right, bottom) && (ax != bx || ay != by)) {
-                if (!penSet || c != penColour) {
-                    painter.setPen(QColor::fromRgba(c));
-                    penColour = c;
-                    penSet = true;
+    // "Satelliten je System": the systems' bands under the curve of their sum.
+    std::vector<TGnssSystem> bandSystems;
+    if (s.YKind == vk::SatsPerSystem && tracks.Get(0) != nullptr) {
+        bandSystems = DrawSystemBands(main, s, *tracks.Get(0));
+    }
+
+    {
+        QPainter painter(&main);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(0.5, 0.5);
+        for (int t = 0; t < tracks.Count(); ++t) {
+            const TGPSPosList* track = tracks.Get(t);
+            links.Clear();
+            if (track == nullptr) continue;
+            const int count = track->Count();
+            links.Reserve(count);
+            double penX = s.PlotLeft;
+            double penY = s.PlotBottom;
+            bool penSet = false;
+            TColor32 penColour = 0;
+            for (int j = 0; j < count; ++j) {
+                const double v = track->Value(s.YKind, j);
+                const double u = track->Value(s.XKind, j);
+                const float px = CurveX(s, u);
+                const float py = CurveY(s, v);
+                links.Add(j, px);
+                const TColor32 c = colour.TrackColour(*track, j);
+                double ax = penX, ay = penY, bx = px, by = py;
+                if (ClipSegment(ax, ay, bx, by, left, top, right, bottom) && (ax != bx || ay != by)) {
+                    if (!penSet || c != penColour) {
+                        painter.setPen(QColor::fromRgba(c));
+                        penColour = c;
+                        penSet = true;
+                    }
+                    painter.drawLine(QLineF(ax, ay, bx, by));
                 }
-                painter.drawLine(QLineF(ax, ay, bx, by));
+                penX = px;
+                penY = py;
             }
-            penX = px;
-            penY = py;
         }
     }
+    DrawSystemLegend(main, s, bandSystems);
 }
 
 void DrawAxisLayer(QImage& layer, QSize size, const TGraphScale& s, const TFormatSettings& fs) {

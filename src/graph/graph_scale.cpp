@@ -26,8 +26,10 @@ const char* YUnit(TValueKind kind) {
     case vk::Height: return "m";
     case vk::Speed: return "km/h";
     case vk::SatsInUse:
-    case vk::SatsInView: return "Sat.";
+    case vk::SatsInView:
+    case vk::SatsPerSystem: return "Sat.";
     case vk::HDOP: return "HDOP";
+    case vk::SnrInUse: return "dB";
     default: return "";
     }
 }
@@ -97,7 +99,8 @@ TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs) {
 }
 
 std::string CursorYText(const TGraphScale& s, double y, const TFormatSettings& fs) {
-    const int decimals = s.YKind == vk::SatsInUse || s.YKind == vk::SatsInView ? 0 : 1;
+    const int decimals =
+        s.YKind == vk::SatsInUse || s.YKind == vk::SatsInView || s.YKind == vk::SatsPerSystem ? 0 : 1;
     return FormatNumber(ValueAtRow(s, y), decimals, fs);
 }
 

@@ -169,6 +169,10 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     rbSatUse = NewRadio(panLeft, "rbSatUse", QStringLiteral("Satelliten (in use)"), {12, 68}, 113);
     rbSatView = NewRadio(panLeft, "rbSatView", QStringLiteral("Satelliten (in view)"), {12, 88}, 113);
     rbHDOP = NewRadio(panLeft, "rbHDOP", QStringLiteral("HDOP"), {12, 108}, 113);
+    rbSNRInUse = NewRadio(panLeft, "rbSNRInUse", QStringLiteral("SNR Mittel (in use)"), {12, 128}, 113);
+    rbSatSystems = NewRadio(panLeft, "rbSatSystems", QStringLiteral("Satelliten je System"), {12, 148}, 113);
+    rbSNRInUse->setToolTip(QStringLiteral("Mittleres Signal-Rausch-Verh\u00e4ltnis der benutzten Satelliten"));
+    rbSatSystems->setToolTip(QStringLiteral("Die benutzten Satelliten, nach Systemen gestapelt"));
     rbHoehen->setChecked(true);
 
     panClient = new QFrame(this);
@@ -211,7 +215,7 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp);;PNG-Grafik (*.png)");
     SaveDialog1.DefaultSuffix = QStringLiteral("bmp");
 
-    for (QRadioButton* radio : {rbHoehen, rbSpeed, rbSatUse, rbSatView, rbHDOP}) {
+    for (QRadioButton* radio : {rbHoehen, rbSpeed, rbSatUse, rbSatView, rbHDOP, rbSNRInUse, rbSatSystems}) {
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked) rbHoehenClick();
         });
@@ -362,6 +366,8 @@ TValueKind TfrmGraph::CheckedYKind() const {
     if (rbSatUse->isChecked()) return vk::SatsInUse;
     if (rbSatView->isChecked()) return vk::SatsInView;
     if (rbHDOP->isChecked()) return vk::HDOP;
+    if (rbSNRInUse->isChecked()) return vk::SnrInUse;
+    if (rbSatSystems->isChecked()) return vk::SatsPerSystem;
     return vk::None;
 }
 
@@ -376,7 +382,8 @@ void TfrmGraph::CheckKinds(TValueKind yKind, TValueKind xKind) {
     const std::pair<TValueKind, QRadioButton*> radios[] = {
         {vk::Height, rbHoehen},        {vk::Speed, rbSpeed},     {vk::SatsInUse, rbSatUse},
         {vk::SatsInView, rbSatView},   {vk::HDOP, rbHDOP},       {vk::PointIndex, rbXMesspunkte},
-        {vk::DateTime, rbXZeit},       {vk::Distance, rbXStrecke},
+        {vk::DateTime, rbXZeit},       {vk::Distance, rbXStrecke},    {vk::SnrInUse, rbSNRInUse},
+        {vk::SatsPerSystem, rbSatSystems},
     };
     for (const auto& [kind, radio] : radios) {
         if (kind == yKind || kind == xKind) radio->setChecked(true);
@@ -391,6 +398,8 @@ void TfrmGraph::Rebuild() {
 
         Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax);
         Tracks->MinMax(scale_.YKind, scale_.YMin, scale_.YMax);
+        // The systems' bands are stacked from 0: the axis starts there.
+        if (scale_.YKind == vk::SatsPerSystem && scale_.YMin > 0) scale_.YMin = 0;
 
         const QFontMetrics fm(GraphFont());
         SetPlotArea(scale_, ImgViewGraph->width(), ImgViewGraph->height(), ScrollBarExtent(),
@@ -411,6 +420,7 @@ void TfrmGraph::ComputeScales() {
 
 void TfrmGraph::Redraw() {
     if (!HasTracks()) return;
+    ++drawCount_;
     ImgViewGraph->BeginUpdate();
     QScrollBar* hbar = ImgViewGraph->horizontalScrollBar();
     const int scrollX = hbar->value();
@@ -585,9 +595,13 @@ bool TfrmGraph::ImgViewGraphKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_PageDown: x = std::min<double>(scale_.PlotRight, at.X + page); break;
     default: break;
     }
+    MoveCursorTo(x);
+    return true;
+}
+
+void TfrmGraph::MoveCursorTo(double x) {
     KeepColumnInView(x);
     SetCursor(x, cursorY_);
-    return true;
 }
 
 void TfrmGraph::KeepColumnInView(double x) {

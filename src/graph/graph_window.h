@@ -1,6 +1,7 @@
 #pragma once
 // The profile graph: one value of every position (height, speed, satellites in
-// use or in view, HDOP) over the point number, the time or the distance, coloured
+// use or in view, HDOP, the mean SNR of the satellites in use, the satellites
+// in use per system) over the point number, the time or the distance, coloured
 // by the colour window's scale, with a blue cursor cross that selects a position,
 // ten read-out labels for it, stretching with the right mouse button, and saving
 // the picture as a bitmap file. Docked into a panel of the main window.
@@ -117,6 +118,9 @@ public:
     void ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
     void ImgViewGraphMouseUp(Qt::MouseButton button);
+    // Moves the cursor to picture column X as the keys move it: the view
+    // scrolls to it, the read-out and the other views follow.
+    void MoveCursorTo(double x);
     // Keys on ImgViewGraph: Left/Right one position (ten with Shift), Home/End
     // the first and last, PageUp/PageDown a view's width; the cursor moves as
     // by the mouse, so the map and the sky view follow. False for other keys.
@@ -133,6 +137,10 @@ public:
 
     void rbHoehenClick();
     void rbXMesspunkteClick();
+
+    // Counts the drawings: a view that follows the graph's x axis knows by it
+    // when the axis, the stretch or the points may have changed.
+    std::uint64_t DrawCount() const { return drawCount_; }
 
     // State, for the main window and tests.
     const TGraphScale& Scale() const { return scale_; }
@@ -160,6 +168,8 @@ public:
     QRadioButton* rbSatUse = nullptr;
     QRadioButton* rbSatView = nullptr;
     QRadioButton* rbHDOP = nullptr;
+    QRadioButton* rbSNRInUse = nullptr;
+    QRadioButton* rbSatSystems = nullptr;
     QFrame* panClient = nullptr;
     TGraphImageView* ImgViewGraph = nullptr;
     QFrame* Panel1 = nullptr;
@@ -223,6 +233,7 @@ private:
     bool zooming_ = false;
     bool docked_ = false;
     double fitXScale_ = 0;  // the x scale of the last Rebuild: the whole graph in view
+    std::uint64_t drawCount_ = 0;
 };
 
 }  // namespace velomar

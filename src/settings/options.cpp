@@ -269,9 +269,9 @@ namespace {
 constexpr const char* DesktopSection = "Desktop";
 constexpr const char* RecentSection = "RecentLogs";
 
-// Value kinds of the track model: 1 to 5 for the profile's values, 9 (points),
-// 10 (time) and 12 (distance) for its x axis.
-bool IsGraphValue(std::int32_t v) { return v >= 1 && v <= 5; }
+// Value kinds of the track model: 1 to 5, 13 and 14 for the profile's values,
+// 9 (points), 10 (time) and 12 (distance) for its x axis.
+bool IsGraphValue(std::int32_t v) { return (v >= 1 && v <= 5) || v == 13 || v == 14; }
 bool IsGraphXAxis(std::int32_t v) { return v == 9 || v == 10 || v == 12; }
 bool IsGraphHeight(std::int32_t v) { return v >= 1 && v <= 1 << 20; }
 bool IsPenWidth(std::int32_t v) { return v >= 1 && v <= 20; }

@@ -65,7 +65,7 @@ public:
     // its own written after them ([Desktop], [RecentLogs]). A key that is
     // missing or out of range leaves its field as it was (the windows' state).
     std::int32_t GraphHeight = 0;    // height of the graph panel above the splitter
-    std::int32_t GraphValue = 0;     // value kind of the profile: 1 to 5
+    std::int32_t GraphValue = 0;     // value kind of the profile: 1 to 5, 13, 14
     std::int32_t GraphXAxis = 0;     // its x axis: 9, 10 or 12
     std::int32_t MapPenWidth = 0;    // 1 to 20
     std::int32_t MapBrightness = 0;  // 0 to 512

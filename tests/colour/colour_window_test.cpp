@@ -60,7 +60,9 @@ protected:
 TEST_F(ColourWindowTest, WindowAndControlsAsDesigned) {
     EXPECT_EQ(window.objectName(), "frmFarbenType");
     EXPECT_EQ(window.windowTitle(), "Farbe");
-    EXPECT_EQ(window.size(), QSize(157, 204));
+    // 40 rows taller than designed for the five kinds of old: the two kinds of
+    // the satellites' signals come under them, and what followed moves down.
+    EXPECT_EQ(window.size(), QSize(157, 244));
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -80,7 +82,9 @@ TEST_F(ColourWindowTest, WindowAndControlsAsDesigned) {
         {window.rbSatUse, "rbSatUse", "Satelliten (in use)", {12, 68, 109, 17}},
         {window.rbSatView, "rbSatView", "Satelliten (in view)", {12, 88, 109, 17}},
         {window.rbHDOP, "rbHDOP", "HDOP", {12, 108, 109, 17}},
-        {window.rbSingleColor, "rbSingleColor", "Einfarbig", {12, 132, 113, 17}},
+        {window.rbSNRInUse, "rbSNRInUse", "SNR Mittel (in use)", {12, 128, 109, 17}},
+        {window.rbSatSystems, "rbSatSystems", "Satelliten je System", {12, 148, 109, 17}},
+        {window.rbSingleColor, "rbSingleColor", "Einfarbig", {12, 172, 113, 17}},
     };
     for (const TRadio& radio : radios) {
         SCOPED_TRACE(radio.Name);
@@ -94,7 +98,8 @@ TEST_F(ColourWindowTest, WindowAndControlsAsDesigned) {
         EXPECT_LE(radio.Button->geometry().right(), window.width() - 1);
         EXPECT_EQ(radio.Button->parentWidget(), radios.front().Button->parentWidget()) << "one group";
     }
-    EXPECT_EQ(window.Panel1->geometry(), QRect(4, 156, 149, 42));
+    EXPECT_EQ(window.Bevel1->geometry(), QRect(4, 160, 149, 9));
+    EXPECT_EQ(window.Panel1->geometry(), QRect(4, 196, 149, 42));
     EXPECT_EQ(window.imgSample->geometry(), QRect(1, 2, 147, 15));
     EXPECT_EQ(window.imgMin->geometry(), QRect(1, 19, 25, 21));
     EXPECT_EQ(window.imgMid->geometry(), QRect(62, 19, 25, 21));
@@ -165,7 +170,8 @@ TEST_F(ColourWindowTest, EachRadioSelectsItsKindAndFires) {
     };
     const std::vector<TCase> cases = {
         {window.rbHoehe, 1}, {window.rbSatUse, 3}, {window.rbSatView, 4},
-        {window.rbHDOP, 5},  {window.rbSingleColor, 8}, {window.rbSpeed, 2},
+        {window.rbHDOP, 5},  {window.rbSNRInUse, 13},   {window.rbSatSystems, 14},
+        {window.rbSingleColor, 8}, {window.rbSpeed, 2},
     };
     window.show();
     for (const TCase& c : cases) {

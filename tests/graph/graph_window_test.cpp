@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "settings/options.h"
+#include "colour/system_colours.h"
 #include "graph/graph_render.h"
 #include "graph/graph_window.h"
 #include "platform/date_time.h"
@@ -118,7 +119,8 @@ protected:
 TEST_F(GraphWindowTest, ControlsCarryTheirNamesAndCaptions) {
     const std::vector<std::pair<const char*, const char*>> radios = {
         {"rbHoehen", "Höhen"}, {"rbSpeed", "Geschwindigkeit"}, {"rbSatUse", "Satelliten (in use)"},
-        {"rbSatView", "Satelliten (in view)"}, {"rbHDOP", "HDOP"}, {"rbXMesspunkte", "Messpunkte"},
+        {"rbSatView", "Satelliten (in view)"}, {"rbHDOP", "HDOP"}, {"rbSNRInUse", "SNR Mittel (in use)"},
+        {"rbSatSystems", "Satelliten je System"}, {"rbXMesspunkte", "Messpunkte"},
         {"rbXZeit", "Zeit"}, {"rbXStrecke", "Strecke"}};
     for (const auto& [name, caption] : radios) {
         auto* radio = graph->findChild<QRadioButton*>(QLatin1String(name));
@@ -175,6 +177,65 @@ TEST_F(GraphWindowTest, NothingHappensWithoutTracks) {
     EXPECT_FALSE(graph->Zooming());
     EXPECT_TRUE(graph->MainPicture().isNull());
     EXPECT_TRUE(reported.empty());
+}
+
+// The two kinds of the satellites' signals. Positions (used satellites with
+// their SNR): 0: G 40, G 30; 1: G 44, R 20 (E 50 not used); 2: G 42, G 38,
+// R 34, E 30; 3: none used. Mean SNR in use: 35, 32, 36, 0. Satellites in use
+// per system: G2; G1 R1; G2 R1 E1; none, so sums 2, 2, 4, 0.
+TEST_F(GraphWindowTest, SignalKindsWithTheSystemsBands) {
+    using S = TGnssSystem;
+    const auto sat = [](S system, int prn, double snr, bool used) {
+        TSatellit s;
+        s.System = system;
+        s.PRN = prn;
+        s.SNR = snr;
+        s.InUse = used;
+        return s;
+    };
+    const std::vector<std::vector<TSatellit>> sats = {
+        {sat(S::GPS, 5, 40, true), sat(S::GPS, 7, 30, true)},
+        {sat(S::GPS, 5, 44, true), sat(S::GLONASS, 70, 20, true), sat(S::Galileo, 3, 50, false)},
+        {sat(S::GPS, 5, 42, true), sat(S::GPS, 7, 38, true), sat(S::GLONASS, 70, 34, true),
+         sat(S::Galileo, 3, 30, true)},
+        {sat(S::GPS, 5, 41, false)},
+    };
+    for (const auto& list : sats) {
+        TGPSPos p;
+        p.Quality = 1;
+        for (const TSatellit& s : list) p.Satellites.Add(s);
+        track->Add(std::move(p));
+    }
+    graph->rbSNRInUse->click();
+    EXPECT_EQ(graph->YKind(), vk::SnrInUse);
+    EXPECT_EQ(graph->Scale().YMin, 0);
+    EXPECT_EQ(graph->Scale().YMax, 36);
+    EXPECT_EQ(AxisTexts(graph->Scale(), TFormatSettings::German()).YUnit, "dB");
+
+    graph->rbSatSystems->click();
+    EXPECT_EQ(graph->YKind(), vk::SatsPerSystem);
+    const TGraphScale& s = graph->Scale();
+    EXPECT_EQ(s.YMin, 0);
+    EXPECT_EQ(s.YMax, 4);
+    EXPECT_EQ(AxisTexts(s, TFormatSettings::German()).YUnit, "Sat.");
+    EXPECT_EQ(CursorYText(s, CurveY(s, 2), TFormatSettings::German()), "2");
+
+    // A few columns right of position 2 (which they still show): GPS from 0 to 2,
+    // GLONASS from 2 to 3, Galileo from 3 to 4; white above.
+    const QImage& main = graph->MainPicture();
+    const int x = static_cast<int>(std::lround(CurveX(s, 2))) + 5;
+    const auto at = [&](double value) { return Pixel(main, x, static_cast<int>(std::lround(CurveY(s, value)))); };
+    EXPECT_EQ(at(1), SystemColour(S::GPS));
+    EXPECT_EQ(at(2.5), SystemColour(S::GLONASS));
+    EXPECT_EQ(at(3.5), SystemColour(S::Galileo));
+    // Right of position 3 nothing is in use: no band.
+    EXPECT_EQ(Pixel(main, static_cast<int>(std::lround(CurveX(s, 3))) - 3, static_cast<int>(CurveY(s, 1))), kWhite);
+    // The legend's first square, GPS, at the top left of the plot area.
+    EXPECT_EQ(Pixel(main, s.PlotLeft + 8, 7), SystemColour(S::GPS));
+
+    // Other kinds draw no bands.
+    graph->rbSatUse->click();
+    EXPECT_EQ(Pixel(graph->MainPicture(), s.PlotLeft + 8, 7), kWhite);
 }
 
 TEST_F(GraphWindowTest, RadioButtonsChooseTheKinds) {

@@ -547,7 +547,8 @@ TEST_F(OptionsFile, DesktopKeysMissingOrOutOfRangeLeaveTheWindowsState) {
         {"GraphHeight", "0"},    {"GraphHeight", "hoch"}, {"GraphValue", "0"},   {"GraphValue", "6"},
         {"GraphValue", "8"},     {"GraphXAxis", "11"},    {"GraphXAxis", "1"},   {"MapPenWidth", "0"},
         {"MapPenWidth", "21"},   {"MapBrightness", "-1"}, {"MapBrightness", "513"}, {"MapZoom", "-201"},
-        {"MapZoom", "201"},      {"MapZoom", "1.5"},      {"MapZoom", ""},
+        {"MapZoom", "201"},      {"MapZoom", "1.5"},      {"MapZoom", ""},         {"GraphValue", "12"},
+        {"GraphValue", "15"},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(std::string(c.Key) + "=" + c.Text);
@@ -562,6 +563,9 @@ TEST_F(OptionsFile, DesktopKeysMissingOrOutOfRangeLeaveTheWindowsState) {
     EXPECT_EQ(o.MapPenWidth, 20);
     EXPECT_EQ(o.MapBrightness, 512);
     EXPECT_EQ(o.MapZoom, 200);
+    // The two value kinds of the satellites' signals.
+    EXPECT_EQ(LoadText("[Desktop]\nGraphValue=13\n").GraphValue, 13);
+    EXPECT_EQ(LoadText("[Desktop]\nGraphValue=14\n").GraphValue, 14);
 }
 
 TEST_F(OptionsFile, RecentLogsSkipEmptySlotsAndRepeats) {
