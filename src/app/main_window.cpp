@@ -37,6 +37,7 @@
 #include "platform/ui_text.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
+#include "signals/signal_window.h"
 
 namespace velomar {
 namespace {
@@ -140,7 +141,8 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
 // start-up without reaching the screen, and put there, hidden first (no close,
 // no event), once the main window is up (see showEvent).
 void TfrmGPSmain::PutToolWindowsOnScreen() {
-    for (QWidget* tool : {static_cast<QWidget*>(frmSatView), static_cast<QWidget*>(frmFarbenType)}) {
+    for (QWidget* tool : {static_cast<QWidget*>(frmSatView), static_cast<QWidget*>(frmFarbenType),
+                          static_cast<QWidget*>(frmSignals)}) {
         if (tool == nullptr || !tool->testAttribute(Qt::WA_DontShowOnScreen)) continue;
         const bool shown = tool->isVisible();
         const QRect bounds = OuterBounds(*tool);
@@ -271,6 +273,8 @@ void TfrmGPSmain::CreateActions() {
                               &TfrmGPSmain::acExportTrackExecute);
     acKarteReferenzpunkte = NewAction("acKarteReferenzpunkte", "Karte", QStringLiteral("Referenzpunkte..."),
                                       &TfrmGPSmain::acKarteReferenzpunkteExecute);
+    acViewSignalverlauf = NewAction("acViewSignalverlauf", "View", QStringLiteral("Signalverlauf"),
+                                    &TfrmGPSmain::acViewSignalverlaufExecute, true);
 
     // The desktop's usual keys, also while a tool window has the focus.
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
@@ -307,6 +311,7 @@ void TfrmGPSmain::CreateMenu() {
     view->setObjectName(QStringLiteral("Ansicht1"));
     view->addAction(acFarbauswahl);
     view->addAction(acViewSatelliten);
+    view->addAction(acViewSignalverlauf);
     view->addSeparator();
     view->addAction(acOptions);
     QMenu* map = MainMenu1->addMenu(QStringLiteral("&Karte"));
@@ -357,6 +362,8 @@ void TfrmGPSmain::FormCreate() {
     frmMap->Tracks = &Tracks;
     frmMap->ColourWindow = frmFarbenType;
     frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
+
+    CreateSignalWindow();
 
     frmOptionen = new TfrmOptionen(this);
 
@@ -432,6 +439,11 @@ void TfrmGPSmain::FormDestroy() {
         frmFarbenType->OnVisibleChanged = nullptr;
     }
     if (frmSatView) frmSatView->OnVisibleChanged = nullptr;
+    if (frmSignals) {
+        frmSignals->OnVisibleChanged = nullptr;
+        frmSignals->OnCursorWanted = nullptr;
+        frmSignals->Graph = nullptr;
+    }
     if (frmGraph) {
         frmGraph->OnPositionChanged = nullptr;
         frmGraph->Undock();
@@ -450,6 +462,8 @@ void TfrmGPSmain::FormDestroy() {
     frmFarbenType = nullptr;
     delete frmSatView;
     frmSatView = nullptr;
+    delete frmSignals;
+    frmSignals = nullptr;
     delete frmOptionen;
     frmOptionen = nullptr;
     Lines.Clear();
@@ -485,6 +499,7 @@ void TfrmGPSmain::CollectSettings() {
     o.UseInvalid = frmOptionen->UseInvalid();
     CollectDesktopSettings();
     o.ModernLogs = frmOptionen->ModernLogs();
+    CollectSignalSettings();
 }
 
 void TfrmGPSmain::ApplySettings() {
@@ -514,12 +529,14 @@ void TfrmGPSmain::ApplySettings() {
     frmOptionen->SetUseInvalid(o.UseInvalid);
     frmOptionen->SetModernLogs(o.ModernLogs);
     ApplyDesktopSettings();
+    ApplySignalSettings();
 }
 
 void TfrmGPSmain::PositionChanged(int index) {
     RunGuarded(this, [this, index] {
         frmMap->ShowPosition(index);
         frmSatView->ShowPosition(index);
+        frmSignals->ShowPosition(index);
     });
 }
 

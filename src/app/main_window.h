@@ -32,6 +32,7 @@ class TfrmOptionen;
 class TfrmProgress;
 class TfrmReferenzpunkte;
 class TfrmSatView;
+class TfrmSignals;
 
 class TfrmGPSmain : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,7 @@ public:
     TfrmSatView* frmSatView = nullptr;
     TfrmOptionen* frmOptionen = nullptr;
     TfrmReferenzpunkte* frmReferenzpunkte = nullptr;  // created when first asked for
+    TfrmSignals* frmSignals = nullptr;                 // "Signalverlauf" (main_window_signals.cpp)
 
     // Controls.
     QFrame* panToolbar = nullptr;
@@ -80,6 +82,7 @@ public:
     QAction* acKarteZoomBesser = nullptr;
     QAction* acExportTrack = nullptr;
     QAction* acKarteReferenzpunkte = nullptr;
+    QAction* acViewSignalverlauf = nullptr;
 
     // The directory of the executable (or the one given) and the settings file in it.
     QString ProgramDir() const { return programDir_; }
@@ -130,6 +133,8 @@ public:
     void acKarteZoomBesserExecute();
     void acExportTrackExecute();
     void acKarteReferenzpunkteExecute();
+    void acViewSignalverlaufExecute();
+    void SignalsVisibleChanged(bool visible);
 
     // ---- Ways in besides the menu (main_window_desktop.cpp).
     // "Zuletzt geöffnet" under "Datei": the last logs, newest first.
@@ -179,6 +184,12 @@ private:
     void ApplyDesktopSettings();
     // CollectSettings, then the settings file written (unless it must be kept).
     void SaveSettings();
+    // main_window_signals.cpp
+    void CreateSignalWindow();
+    void CollectSignalSettings();
+    void ApplySignalSettings();
+    // A log was loaded or failed to: the views of the whole log's signals start anew.
+    void SignalsDataChanged();
 
     QString programDir_;
     std::unique_ptr<TVelomarOptions> options_;

@@ -60,7 +60,9 @@ QString TitleText(const QString& text) {
 // ---- Opening -----------------------------------------------------------------
 
 void TfrmGPSmain::OpenLogFile(const QString& fileName) {
-    if (!LoadLogFile(fileName)) return;
+    const bool loaded = LoadLogFile(fileName);
+    SignalsDataChanged();
+    if (!loaded) return;
     const QString full = QFileInfo(fileName).absoluteFilePath();
     SetPanelText(2, QDir::toNativeSeparators(full));
     setWindowTitle(TitleText(QFileInfo(full).fileName()) + QStringLiteral(" \u2013 ") + kProgramTitle);

@@ -294,9 +294,14 @@ void TfrmGraph::CreateReadOut() {
 void TfrmGraph::Arrange() {
     const int w = width();
     const int h = height();
-    panLeft->setGeometry(0, 0, kLeftPanelWidth, h);
-    const int clientWidth = std::max(0, w - kLeftPanelWidth);
-    panClient->setGeometry(kLeftPanelWidth, 0, clientWidth, h);
+    // As designed, or as wide as the captions of the radio buttons need in the font at hand.
+    int leftWidth = kLeftPanelWidth;
+    for (const QRadioButton* radio : panLeft->findChildren<QRadioButton*>()) {
+        leftWidth = std::max(leftWidth, radio->geometry().right() + 1 + 4);
+    }
+    panLeft->setGeometry(0, 0, leftWidth, h);
+    const int clientWidth = std::max(0, w - leftWidth);
+    panClient->setGeometry(leftWidth, 0, clientWidth, h);
     const int viewHeight = std::max(0, h - kReadOutHeight);
     ImgViewGraph->setGeometry(0, 0, clientWidth, viewHeight);
     Panel1->setGeometry(0, viewHeight, clientWidth, kReadOutHeight);

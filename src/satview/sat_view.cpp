@@ -1,5 +1,6 @@
 #include "satview/sat_view.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -10,12 +11,16 @@
 
 #include "satview/earth_picture.h"
 #include "satview/sat_chart.h"
+#include "satview/sky_map.h"
+#include "track/sky_cells.h"
 
 namespace velomar {
 
 namespace {
 
 constexpr int kDesignClientSize = 200;
+const QString kTitle = QStringLiteral("Satelliten");
+const QString kWholeLogTitle = QStringLiteral("Satelliten \u2013 ganzes Log");
 
 }  // namespace
 
@@ -29,12 +34,23 @@ void TSatImageView::paintEvent(QPaintEvent* /*event*/) {
 TfrmSatView::TfrmSatView(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmSatView"));
-    setWindowTitle(QStringLiteral("Satelliten"));
+    setWindowTitle(kTitle);
 
     imgSatView = new TSatImageView(this);
     imgSatView->setObjectName(QStringLiteral("imgSatView"));
     imgSatView->setToolTip(QStringLiteral("Die Satelliten der gew\u00e4hlten Position nach H\u00f6he und Richtung, "
-                                          "gef\u00e4rbt nach Signalst\u00e4rke; umrandet: benutzt"));
+                                          "gef\u00e4rbt nach Signalst\u00e4rke; umrandet: benutzt\n"
+                                          "Rechtsklick: Ganzes Log"));
+
+    acGanzesLog = new QAction(QStringLiteral("Ganzes Log"), this);
+    acGanzesLog->setObjectName(QStringLiteral("acGanzesLog"));
+    acGanzesLog->setCheckable(true);
+    acGanzesLog->setToolTip(QStringLiteral("Alle Satellitenmeldungen des Logs in Feldern von 5\u00b0 \u00d7 5\u00b0, "
+                                           "gef\u00e4rbt nach mittlerer Signalst\u00e4rke"));
+    connect(acGanzesLog, &QAction::toggled, this, [this](bool on) { WholeLogToggled(on); });
+    // A switch of the chart's own: the window keeps the chart's square.
+    imgSatView->addAction(acGanzesLog);
+    imgSatView->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     resize(kDesignClientSize, kDesignClientSize);
     // Also before the first show, so that drawing while hidden has its size.
@@ -57,14 +73,48 @@ void TfrmSatView::ShowPosition(int index) {
     const int h = imgSatView->height();
     try {
         if (chartBase_.size() != QSize(w, h)) DrawChartBase(chartBase_, w, h, background_);
-        surface_ = chartBase_;
-        DrawSatellites(surface_, &pos->Satellites);
+        if (WholeLog()) {
+            const TSkyCells& cells = GatherCells();  // first: gathering the cells forgets the old picture
+            if (wholeLogBase_.size() != QSize(w, h)) {
+                wholeLogBase_ = chartBase_;
+                DrawSkyCells(wholeLogBase_, cells);
+            }
+            surface_ = wholeLogBase_;
+            DrawSatelliteMarks(surface_, &pos->Satellites);
+        } else {
+            surface_ = chartBase_;
+            DrawSatellites(surface_, &pos->Satellites);
+        }
     } catch (...) {
         // A failed chart leaves what was drawn; the view is updated all the same.
     }
     imgSatView->Bitmap = surface_;
     imgSatView->setUpdatesEnabled(true);
     imgSatView->repaint();
+}
+
+bool TfrmSatView::WholeLog() const { return acGanzesLog->isChecked(); }
+
+void TfrmSatView::SetWholeLog(bool on) { acGanzesLog->setChecked(on); }
+
+void TfrmSatView::WholeLogToggled(bool on) {
+    setWindowTitle(on ? kWholeLogTitle : kTitle);
+    ShowPosition(currentIndex_);
+}
+
+void TfrmSatView::DataChanged() {
+    cells_.reset();
+    wholeLogBase_ = QImage();
+}
+
+const TSkyCells& TfrmSatView::GatherCells() {
+    if (!cells_) {
+        cells_ = std::make_unique<TSkyCells>();
+        if (const TGPSPosList* track = Tracks != nullptr ? Tracks->Get(0) : nullptr) cells_->AddTrack(*track);
+        ++cellBuilds_;
+        wholeLogBase_ = QImage();
+    }
+    return *cells_;
 }
 
 void TfrmSatView::showEvent(QShowEvent* event) {

@@ -5,15 +5,20 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 #include "platform/ui_events.h"
 #include "track/gps.h"
 
+class QAction;
 class QCloseEvent;
 class QPaintEvent;
 class QResizeEvent;
 class QShowEvent;
 
 namespace velomar {
+
+class TSkyCells;
 
 // Shows its bitmap 1:1 at the top left; the rest of the area stays empty.
 class TSatImageView : public QWidget {
@@ -48,6 +53,19 @@ public:
     // window is hidden too.
     void ShowPosition(int index);
 
+    // "Ganzes Log": instead of one position's satellites, every report of the
+    // log gathered in cells of 5 x 5 degrees (the position's satellites only
+    // as small rings over them). Off, the chart is the position's as ever.
+    QAction* acGanzesLog = nullptr;
+    bool WholeLog() const;
+    void SetWholeLog(bool on);
+    // A log was loaded (or failed to): the cells of the whole log anew.
+    void DataChanged();
+    // The cells of the whole log, gathered when first needed; null before.
+    const TSkyCells* Cells() const { return cells_.get(); }
+    // How often the cells were gathered.
+    int CellBuilds() const { return cellBuilds_; }
+
     int CurrentIndex() const { return currentIndex_; }
     // The picture the view shows.
     const QImage& Picture() const { return imgSatView->Bitmap; }
@@ -59,7 +77,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void WholeLogToggled(bool on);
+    const TSkyCells& GatherCells();
+
     int currentIndex_ = 0;
+    std::unique_ptr<TSkyCells> cells_;
+    int cellBuilds_ = 0;
+    QImage wholeLogBase_;  // the chart with the cells of the whole log, at the view's size
     QImage chartBase_;   // the chart without satellites, at the view's size
     QImage surface_;     // the chart is composed here
     QImage background_;  // the Earth under the chart

@@ -216,6 +216,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     std::vector<std::string> bad;
     LoadDesktopFromIni(ini);
     ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
+    LoadSignalSettings(ini, Signals);
     for (const auto& item : IntegerKeys) this->*item.Field = ini.ReadInteger(MainSection, item.Key, item.Fallback);
     ColTypeVisible = ini.ReadBool(MainSection, "ColTypeVisible", true);
     SatViewVisible = ini.ReadBool(MainSection, "SatViewVisible", true);
@@ -260,6 +261,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(OptionsSection, "UseInvalid", UseInvalid);
     SaveDesktopToIni(ini);
     ini.WriteBool(ImportSection, "ModernLogs", ModernLogs);
+    SaveSignalSettings(ini, Signals);
 }
 
 // ---- The desktop's own sections --------------------------------------------

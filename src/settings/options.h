@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/colour32.h"
+#include "settings/signal_settings.h"
 
 namespace velomar {
 
@@ -81,6 +82,9 @@ public:
     // Section [Import], after the sections above.
     // Logs of today's receivers: every satellite system, GPSU header layouts.
     bool ModernLogs = false;
+
+    // Section [Signals], after [Import]: the signal chart and the sky view's "Ganzes Log".
+    TSignalSettings Signals;
 };
 
 // The one settings object of the program; null while none exists (the track

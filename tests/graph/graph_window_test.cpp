@@ -141,7 +141,12 @@ TEST_F(GraphWindowTest, ControlsCarryTheirNamesAndCaptions) {
     for (const char* name : {"panLeft", "panClient", "ImgViewGraph", "Panel1", "Panel2"}) {
         EXPECT_NE(graph->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     }
-    EXPECT_EQ(graph->panLeft->width(), 137);
+    // As designed, or wider where a caption needs it in the font at hand.
+    EXPECT_GE(graph->panLeft->width(), 137);
+    for (QRadioButton* radio : graph->panLeft->findChildren<QRadioButton*>()) {
+        EXPECT_GE(radio->width(), radio->sizeHint().width()) << radio->objectName().toStdString();
+        EXPECT_LE(radio->geometry().right(), graph->panLeft->width() - 1) << radio->objectName().toStdString();
+    }
     EXPECT_EQ(graph->Panel1->height(), 84);
     EXPECT_EQ(graph->Panel2->height(), 25);
 }

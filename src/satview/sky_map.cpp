@@ -1,0 +1,102 @@
+#include "satview/sky_map.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/ui_fonts.h"
+#include "satview/sat_chart.h"
+
+namespace velomar {
+
+namespace {
+
+constexpr int kArcSteps = 4;  // 5 degrees in steps of 1.25
+constexpr double kMarkRadius = 4.0;
+
+QPointF ToPoint(TSkyPoint p) { return {p.X, p.Y}; }
+
+void DrawCircles(QPainter& painter, int w, int h) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor::fromRgba(kSkyBlack), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 3; ++ring) {
+        const TSkyBox box = ChartCircleBox(ring, w, h);
+        painter.drawEllipse(QRectF(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top));
+    }
+}
+
+}  // namespace
+
+QPolygonF SkyCellOutline(int ring, int sector, int w, int h) {
+    const double low = ring * kSkyCellDegrees;
+    const double high = low + kSkyCellDegrees;
+    const double from = sector * kSkyCellDegrees;
+    QPolygonF outline;
+    outline.reserve(2 * (kArcSteps + 1));
+    for (int i = 0; i <= kArcSteps; ++i) {
+        outline << ToPoint(SatellitePlace(low, from + kSkyCellDegrees * i / double(kArcSteps), w, h));
+    }
+    for (int i = kArcSteps; i >= 0; --i) {
+        outline << ToPoint(SatellitePlace(high, from + kSkyCellDegrees * i / double(kArcSteps), w, h));
+    }
+    return outline;
+}
+
+TColor32 SkyCellColour(const TSkyCell& cell) { return SignalColour(cell.MeanSnr()); }
+
+void DrawSkyCells(QImage& surface, const TSkyCells& cells) {
+    if (surface.isNull()) return;
+    const int w = surface.width();
+    const int h = surface.height();
+    QPainter painter(&surface);
+    // Without antialiasing neighbouring cells meet without seams.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    for (int ring = 0; ring < kSkyRings; ++ring) {
+        for (int sector = 0; sector < kSkySectors; ++sector) {
+            const TSkyCell& cell = cells.At(ring, sector);
+            if (!cell.Reached()) continue;
+            painter.setBrush(QColor::fromRgba(SkyCellColour(cell)));
+            painter.drawPolygon(SkyCellOutline(ring, sector, w, h));
+        }
+    }
+    DrawCircles(painter, w, h);
+
+    // The log's systems in the corners, as with one position.
+    std::vector<TGnssSystem> systems;
+    for (int s = 1; s < kGnssSystemCount; ++s) {
+        if (cells.HasSystem(static_cast<TGnssSystem>(s))) systems.push_back(static_cast<TGnssSystem>(s));
+    }
+    const QFont font(UiFontPoints(6), &surface);
+    const QFontMetrics metrics(font, &surface);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(kSkyBlack));
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const std::string_view name = SystemName(systems[i]);
+        const QString text = QString(QChar(QLatin1Char(SystemLetter(systems[i])))) + QLatin1Char(' ') +
+                             QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        const TSkyPoint origin = LegendOrigin(static_cast<int>(i), metrics.horizontalAdvance(text),
+                                              metrics.height(), metrics.ascent(), w, h);
+        painter.drawText(QPointF(origin.X, origin.Y), text);
+    }
+}
+
+void DrawSatelliteMarks(QImage& surface, const TSatellitList* sats) {
+    if (sats == nullptr || surface.isNull()) return;
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < sats->Count(); ++i) {
+        const TSatellit& sat = *sats->Get(i);
+        const TSkyPoint p = SatellitePlace(sat.Elevation, sat.Azimuth, surface.width(), surface.height());
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > 30000 || std::fabs(p.Y) > 30000) continue;
+        painter.setPen(QPen(QColor::fromRgba(kSkyBlack), sat.InUse ? 2.0 : 1.0));
+        painter.drawEllipse(QPointF(p.X, p.Y), kMarkRadius, kMarkRadius);
+    }
+}
+
+}  // namespace velomar
