@@ -94,6 +94,9 @@ public:
     int ColumnBuilds() const { return columnBuilds_; }
     int PictureDraws() const { return pictureDraws_; }
     QPoint ScrollPosition() const;
+    // The tooltip at a point of the view: a satellite's figures over the
+    // labels, its report at a position over the cells; empty elsewhere.
+    QString ToolTipAt(QPoint point) const;
 
     // Controls.
     TSignalLegend* panLegend = nullptr;
@@ -110,7 +113,6 @@ private:
     void KeepCursorInView();
     void Paint(QPainter& painter, const QRect& exposed);
     void Mouse(QMouseEvent* event);
-    QString ToolTipAt(QPoint point) const;
 
     int currentIndex_ = 0;
     int cursorColumn_ = -1;

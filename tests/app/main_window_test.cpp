@@ -32,6 +32,7 @@
 #include "platform/numeric_field.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
+#include "signals/signal_window.h"
 #include "test_data.h"
 #include "ui/fake_dialogs.h"
 
@@ -151,7 +152,7 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {"&Datei",
          {"acOpenLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
           "acSaveGraphic", "acExportTrack", "-", "acExit"}},
-        {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "-", "acOptions"}},
+        {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "-", "acOptions"}},
         {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acKarteReferenzpunkte"}},
         {"&Hilfe", {"acAbout"}},
     };
@@ -191,6 +192,7 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {w.acKarteZoomBesser, "acKarteZoomBesser", "Karte", "Zoom: Details zeigen", true, ""},
         {w.acExportTrack, "acExportTrack", "File", "Track exportieren...", false, ""},
         {w.acKarteReferenzpunkte, "acKarteReferenzpunkte", "Karte", "Referenzpunkte...", false, ""},
+        {w.acViewSignalverlauf, "acViewSignalverlauf", "View", "Signalverlauf", true, ""},
     };
     for (const Action& a : actions) {
         ASSERT_NE(a.Act, nullptr) << a.Name;
@@ -206,6 +208,7 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
     TfrmGPSmain& w = Start();
     const QRect colour = OuterBounds(*w.frmFarbenType);
     const QRect sat = OuterBounds(*w.frmSatView);
+    const QRect chart = OuterBounds(*w.frmSignals);
     Stop();
     EXPECT_EQ(Options, nullptr);
     const QStringList expected = {
@@ -254,6 +257,14 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "Log8=",
         "[Import]",
         "ModernLogs=1",
+        // The signal chart (hidden at first) and the sky view's "Ganzes Log".
+        "[Signals]",
+        QStringLiteral("ChartPosX=%1").arg(chart.left()),
+        QStringLiteral("ChartPosY=%1").arg(chart.top()),
+        "ChartSizeX=648",
+        "ChartSizeY=354",
+        "ChartVisible=0",
+        "SkyWholeLog=0",
     };
     EXPECT_EQ(IniLines(), expected);
 }
@@ -543,7 +554,7 @@ TEST_F(MainWindow, ReadingOfTodaysReceiversFollowsTheOptions) {
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
         QStringLiteral("Logfile laden: Dateiformat konnte nicht ermittelt werden.")));
     Stop();
-    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Import]"))),
+    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Import]")), 2),
               (QStringList{QStringLiteral("[Import]"), QStringLiteral("ModernLogs=0")}));
 
     // The next start takes the choice over.

@@ -2,6 +2,7 @@
 // picture out; showing, closing and resizing the window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include "satview/sat_chart.h"
 #include "satview/sat_view.h"
+#include "track/sky_cells.h"
 
 namespace velomar {
 namespace {
@@ -266,6 +268,64 @@ TEST_F(SatViewTest, ResizeKeepsTheClientAreaSquare) {
         EXPECT_EQ(picture.pixel(c.Side * 3 / 4 - 7, c.Side / 2), 0xFF007F00u) << c.W << "x" << c.H;
     }
     EXPECT_EQ(view->CurrentIndex(), 1);
+}
+
+// "Ganzes Log": every report of the log in its cell of 5 x 5 degrees, in the
+// colour of the cell's mean SNR. Positions 0 and 1 report G1 at elevation 45,
+// azimuth 90 with SNR 0 and 50: cell 9/18, mean 25, yellow. Position 2
+// reports G2 at (12, 272) without SNR: cell 2/54, grey. Position 3 has none.
+TEST_F(SatViewTest, WholeLogShowsTheCellsOfEveryPosition) {
+    AddPosition({Sat(1, 45, 90, 0)});
+    AddPosition({Sat(1, 45, 90, 50)});
+    AddPosition({Sat(2, 12, 272, -1)});
+    const int none = AddPosition({});
+    ASSERT_NE(view->acGanzesLog, nullptr);
+    EXPECT_EQ(view->acGanzesLog->objectName(), "acGanzesLog");
+    EXPECT_EQ(view->acGanzesLog->text(), "Ganzes Log");
+    EXPECT_TRUE(view->acGanzesLog->isCheckable());
+    EXPECT_FALSE(view->WholeLog());
+    // On the chart's context menu; the window keeps its square.
+    EXPECT_TRUE(view->imgSatView->actions().contains(view->acGanzesLog));
+    EXPECT_EQ(view->imgSatView->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    view->SetWholeLog(true);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Satelliten \u2013 ganzes Log"));
+    const QImage picture = Draw(none);
+    ASSERT_EQ(picture.size(), QSize(200, 200));
+    // Pixel (147, 102): its centre 47.6 pixels east and 2.5 south of the chart's
+    // centre, elevation 47.2 and azimuth 93.0, inside cell 9/18.
+    EXPECT_EQ(picture.pixel(147, 102), SignalColour(25));
+    // Pixel (13, 96): 86.6 pixels west and 3.5 north, elevation 12.1 and azimuth 272.3.
+    EXPECT_EQ(picture.pixel(13, 96), kSignalNone);
+    // A cell no report reached shows the background (elevation 45, azimuth 180).
+    EXPECT_EQ(picture.pixel(100, 150), Underneath(100, 150));
+    ASSERT_NE(view->Cells(), nullptr);
+    EXPECT_EQ(view->Cells()->Binned(), 3);
+
+    // The current position's satellites as small rings over the cells.
+    const QImage marked = Draw(0);
+    int dark = 0;
+    ForRing(marked, 150, 100, 3.0, 5.0, [&](int x, int y) {
+        if (Brightness(marked.pixel(x, y)) < 300) ++dark;
+    });
+    EXPECT_GE(dark, 8);
+    EXPECT_EQ(marked.pixel(100, 150), Underneath(100, 150));
+
+    // Gathered once; a new log gathers anew.
+    Draw(1);
+    Draw(2);
+    EXPECT_EQ(view->CellBuilds(), 1);
+    track->Get(none)->Satellites.Add(Sat(3, 80, 0, 40));
+    view->DataChanged();
+    Draw(none);
+    EXPECT_EQ(view->CellBuilds(), 2);
+    EXPECT_EQ(view->Cells()->Binned(), 4);
+
+    // Off again: the position's discs as ever.
+    view->acGanzesLog->trigger();
+    EXPECT_FALSE(view->WholeLog());
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Satelliten"));
+    EXPECT_EQ(Draw(0).pixel(143, 100), 0xFFFF0000u);
 }
 
 // Showing and closing report themselves; closing only hides.

@@ -64,6 +64,9 @@ TVelomarOptions FirstStartOptions() {
 // What follows the 22 keys of [Main] and [Options] in a file written from FirstStartOptions.
 // The reading of today's receivers' logs, after the desktop's sections.
 const std::string kImportSection = "\n[Import]\nModernLogs=1\n";
+// The signal chart and the sky view's "Ganzes Log", after [Import].
+const std::string kSignalsSection =
+    "\n[Signals]\nChartPosX=0\nChartPosY=0\nChartSizeX=0\nChartSizeY=0\nChartVisible=0\nSkyWholeLog=0\n";
 
 const std::string kDesktopSections =
     "\n"
@@ -189,7 +192,7 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection);
+                  kDesktopSections + kImportSection + kSignalsSection);
 }
 
 // The reading of today's receivers' logs: its own section after the others, on when the key is missing.
@@ -219,7 +222,33 @@ TEST_F(OptionsFile, ModernLogsInItsOwnSection) {
     off.SaveToFile(path_);
     const std::string text = Get();
     // After the desktop's sections.
-    EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")), "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n");
+    EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")), "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection);
+}
+
+TEST_F(OptionsFile, SignalsInTheirOwnSection) {
+    TVelomarOptions o = FirstStartOptions();
+    o.Signals = {10, 20, 600, 300, false, false};
+    // Missing keys, unreadable ones and sizes below 1 leave the fields.
+    const auto loadInto = [this](TVelomarOptions& options, const std::string& text) {
+        Put(text);
+        options.LoadFromFile(path_);
+    };
+    loadInto(o, "[Signals]\nChartPosX=-40\nChartPosY=abc\nChartSizeX=0\nChartSizeY=$100\nChartVisible=2\n");
+    EXPECT_EQ(o.Signals.ChartPosX, -40);
+    EXPECT_EQ(o.Signals.ChartPosY, 20);
+    EXPECT_EQ(o.Signals.ChartSizeX, 600);
+    EXPECT_EQ(o.Signals.ChartSizeY, 256);
+    EXPECT_TRUE(o.Signals.ChartVisible);
+    EXPECT_FALSE(o.Signals.SkyWholeLog);
+    // Another section's keys are not these.
+    loadInto(o, "[Main]\nSkyWholeLog=1\n[Signals]\nSkyWholeLog=1\n");
+    EXPECT_TRUE(o.Signals.SkyWholeLog);
+    o.Signals = {5, 6, 7, 8, true, true};
+    fs::remove(path_);
+    o.SaveToFile(path_);
+    const std::string text = Get();
+    EXPECT_EQ(text.substr(text.find("[Signals]")),
+              "[Signals]\nChartPosX=5\nChartPosY=6\nChartSizeX=7\nChartSizeY=8\nChartVisible=1\nSkyWholeLog=1\n");
 }
 
 TEST_F(OptionsFile, MissingFileChangesNothing) {
@@ -509,7 +538,7 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection);
+                  kDesktopSections + kImportSection + kSignalsSection);
 }
 
 TEST_F(OptionsFile, TheDesktopsStateComesBack) {
