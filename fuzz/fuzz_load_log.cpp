@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "import/fault_log.h"
+#include "export/signal_table.h"
 #include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
 #include "import/string_op.h"
 #include "track/gnss_system.h"
+#include "track/satellite_stats.h"
+#include "track/sky_cells.h"
 
 namespace {
 
@@ -72,6 +75,36 @@ int MostGsvLinesBetweenPositions(const velomar::TLogLines& lines, bool modern) {
     return most;
 }
 
+// The figures of the whole log's satellites: every report counted once per
+// position and satellite, rows in order and each satellite once, every report
+// in a sky cell or skipped; the table writes.
+void CheckSignals(const velomar::TGPSPosList& track) {
+    long long reports = 0;
+    for (int i = 0; i < track.Count(); ++i) reports += track.Get(i)->Satellites.Count();
+    const velomar::TSignalSummary summary = velomar::SummariseSignals(track);
+    long long seen = 0;
+    for (std::size_t r = 0; r < summary.Satellites.size(); ++r) {
+        const velomar::TSatelliteStats& s = summary.Satellites[r];
+        if (r > 0 && !(summary.Satellites[r - 1].Key < s.Key)) __builtin_trap();
+        if (summary.RowOf(s.Key) != static_cast<int>(r)) __builtin_trap();
+        if (s.FirstIndex < 0 || s.FirstIndex > s.LastIndex || s.LastIndex >= track.Count()) __builtin_trap();
+        if (s.SeenCount < 1 || s.UsedCount > s.SeenCount || s.SnrCount > s.SeenCount) __builtin_trap();
+        if (summary.SeenShare(static_cast<int>(r)) > 1.0) __builtin_trap();
+        seen += s.SeenCount;
+    }
+    if (seen > reports) __builtin_trap();
+    velomar::TSkyCells cells;
+    cells.AddTrack(track);
+    if (cells.Binned() + cells.Skipped() != reports) __builtin_trap();
+    for (int i = 0; i < track.Count(); ++i) {
+        (void)track.Value(velomar::vk::SnrInUse, i);
+        if (track.Value(velomar::vk::SatsPerSystem, i) > track.Get(i)->Satellites.Count()) __builtin_trap();
+    }
+    velomar::TTextOut out([](const char*, std::size_t) { return true; });
+    velomar::WriteSignalTable(track, summary, out, '\t');
+    out.Flush();
+}
+
 void LoadAs(const std::string& bytes, bool modern) {
     velomar::TImportOptions options;
     options.ModernLogs = modern;
@@ -108,6 +141,7 @@ void LoadAs(const std::string& bytes, bool modern) {
     progress.Log.ForEach([&](std::string_view entry) {
         if (entry.size() != progress.Sizes[i++]) __builtin_trap();
     });
+    CheckSignals(track);
 }
 
 }  // namespace

@@ -4,11 +4,23 @@
 
 namespace velomar {
 
+namespace {
+
+// A log of nonsense numbers can name millions of satellites: rows beyond this
+// height are not laid out (their top lies at the chart's end, never shown).
+constexpr int kMaxHeight = 1 << 30;
+
+}  // namespace
+
 TSignalLayout LayoutSignalRows(const std::vector<TSatelliteStats>& satellites) {
     TSignalLayout layout;
     layout.RowTop.reserve(satellites.size());
     int y = 0;
     for (std::size_t i = 0; i < satellites.size(); ++i) {
+        if (y > kMaxHeight) {
+            layout.RowTop.push_back(y);
+            continue;
+        }
         const TGnssSystem system = satellites[i].Key.System;
         if (layout.Headers.empty() || layout.Headers.back().System != system) {
             layout.Headers.push_back({system, y, static_cast<int>(i), 0});
