@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "import/fault_log.h"
 #include "export/signal_table.h"
+#include "import/fault_log.h"
 #include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
