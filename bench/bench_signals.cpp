@@ -2,9 +2,11 @@
 // --gnss, 200,000 seconds, about 40 satellites in view at a time; or the log
 // named by VELOMAR_BENCH_SIGNALS_LOG): the signal chart drawn anew (rows,
 // columns and the picture of a view 1,000 columns wide), the chart following
-// the cursor, and the sky map of the whole log gathered and drawn.
+// the cursor, the sky map of the whole log gathered and drawn, and the graph
+// of the signals' two values.
 #include <QApplication>
 #include <QImage>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
@@ -195,8 +197,23 @@ void BM_SignalSummary(benchmark::State& state) {
     }
 }
 
+// The graph of the two values of the signals: every position's satellites
+// read for the curve and the colours, and for the systems' bands.
+void BM_GraphSignalValues(benchmark::State& state) {
+    if (!Ready(state)) return;
+    TBenchSignals& b = Bench();
+    QRadioButton* radio = state.range(0) == 13 ? b.graph->rbSNRInUse : b.graph->rbSatSystems;
+    radio->setChecked(true);
+    for (auto _ : state) {
+        b.graph->Rebuild();
+        b.graph->Redraw();
+    }
+    b.graph->rbHoehen->setChecked(true);
+}
+
 }  // namespace
 
+BENCHMARK(BM_GraphSignalValues)->Arg(13)->Arg(14)->ArgName("kind")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SignalChartDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SignalChartAxisChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SignalChartFollowsCursor)->Unit(benchmark::kMillisecond);

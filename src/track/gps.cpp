@@ -179,8 +179,7 @@ double ValueOf(const TGPSPos& pos, TValueKind kind, int index) {
 double MeanSnrInUse(const TSatellitList& sats) {
     double sum = 0;
     int count = 0;
-    for (int i = 0; i < sats.Count(); ++i) {
-        const TSatellit& sat = *sats.Get(i);
+    for (const TSatellit& sat : sats) {
         if (!sat.InUse || !(sat.SNR >= 0)) continue;
         sum += sat.SNR;
         ++count;
@@ -191,8 +190,7 @@ double MeanSnrInUse(const TSatellitList& sats) {
 int UsedBySystem(const TSatellitList& sats, std::array<int, kGnssSystemCount>& counts) {
     counts.fill(0);
     int total = 0;
-    for (int i = 0; i < sats.Count(); ++i) {
-        const TSatellit& sat = *sats.Get(i);
+    for (const TSatellit& sat : sats) {
         if (!sat.InUse) continue;
         const auto system = static_cast<std::size_t>(sat.System);
         if (system < counts.size()) ++counts[system];

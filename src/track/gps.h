@@ -64,6 +64,9 @@ public:
     int Count() const { return shared_ != nullptr ? sharedCount_ : static_cast<int>(own_.size()); }
     // Null outside 0..Count-1.
     const TSatellit* Get(int index) const;
+    // The satellites in order, for reading them all at once.
+    const TSatellit* begin() const { return Items(); }
+    const TSatellit* end() const { return Items() + Count(); }
     // For changing one satellite; null outside the list.
     TSatellit* Edit(int index);
     void Add(const TSatellit& sat);
