@@ -8,6 +8,9 @@
 #include <new>
 #include <sys/stat.h>
 
+#include "check/check_json.h"
+#include "check/check_text.h"
+#include "check/log_check.h"
 #include "export/position_table.h"
 #include "export/signal_table.h"
 #include "export/track_export.h"
@@ -91,7 +94,32 @@ bool WantsProgressBar(const std::string& fileName) {
 
 void Usage(std::ostream& err) {
     err << "Aufruf: velomar-info [--strict] [--positions | --signals] [--gpx DATEI] [--csv DATEI] [--kml DATEI] "
-           "LOGDATEI\n";
+           "LOGDATEI\n"
+           "       velomar-info --check [--json] [--max-speed KMH] [--strict] LOGDATEI\n"
+           "  --check      pr\u00fcft das Log: S\u00e4tze, Pr\u00fcfsummen, Zeit, Fix, Spr\u00fcnge, Satelliten;\n"
+           "               Ende mit 0 ohne Befund, 3 mit Befunden\n"
+           "  --json       der Bericht als JSON\n"
+           "  --max-speed  Sprung: zwei g\u00fcltige Positionen, mindestens 50 m auseinander, mit mehr\n"
+           "               als KMH km/h (500, wenn nicht angegeben) oder, wenn das Log Geschwindigkeiten\n"
+           "               schreibt, mehr als dem Dreifachen der geloggten plus 50 km/h dazwischen\n";
+}
+
+// The check's report on Out, as German text or JSON.
+void WriteCheckReport(const TCheckReport& report, const std::string& fileName, bool json, std::ostream& out) {
+    TTextOut text([&out, json](const char* data, std::size_t size) {
+        if (json) {
+            out.write(data, static_cast<std::streamsize>(size));
+        } else {
+            out << Cp1252ToUtf8(std::string_view(data, size));
+        }
+        return static_cast<bool>(out);
+    });
+    if (json) {
+        WriteCheckJson(report, fileName, text);
+    } else {
+        WriteCheckText(report, Utf8ToCp1252(fileName), text);
+    }
+    text.Flush();
 }
 
 struct TExportRequest {
@@ -142,6 +170,9 @@ void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool positions = false;
     bool signals = false;
+    bool check = false;
+    bool json = false;
+    TCheckOptions checking;
     TImportOptions reading;
     std::string fileName;
     std::vector<TExportRequest> exports;
@@ -156,6 +187,13 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
             const TExportFormat format =
                 arg == "--gpx" ? TExportFormat::Gpx : arg == "--csv" ? TExportFormat::Csv : TExportFormat::Kml;
             exports.push_back({format, args[++i]});
+        } else if (arg == "--check") {
+            check = true;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--max-speed" && i + 1 < args.size() &&
+                   TryStrToFloat(args[i + 1], checking.MaxSpeedKmh, '.') && checking.MaxSpeedKmh > 0) {
+            ++i;
         } else if (arg == "--strict") {
             reading = TImportOptions::Strict();
         } else if (arg == "-h" || arg == "--help") {
@@ -168,7 +206,8 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
             return 2;
         }
     }
-    if (fileName.empty() || (positions && signals)) {
+    // --check writes the report to standard output, --signals its table: one of them.
+    if (fileName.empty() || (positions && signals) || (json && !check) || (check && signals)) {
         Usage(err);
         return 2;
     }
@@ -177,8 +216,10 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     TVelomarList tracks;
     TConsoleProgress progress(WantsProgressBar(fileName));
     TLoadResult result;
+    TLogCheck logCheck(checking);
     try {
-        result = LoadLogFile(fileName, lines, tracks, progress, reading);
+        result = check ? LoadAndCheckLog(fileName, lines, tracks, progress, reading, logCheck)
+                       : LoadLogFile(fileName, lines, tracks, progress, reading);
     } catch (const EInOutError& e) {
         progress.EndBar();
         err << "velomar-info: " << fileName << ": " << Cp1252ToUtf8(WithFullStop(e.what())) << '\n';
@@ -192,10 +233,12 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
 
     // With --signals standard output holds the satellite table alone.
     std::ostream& report = signals ? err : out;
-    if (result.Ok) {
+    if (check) {
+        WriteCheckReport(logCheck.Report(), fileName, json, out);
+    } else if (result.Ok) {
         report << Cp1252ToUtf8(result.StatusLines) << '\n' << Cp1252ToUtf8(result.StatusDistance) << '\n';
     }
-    if (progress.ErrorCount() > 0) {
+    if (!check && progress.ErrorCount() > 0) {
         report << "Fehlerhafte Zeilen: " << progress.Log().size() << '\n';
         progress.Log().ForEach([&report](std::string_view entry) { report << ReportLine(entry) << '\n'; });
     }
@@ -207,7 +250,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         return 1;
     }
     if (!WriteExports(exports, fileName, *tracks.Get(0), err)) return 3;
-    return 0;
+    return check && logCheck.Report().HasFindings() ? 3 : 0;
 }
 
 }  // namespace velomar

@@ -13,7 +13,7 @@ namespace velomar {
 
 // Runs the tool with its arguments (without the program name). Answers the exit status:
 // 0 loaded, 1 the load failed, 2 the file could not be read or the arguments are wrong,
-// 3 an export (--gpx, --csv, --kml FILE) could not be written.
+// 3 an export (--gpx, --csv, --kml FILE) could not be written, or --check found something.
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The tab-separated table of the track's satellites with its header line.

@@ -28,7 +28,7 @@ bool TImportGPSU::Import(TLogLines& lines, TGPSPosList& track) {
     const char separator = FormatSettings().DecimalSeparator;
     TGpsuHeader header;
     const bool declared = importOptions_.ModernLogs;
-    ReadLines(lines, "Werte Logfile aus (GPSU)...", "Fehler beim lesen GPSU-Datei:", [&](std::string_view line) {
+    ReadLines(lines, track, "Werte Logfile aus (GPSU)...", "Fehler beim lesen GPSU-Datei:", [&](std::string_view line) {
         if (StartsWith(line, "T ")) {
             if (declared && header.Layout().Declared()) {
                 ReadDeclaredPoint(line, header.Layout(), separator);

@@ -128,6 +128,7 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
                 if (sentence.empty()) continue;
                 lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
                 ReadGnssSentence(sentence, cur);
+                NotePositions(track, i);
                 continue;
             }
             std::string_view line = StripChecksum(lines[i]);
@@ -136,6 +137,7 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
             std::string_view tag = line.substr(3, 3);
             if (tag == "GGA") {
                 cur = ParseGGA(line);
+                NotePositions(track, i);
             } else if (tag == "VTG") {
                 ParseVTG(cur, line);
             } else if (tag == "RMC") {

@@ -16,7 +16,7 @@ double PocketGPSCoordinate(std::string_view text, char decimalSeparator) {
 bool TImportPocketGPS::Import(TLogLines& lines, TGPSPosList& track) {
     Track = &track;
     const char separator = FormatSettings().DecimalSeparator;
-    ReadLines(lines, "Werte Logfile aus (PocketGPS)...", "Fehler beim lesen PocketGPS-Datei:", [&](std::string_view line) {
+    ReadLines(lines, track, "Werte Logfile aus (PocketGPS)...", "Fehler beim lesen PocketGPS-Datei:", [&](std::string_view line) {
         // Skips the header line, and any other line that holds the word.
         if (line.find("TIME") == std::string_view::npos) ReadRecord(line, separator);
     });

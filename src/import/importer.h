@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/import_options.h"
 #include "import/log_lines.h"
@@ -25,22 +26,33 @@ public:
     int LineNumber() const { return lineNumber_; }
 
     IProgress* Progress = nullptr;
+    // When set, the index of the line that made each position of the track
+    // (one entry per position, in track order).
+    std::vector<std::int32_t>* PositionLines = nullptr;
 
 protected:
     IProgress& Report();
+    // After line Index was read: the positions Track gained since the last
+    // call were made by that line.
+    void NotePositions(const TGPSPosList& track, int index) {
+        if (PositionLines != nullptr && static_cast<int>(PositionLines->size()) < track.Count()) {
+            PositionLines->resize(static_cast<std::size_t>(track.Count()), index);
+        }
+    }
     // The loop of importers that read line by line and give up at the first
     // faulty line: reports Status over the lines, calls ReadLine(line) for each,
     // and turns a failure into FailurePrefix + CR + its message.
     template <typename F>
-    void ReadLines(const TLogLines& lines, std::string_view status, std::string_view failurePrefix, F&& readLine);
+    void ReadLines(const TLogLines& lines, const TGPSPosList& track, std::string_view status,
+                   std::string_view failurePrefix, F&& readLine);
 
     int lineNumber_ = 0;
     const TImportOptions importOptions_;
 };
 
 template <typename F>
-void TImporter::ReadLines(const TLogLines& lines, std::string_view status, std::string_view failurePrefix,
-                          F&& readLine) {
+void TImporter::ReadLines(const TLogLines& lines, const TGPSPosList& track, std::string_view status,
+                          std::string_view failurePrefix, F&& readLine) {
     IProgress& progress = Report();
     progress.SetStatus(status, 0, lines.Count(), 0);
     try {
@@ -49,6 +61,7 @@ void TImporter::ReadLines(const TLogLines& lines, std::string_view status, std::
             lineNumber_ = i + 1;
             progress.SetPosition(i + 1);
             readLine(lines[i]);
+            NotePositions(track, i);
         }
     } catch (const EVelomarError& e) {
         throw EVelomarError(std::string(failurePrefix) + '\r' + e.what());

@@ -31,15 +31,18 @@ std::string StatusDistanceText(double distanceKm, double durationDays, const TFo
 std::string FailureBoxText(const TLoadResult& result) { return result.Message + '\r' + IntToStr(result.FailedLine); }
 
 TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress,
-                           const TImportOptions& options) {
+                           const TImportOptions& options, ILoadWatch* watch) {
     std::unique_ptr<TImporter> importer;
     try {
+        const TLogFormat format = lines.Count() < 3 ? TLogFormat::Unknown : ScanFileType(lines, options);
+        if (watch != nullptr) watch->LinesRead(lines, format);
         if (lines.Count() < 3) {
             return Failure("Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen.", 0);
         }
-        importer = CreateImporter(ScanFileType(lines, options), options);
+        importer = CreateImporter(format, options);
         if (!importer) return Failure("Logfile laden: Dateiformat konnte nicht ermittelt werden.", 0);
         importer->Progress = &progress;
+        if (watch != nullptr) importer->PositionLines = watch->PositionLines();
         importer->Import(lines, track);
         importer.reset();
         if (track.Count() <= 0) return Failure("Es wurden keine verwertbaren Daten gefunden.", 0);
@@ -63,16 +66,16 @@ TGPSPosList& ClearForLoad(TLogLines& lines, TVelomarList& tracks) {
 }
 
 TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, TGPSPosList& track,
-                                 IProgress& progress, const TImportOptions& options) {
+                                 IProgress& progress, const TImportOptions& options, ILoadWatch* watch) {
     lines.LoadFromFile(fileName, !options.ModernLogs);
-    return ImportLogLines(lines, track, progress, options);
+    return ImportLogLines(lines, track, progress, options, watch);
 }
 
 TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress,
-                        const TImportOptions& options) {
+                        const TImportOptions& options, ILoadWatch* watch) {
     TGPSPosList& track = ClearForLoad(lines, tracks);
     progress.SetStatus("Lese Logfile...", 0, 0, 0);
-    return ReadAndImportLogFile(fileName, lines, track, progress, options);
+    return ReadAndImportLogFile(fileName, lines, track, progress, options, watch);
 }
 
 }  // namespace velomar

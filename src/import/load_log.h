@@ -6,6 +6,7 @@
 #include <string>
 
 #include "import/import_options.h"
+#include "import/load_watch.h"
 #include "import/log_lines.h"
 #include "import/progress.h"
 #include "platform/format_settings.h"
@@ -28,19 +29,22 @@ struct TLoadResult {
 // Clears track 0 (creating it when there is none) and Lines, reports
 // "Lese Logfile..." and reads the file. Errors of opening or reading the file
 // leave as EInOutError. Every later failure is answered with Ok false and its message.
+// A Watch, when given, sees the lines before the importer and learns the line
+// of each position (see ILoadWatch).
 TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress,
-                        const TImportOptions& options = {});
+                        const TImportOptions& options = {}, ILoadWatch* watch = nullptr);
 
 // The two halves of LoadLogFile, for a caller that shows its progress window
 // between them: track 0 (created when there is none) and Lines emptied, then
 // the file read and imported into that track.
 TGPSPosList& ClearForLoad(TLogLines& lines, TVelomarList& tracks);
 TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, TGPSPosList& track,
-                                 IProgress& progress, const TImportOptions& options = {});
+                                 IProgress& progress, const TImportOptions& options = {},
+                                 ILoadWatch* watch = nullptr);
 
 // The steps after reading: line count, detection, import, summary.
 TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress,
-                           const TImportOptions& options = {});
+                           const TImportOptions& options = {}, ILoadWatch* watch = nullptr);
 
 // "Logfile: N Zeilen  Positionen: M"
 std::string StatusLinesText(int lineCount, int positionCount);

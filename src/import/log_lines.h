@@ -23,6 +23,10 @@ public:
         if (length == kLongLine) length = LongLineLength(index);
         return {bytes_.data() + (span & kOffsetMask), length};
     }
+    // Where line Index begins in RawBytes. Truncate leaves it where it was.
+    std::size_t Offset(int index) const { return static_cast<std::size_t>(Spans()[index] & kOffsetMask); }
+    // The bytes as read, line ends and empty lines included; Truncate changes none of them.
+    std::string_view RawBytes() const { return {bytes_.data(), used_}; }
     void Clear();
     // Appends one line as it is (tests and callers that build lines by hand).
     void Add(std::string_view line);

@@ -1,0 +1,61 @@
+#pragma once
+// The log check: what is wrong with a log, where, and how badly. It looks at
+// a load as an ILoadWatch: the lines in one pass as they were read, before
+// the importer rewrites any (sentences, checksums, cut and run-together
+// sentences, satellites), then the positions the importer made (time, fix,
+// jumps, the summary). The report names every finding by the line an editor
+// shows and by the position the profile's point axis shows.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "check/check_report.h"
+#include "check/editor_lines.h"
+#include "check/jump_check.h"
+#include "check/satellite_check.h"
+#include "check/sentence_check.h"
+#include "import/load_log.h"
+#include "import/load_watch.h"
+
+namespace velomar {
+
+struct TCheckOptions {
+    double MaxSpeedKmh = kDefaultMaxSpeedKmh;  // see jump_check.h
+    int KeptPerKind = TFindings::kKeptPerKind;
+};
+
+class TLogCheck : public ILoadWatch {
+public:
+    explicit TLogCheck(const TCheckOptions& options = {});
+
+    // ILoadWatch: the line pass, and where the importer notes its positions' lines.
+    void LinesRead(const TLogLines& lines, TLogFormat format) override;
+    std::vector<std::int32_t>* PositionLines() override { return &positionLines_; }
+
+    // After the load: the checks over the positions of Track (null when the
+    // load made no track), with Lines as the importer left them; Result is
+    // what the load answered. Sorts the findings into the order of the file.
+    void Finish(const TLogLines& lines, const TGPSPosList* track, const TLoadResult& result);
+
+    const TCheckReport& Report() const { return report_; }
+    TCheckReport& Report() { return report_; }
+
+private:
+    TCheckOptions options_;
+    TCheckReport report_;
+    TEditorLines editor_;
+    TSentenceCheck sentences_;
+    TSatelliteCheck satellites_;
+    std::vector<std::int32_t> positionLines_;
+    std::vector<double> seconds_;
+    bool linesRead_ = false;
+};
+
+// The whole check of a file as velomar-info and the tests make it: loads
+// FileName into Tracks (through Lines) with Options, checks it, answers the
+// load's result. Errors of reading the file leave as EInOutError.
+TLoadResult LoadAndCheckLog(const std::string& fileName, TLogLines& lines, TVelomarList& tracks,
+                            IProgress& progress, const TImportOptions& options, TLogCheck& check);
+
+}  // namespace velomar

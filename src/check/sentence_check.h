@@ -1,0 +1,72 @@
+#pragma once
+// The checks of each line on its own: is it an NMEA sentence, does its
+// checksum hold, is its address valid, does its field count fit the type,
+// was it cut or run together with the next, does it hold bytes no sentence
+// may hold. Counts every sentence by its address.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "check/check_report.h"
+
+namespace velomar {
+
+// A sentence that passed every check of its own, for the checks that read its fields.
+struct TSentence {
+    std::int32_t LineIndex = 0;
+    std::int32_t Line = 0;     // editor number
+    std::string_view Text;     // from "$" up to (without) "*"
+    std::string_view Talker;   // "GP", "GN"; empty for a proprietary sentence
+    std::string_view Type;     // "GGA"; empty for a proprietary sentence
+    std::int32_t Fields = 0;   // as split at ","
+};
+
+// The field counts (as split at ",", the address included) a type's standard
+// layouts have: NMEA 2.x to 4.11. Types without an entry are not judged.
+// GSV is judged by its own rule: four header fields, up to four satellite
+// blocks of four, and an optional signal ID.
+struct TFieldLayout {
+    std::int32_t Min = 0;
+    std::int32_t Max = 0;  // 0: no layout known
+};
+TFieldLayout FieldLayoutOf(std::string_view type);
+
+class TSentenceCheck {
+public:
+    void Clear();
+    // Checks line Index as read (Line: its editor number) and reports what is
+    // wrong into Findings. The sentences that passed are then in Sound().
+    void TakeLine(int index, std::string_view raw, std::int32_t line, TFindings& findings);
+    const std::vector<TSentence>& Sound() const { return sound_; }
+    // Fills the counts of Report. When no sentence had a checksum, missing
+    // checksums are the log's way and no finding: their findings are dropped.
+    void Finish(TCheckReport& report, TFindings& findings) const;
+
+private:
+    // The sentence from P (its "$") to End.
+    void TakeSentence(int index, std::int32_t line, std::string_view raw, const char* p, const char* end,
+                      TFindings& findings);
+    void CountAddress(std::string_view address);
+
+    std::vector<TSentence> sound_;
+    std::int64_t sentences_ = 0, comments_ = 0, texts_ = 0, binaries_ = 0;
+    std::int64_t checksumOk_ = 0, checksumWrong_ = 0, checksumMalformed_ = 0, checksumMissing_ = 0;
+
+    // Sentence counts by address, packed into eight bytes, in open addressing.
+    struct TSlot {
+        std::uint64_t Key = 0;
+        std::int64_t Count = 0;
+    };
+    static constexpr std::size_t kSlots = 512;
+    static constexpr std::size_t kMostAddresses = 256;  // further addresses count as one
+    std::array<TSlot, kSlots> slots_{};
+    std::size_t addresses_ = 0;
+    std::int64_t otherAddresses_ = 0;
+};
+
+// Fills Finding's text and its raw line (cut after TFindings::kRawLength bytes).
+void SetRaw(TCheckFinding& finding, std::string_view raw);
+
+}  // namespace velomar
