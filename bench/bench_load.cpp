@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "check/log_check.h"
 #include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
@@ -22,8 +23,9 @@ double PeakRssMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Loads Log as the viewer does, read as of old (Modern false) or as today's receivers write.
-void LoadLog(benchmark::State& state, const std::string& log, bool modern) {
+// Loads Log as the viewer does, read as of old (Modern false) or as today's
+// receivers write; with Check the log check looks at the load too.
+void LoadLog(benchmark::State& state, const std::string& log, bool modern, bool check = false) {
     if (log.empty()) {
         state.SkipWithError("no benchmark log (python3 and the generator are needed)");
         return;
@@ -36,7 +38,9 @@ void LoadLog(benchmark::State& state, const std::string& log, bool modern) {
         velomar::TLogLines lines;
         velomar::TVelomarList tracks;
         velomar::TSilentProgress progress;
-        velomar::TLoadResult result = velomar::LoadLogFile(log, lines, tracks, progress, options);
+        velomar::TLogCheck logCheck;
+        velomar::TLoadResult result = check ? velomar::LoadAndCheckLog(log, lines, tracks, progress, options, logCheck)
+                                            : velomar::LoadLogFile(log, lines, tracks, progress, options);
         if (!result.Ok) state.SkipWithError("the benchmark log did not load");
         positions = tracks.Get(0)->Count();
         satellites = positions > 0 ? tracks.Get(0)->Get(positions / 2)->Satellites.Count() : 0;
@@ -59,6 +63,41 @@ BENCHMARK(BM_LoadLogFileModern)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LoadGnssLogFile(benchmark::State& state) { LoadLog(state, BenchGnssLog(), true); }
 BENCHMARK(BM_LoadGnssLogFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same loads with the log check, as the viewer loads: the check may cost
+// at most a tenth of the load.
+void BM_LoadLogFileChecked(benchmark::State& state) { LoadLog(state, BenchLog(), false, true); }
+BENCHMARK(BM_LoadLogFileChecked)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LoadLogFileModernChecked(benchmark::State& state) { LoadLog(state, BenchLog(), true, true); }
+BENCHMARK(BM_LoadLogFileModernChecked)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LoadGnssLogFileChecked(benchmark::State& state) { LoadLog(state, BenchGnssLog(), true, true); }
+BENCHMARK(BM_LoadGnssLogFileChecked)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The check's line pass alone, on lines read once.
+void CheckLines(benchmark::State& state, const std::string& log) {
+    if (log.empty()) {
+        state.SkipWithError("no benchmark log");
+        return;
+    }
+    velomar::TLogLines lines;
+    lines.LoadFromFile(log, false);
+    velomar::TCheckOptions here;
+    here.Parallel = false;
+    for (auto _ : state) {
+        velomar::TLogCheck check(here);
+        check.LinesRead(lines, velomar::TLogFormat::NMEA);
+        benchmark::DoNotOptimize(check.Report().Sentences);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(log)));
+}
+
+void BM_CheckLines(benchmark::State& state) { CheckLines(state, BenchLog()); }
+BENCHMARK(BM_CheckLines)->Unit(benchmark::kMillisecond);
+
+void BM_CheckGnssLines(benchmark::State& state) { CheckLines(state, BenchGnssLog()); }
+BENCHMARK(BM_CheckGnssLines)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLines(benchmark::State& state) {
     const std::string& log = BenchLog();

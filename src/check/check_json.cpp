@@ -146,6 +146,12 @@ void WriteCheckJson(const TCheckReport& r, const std::string& fileName, TTextOut
         load.Text("message", r.LoadMessage.substr(0, r.LoadMessage.find('\r')));
         load.End();
     }
+    top.Key("incomplete");
+    if (r.Incomplete.empty()) {
+        out.Put("null");
+    } else {
+        PutJsonString(out, r.Incomplete);
+    }
     top.Key("lines");
     {
         TJsonObject lines(out, top.Inner());

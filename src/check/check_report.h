@@ -99,6 +99,7 @@ struct TCheckReport {
     // ---- The load
     bool Loaded = false;        // the load made a track
     std::string LoadMessage;    // why not (German, Windows-1252)
+    std::string Incomplete;     // why the check itself stopped early; empty when it did not
 
     // ---- The lines
     std::int32_t Lines = 0;        // lines as read, empty ones left out

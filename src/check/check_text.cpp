@@ -27,6 +27,7 @@ std::vector<std::string> CheckSummaryLines(const TCheckReport& r, bool satellite
     std::string text = "Zeilen: " + Count(r.Lines);
     if (r.EditorLines != r.Lines) text += " (im Editor " + Count(r.EditorLines) + " mit Leerzeilen)";
     lines.push_back(text);
+    if (!r.Incomplete.empty()) lines.push_back(r.Incomplete);
     if (!r.Loaded && !r.LoadMessage.empty()) {
         std::string message = r.LoadMessage.substr(0, r.LoadMessage.find('\r'));
         lines.push_back("Nicht geladen: " + message);

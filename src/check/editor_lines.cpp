@@ -20,22 +20,22 @@ void TEditorLines::Clear() {
     next_ = 0;
 }
 
-std::int32_t TEditorLines::Take(const TLogLines& lines, int index) {
+std::int32_t TEditorLines::Take(std::string_view bytes, std::size_t start, std::size_t length, int index) {
     if (index != next_) {
         // Only the next line can be numbered from the bytes between.
         return Of(index);
     }
-    const std::string_view bytes = lines.RawBytes();
-    const std::string_view line = lines[index];
-    const std::size_t start = lines.Offset(index);
-    if (index == 0 || start > end_) {
-        const std::string_view gap = bytes.substr(std::min(end_, bytes.size()), start - std::min(end_, start));
-        breaks_ += LineBreaksIn(gap);
-    } else if (start == end_ && index > 0) {
+    if (start == end_ + 1 && bytes[end_] == '\n') {
+        ++breaks_;  // the common case
+    } else if (start == end_ + 2 && bytes[end_] == '\r' && bytes[end_ + 1] == '\n') {
+        ++breaks_;
+    } else if (index == 0 || start > end_) {
+        breaks_ += LineBreaksIn(bytes.substr(std::min(end_, bytes.size()), start - std::min(end_, start)));
+    } else {
         // Lines added by hand, with nothing between them: each is a line of its own.
         ++breaks_;
     }
-    end_ = start + line.size();
+    end_ = start + length;
     ++next_;
     const std::int32_t number = breaks_ + 1;
     const std::int32_t delta = number - (index + 1);
@@ -54,8 +54,7 @@ std::int32_t TEditorLines::Of(int index) const {
     return index + 1 + delta;
 }
 
-std::int32_t TEditorLines::Count(const TLogLines& lines) const {
-    const std::string_view bytes = lines.RawBytes();
+std::int32_t TEditorLines::Count(std::string_view bytes) const {
     const std::size_t from = std::min(end_, bytes.size());
     std::int32_t count = breaks_ + LineBreaksIn(bytes.substr(from));
     // A last line without a line end is a line all the same.

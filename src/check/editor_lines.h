@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "import/log_lines.h"
 
 namespace velomar {
 
@@ -16,15 +15,15 @@ class TEditorLines {
 public:
     // Forgets every line taken.
     void Clear();
-    // Takes line Index of Lines; the lines must be taken in order, 0 first,
-    // before an importer shortens them. Answers the line's editor number.
-    std::int32_t Take(const TLogLines& lines, int index);
+    // Takes line Index, Length bytes from Start in Bytes (the bytes as read);
+    // the lines must be taken in order, 0 first. Answers its editor number.
+    std::int32_t Take(std::string_view bytes, std::size_t start, std::size_t length, int index);
     // The editor number of a line taken before (any order); 0 for an index
     // below 0.
     std::int32_t Of(int index) const;
     // The editor's line count of the bytes read, once every line was taken:
     // every line end, and a last line without one.
-    std::int32_t Count(const TLogLines& lines) const;
+    std::int32_t Count(std::string_view bytes) const;
 
 private:
     // From line Index on, the editor number is Index + 1 + Delta, up to the

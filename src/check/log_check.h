@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check/check_report.h"
@@ -23,11 +24,17 @@ namespace velomar {
 struct TCheckOptions {
     double MaxSpeedKmh = kDefaultMaxSpeedKmh;  // see jump_check.h
     int KeptPerKind = TFindings::kKeptPerKind;
+    // The pass over the lines runs on a thread of its own while the importer
+    // reads the same lines (the check keeps where each line lay as read).
+    bool Parallel = true;
 };
 
 class TLogCheck : public ILoadWatch {
 public:
     explicit TLogCheck(const TCheckOptions& options = {});
+    ~TLogCheck() override;
+    TLogCheck(const TLogCheck&) = delete;
+    TLogCheck& operator=(const TLogCheck&) = delete;
 
     // ILoadWatch: the line pass, and where the importer notes its positions' lines.
     void LinesRead(const TLogLines& lines, TLogFormat format) override;
@@ -42,7 +49,16 @@ public:
     TCheckReport& Report() { return report_; }
 
 private:
+    // The pass over the lines, from the places kept in spans_.
+    void CheckLines(std::string_view bytes, TLogFormat format);
+    void Join();
+
     TCheckOptions options_;
+    // Where each line lay as read: offset << 24 | length (longer lines are cut
+    // to 16 MB; no sentence comes near that).
+    std::vector<std::uint64_t> spans_;
+    std::thread worker_;
+    std::string workerFailure_;  // why the pass over the lines stopped (German)
     TCheckReport report_;
     TEditorLines editor_;
     TSentenceCheck sentences_;

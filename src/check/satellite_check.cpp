@@ -7,15 +7,20 @@
 namespace velomar {
 namespace {
 
-// Field 1 of a sentence: the time of GGA and RMC.
-std::string_view TimeField(std::string_view text) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) return {};
-    const std::string_view rest = text.substr(comma + 1);
-    return rest.substr(0, rest.find(','));
+// A whole number field; plain digits, the form of nearly every field, are read here.
+bool ToNumber(std::string_view text, std::int32_t& value) {
+    if (text.empty()) return false;
+    if (text.size() <= 4) {
+        std::int32_t v = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+        if (i == text.size()) {
+            value = v;
+            return true;
+        }
+    }
+    return TryStrToInt(text, value);
 }
-
-bool ToNumber(std::string_view text, std::int32_t& value) { return !text.empty() && TryStrToInt(text, value); }
 
 // "2", "2 bis 3", joined by ", ": the messages of a group of Total that are not in Present.
 std::string MissingText(std::uint64_t present, std::int32_t total) {
@@ -57,11 +62,11 @@ void TSatelliteCheck::Take(const TSentence& s, std::string_view raw, TFindings& 
     if (s.Type.size() != 3 || !IsGnssTalker(s.Talker)) return;
     switch (s.Type[2]) {
     case 'A':
-        if (s.Type == "GGA") TakeTime(TimeField(s.Text), findings);
+        if (s.Type == "GGA") TakeTime(s.Field(1), findings);
         else if (s.Type == "GSA") TakeGsa(s, raw);
         break;
     case 'C':
-        if (s.Type == "RMC") TakeTime(TimeField(s.Text), findings);
+        if (s.Type == "RMC") TakeTime(s.Field(1), findings);
         break;
     case 'V':
         if (s.Type == "GSV") TakeGsv(s, raw, findings);
@@ -144,15 +149,14 @@ void TSatelliteCheck::EndGroup(TFindings& findings) {
 void TSatelliteCheck::TakeGsv(const TSentence& s, std::string_view raw, TFindings& findings) {
     // A message written twice in a row counts once.
     if (open_ && s.Text == lastText_) return;
-    const int count = StringOp.Split(s.Text, "", ",", fields_);
+    const int count = s.Fields;
     std::int32_t total = 0, number = 0, inView = 0;
-    if (count < 4 || !ToNumber(fields_[1], total) || !ToNumber(fields_[2], number) ||
-        !ToNumber(fields_[3], inView) || total < 1 || total > kMostTotal || number < 1 || number > total) {
+    if (count < 4 || !ToNumber(s.Field(1), total) || !ToNumber(s.Field(2), number) ||
+        !ToNumber(s.Field(3), inView) || total < 1 || total > kMostTotal || number < 1 || number > total) {
         // No place in any group: the open one ends here.
         if (open_) EndGroup(findings);
         if (TCheckFinding* f = findings.Add(TCheckKind::GsvIncomplete, s.LineIndex, s.Line)) {
-            f->Text = "Nachricht \"" + std::string(fields_.size() > 2 ? fields_[2] : std::string_view()) +
-                      "\" von \"" + std::string(fields_.size() > 1 ? fields_[1] : std::string_view()) +
+            f->Text = "Nachricht \"" + std::string(s.Field(2)) + "\" von \"" + std::string(s.Field(1)) +
                       "\" passt in keine Gruppe";
             SetRaw(*f, raw);
         }
@@ -179,18 +183,19 @@ void TSatelliteCheck::TakeGsv(const TSentence& s, std::string_view raw, TFinding
 
     const TGnssSystem talker = SystemOfTalker(s.Talker);
     for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
-        const auto f = static_cast<std::size_t>(first);
+        const std::string_view prnText = s.Field(first);
+        const std::string_view snrText = s.Field(first + 3);
         // Receivers pad their last message with empty blocks: no satellite.
-        if (fields_[f].empty() && fields_[f + 1].empty() && fields_[f + 2].empty() && fields_[f + 3].empty()) continue;
+        if (prnText.empty() && snrText.empty() && s.Field(first + 1).empty() && s.Field(first + 2).empty()) continue;
         ++listed_;
         std::int32_t prn = 0;
-        if (!ToNumber(fields_[f], prn) || prn < 1 || prn >= kNumbers) continue;
+        if (!ToNumber(prnText, prn) || prn < 1 || prn >= kNumbers) continue;
         const TGnssSystem system =
             talker == TGnssSystem::None || talker == TGnssSystem::GPS ? SystemOfNmeaNumber(prn) : talker;
         TSystemSignal& signal = signal_[static_cast<std::size_t>(system)];
         ++signal.Listings;
         std::int32_t snr = 0;
-        if (ToNumber(fields_[f + 3], snr)) {
+        if (ToNumber(snrText, snr)) {
             ++signal.SnrCount;
             signal.SnrSum += snr;
             signal.SnrMax = std::max(signal.SnrMax, snr);
@@ -206,18 +211,18 @@ void TSatelliteCheck::TakeGsv(const TSentence& s, std::string_view raw, TFinding
 }
 
 void TSatelliteCheck::TakeGsa(const TSentence& s, std::string_view raw) {
-    const int count = StringOp.Split(s.Text, "", ",", fields_);
+    const int count = s.Fields;
     if (count < 15) return;
     secondHasData_ = true;
     TGnssSystem system = TGnssSystem::None;
     std::int32_t id = 0;
     // NMEA 4.10 names the system in a nineteenth field.
-    if (count >= 19 && ToNumber(fields_[18], id)) system = SystemOfNmeaId(id);
+    if (count >= 19 && ToNumber(s.Field(18), id)) system = SystemOfNmeaId(id);
     if (system == TGnssSystem::None) system = SystemOfTalker(s.Talker);
     const bool byNumber = system == TGnssSystem::None || system == TGnssSystem::GPS;
-    for (std::size_t j = 3; j < 15; ++j) {
+    for (int j = 3; j < 15; ++j) {
         std::int32_t prn = 0;
-        if (!ToNumber(fields_[j], prn) || prn < 1 || prn >= kNumbers) continue;
+        if (!ToNumber(s.Field(j), prn) || prn < 1 || prn >= kNumbers) continue;
         const TGnssSystem of = byNumber ? SystemOfNmeaNumber(prn) : system;
         TSatStat& stat = Stat(of, prn);
         if (stat.UsedSecond == second_) continue;

@@ -18,7 +18,6 @@
 
 #include "check/check_report.h"
 #include "check/sentence_check.h"
-#include "import/string_op.h"
 #include "track/gnss_system.h"
 
 namespace velomar {
@@ -62,7 +61,6 @@ private:
     void EndSecond(TFindings& findings, bool judge);
     void EndGroup(TFindings& findings);
 
-    TFieldList fields_;
     std::vector<TSatStat> stats_;
     std::array<TSystemSignal, kGnssSystemCount> signal_{};
     std::uint32_t second_ = 1;

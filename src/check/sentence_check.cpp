@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "check/sentence_scan.h"
 #include "platform/convert.h"
 
 namespace velomar {
@@ -105,7 +104,11 @@ void SetRaw(TCheckFinding& finding, std::string_view raw) {
     finding.Raw.assign(raw.substr(0, TFindings::kRawLength));
 }
 
-void TSentenceCheck::Clear() { *this = TSentenceCheck(); }
+void TSentenceCheck::Clear() {
+    std::vector<TSentence> keep = std::move(sound_);
+    *this = TSentenceCheck();
+    sound_ = std::move(keep);
+}
 
 void TSentenceCheck::CountAddress(std::string_view address) {
     const std::uint64_t key = PackAddress(address);
@@ -125,8 +128,51 @@ void TSentenceCheck::CountAddress(std::string_view address) {
     slots_[at] = TSlot{key, 1};
 }
 
+bool TSentenceCheck::TakePlainLine(int index, std::int32_t line, std::string_view raw) {
+    const char* const b = raw.data();
+    const std::size_t n = raw.size();
+    TSentence& s = NextSound();
+    std::uint8_t x = 0;
+    const int high = HexValue(raw[n - 2]);
+    const int low = HexValue(raw[n - 1]);
+    if (!ScanPlainBody(b, b + 1, b + n - 3, x, s.Commas) || high < 0 || low < 0 || high * 16 + low != x) {
+        return false;
+    }
+    const std::string_view text = raw.substr(0, n - 3);
+    const std::string_view address = text.substr(1, (s.Commas.Count > 0 ? s.Commas.At[0] : text.size()) - 1);
+    if (!ValidAddress(address)) {
+        return false;
+    }
+    const std::int32_t fields = s.Commas.Count + 1;
+    if (address[0] != 'P') {
+        const std::string_view type = address.substr(2, 3);
+        bool fits = true;
+        if (type == "GSV") {
+            fits = fields >= 4 && (fields - 4) % 4 <= 1 && (fields - 4) / 4 <= 4;
+        } else if (const TFieldLayout layout = FieldLayoutOf(type); layout.Max > 0) {
+            fits = fields >= layout.Min && fields <= layout.Max;
+        }
+        if (!fits) return false;
+        s.Talker = address.substr(0, 2);
+        s.Type = type;
+    } else {
+        s.Talker = s.Type = {};
+    }
+    ++sentences_;
+    ++checksumOk_;
+    CountAddress(address);
+    ++soundCount_;
+    s.LineIndex = index;
+    s.Line = line;
+    s.Text = text;
+    s.Fields = fields;
+    return true;
+}
+
 void TSentenceCheck::TakeLine(int index, std::string_view raw, std::int32_t line, TFindings& findings) {
-    sound_.clear();
+    soundCount_ = 0;
+    const std::size_t n = raw.size();
+    if (n >= 8 && raw[0] == '$' && raw[n - 3] == '*' && TakePlainLine(index, line, raw)) return;
     if (raw.empty()) return;
     if (raw[0] == '#') {
         // A comment that a logging tool (gpsd's test logs) put in: no receiver's line.
@@ -284,7 +330,20 @@ void TSentenceCheck::TakeSentence(int index, std::int32_t line, std::string_view
             }
         }
     }
-    if (sound) sound_.push_back(TSentence{index, line, text, talker, type, fields});
+    if (sound) {
+        TSentence& s = NextSound();
+        ++soundCount_;
+        s.Commas.Count = 0;
+        s.LineIndex = index;
+        s.Line = line;
+        s.Text = text;
+        s.Talker = talker;
+        s.Type = type;
+        s.Fields = fields;
+        for (std::size_t i = 0; i < text.size() && s.Commas.Count < TCommas::kMost; ++i) {
+            if (text[i] == ',') s.Commas.At[s.Commas.Count++] = static_cast<std::uint16_t>(i);
+        }
+    }
 }
 
 void TSentenceCheck::Finish(TCheckReport& report, TFindings& findings) const {

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "check/check_report.h"
+#include "check/sentence_scan.h"
 
 namespace velomar {
 
@@ -21,6 +23,15 @@ struct TSentence {
     std::string_view Talker;   // "GP", "GN"; empty for a proprietary sentence
     std::string_view Type;     // "GGA"; empty for a proprietary sentence
     std::int32_t Fields = 0;   // as split at ","
+    TCommas Commas;            // the first TCommas::kMost commas of Text
+
+    // Field K as split at "," (0 the address); empty beyond the commas known.
+    std::string_view Field(int k) const {
+        if (k < 0 || k > Commas.Count) return {};
+        const std::size_t from = k == 0 ? 0 : std::size_t{Commas.At[k - 1]} + 1;
+        const std::size_t to = k < Commas.Count ? std::size_t{Commas.At[k]} : Text.size();
+        return Text.substr(from, to - from);
+    }
 };
 
 // The field counts (as split at ",", the address included) a type's standard
@@ -39,18 +50,28 @@ public:
     // Checks line Index as read (Line: its editor number) and reports what is
     // wrong into Findings. The sentences that passed are then in Sound().
     void TakeLine(int index, std::string_view raw, std::int32_t line, TFindings& findings);
-    const std::vector<TSentence>& Sound() const { return sound_; }
+    std::span<const TSentence> Sound() const { return {sound_.data(), soundCount_}; }
     // Fills the counts of Report. When no sentence had a checksum, missing
     // checksums are the log's way and no finding: their findings are dropped.
     void Finish(TCheckReport& report, TFindings& findings) const;
 
 private:
+    // The common line, one sound sentence with its checksum at the end, in
+    // one pass; false (nothing counted) when the line needs a closer look.
+    bool TakePlainLine(int index, std::int32_t line, std::string_view raw);
     // The sentence from P (its "$") to End.
     void TakeSentence(int index, std::int32_t line, std::string_view raw, const char* p, const char* end,
                       TFindings& findings);
     void CountAddress(std::string_view address);
 
+    // The next sentence to fill; the slots are kept from line to line.
+    TSentence& NextSound() {
+        if (soundCount_ == sound_.size()) sound_.resize(soundCount_ + 4);
+        return sound_[soundCount_];
+    }
+
     std::vector<TSentence> sound_;
+    std::size_t soundCount_ = 0;
     std::int64_t sentences_ = 0, comments_ = 0, texts_ = 0, binaries_ = 0;
     std::int64_t checksumOk_ = 0, checksumWrong_ = 0, checksumMalformed_ = 0, checksumMissing_ = 0;
 
