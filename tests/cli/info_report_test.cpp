@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "check/check_fixture.h"
+#include "external_tool.h"
 #include "platform/format_settings.h"
 
 namespace velomar {
@@ -227,6 +229,86 @@ TEST_F(VelomarInfo, AnExportThatCannotBeWrittenExitsWithThree) {
     std::string bad = Write("kurz.txt", "eins\nzwei\n");
     EXPECT_EQ(Run({bad, "--gpx", (dir_ / "b.gpx").string()}), 1);
     EXPECT_FALSE(fs::exists(dir_ / "b.gpx"));
+}
+
+// Three clean seconds: GGA, GSA, GSV and RMC each, checksums right.
+std::string CleanSeconds(int count = 3) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        const std::string time = "12000" + std::to_string(i) + ".00";
+        lines.push_back(test::Gga(time));
+        lines.push_back(test::Sentence("GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1"));
+        lines.push_back(test::Sentence("GPGSV,1,1,02,04,40,083,46,05,17,308,41"));
+        lines.push_back(test::Rmc(time, "070419"));
+    }
+    return test::Log(lines);
+}
+
+TEST_F(VelomarInfo, CheckExitsByWhatItFound) {
+    const std::string clean = Write("sauber.nmea", CleanSeconds());
+    EXPECT_EQ(Run({"--check", clean}), 0) << err_.str();
+    std::vector<std::string> lines = OutLines();
+    ASSERT_GE(lines.size(), 3u) << out_.str();
+    EXPECT_EQ(lines[0], "Logprüfung: " + clean);
+    EXPECT_EQ(lines[1], "Zeilen: 12");
+    EXPECT_EQ(lines.back(), "Befunde: 0 Fehler, 0 Warnungen, 0 Hinweise");
+
+    // A damaged line: findings, exit 3. "GPVTG,damaged" XORs to 0x11 (python3).
+    const std::string damaged = Write("kaputt.nmea", CleanSeconds() + "$GPVTG,damaged*00\r\n");
+    EXPECT_EQ(Run({"--check", damaged}), 3);
+    lines = OutLines();
+    EXPECT_EQ(lines[lines.size() - 2], "Zeile 13, Position 2, Prüfsumme falsch: gelesen 00, berechnet 11 (GPVTG)");
+    EXPECT_EQ(lines.back(), "Zeile 13, Position 2, Satz abgeschnitten: VTG mit 2 statt 9 bis 10 Feldern");
+
+    // A note alone (midnight) is no finding.
+    const std::string night = Write("nacht.nmea", test::Log({test::Gga("235958.00"), test::Gga("235959.00"),
+                                                              test::Gga("000000.00"), test::Gga("000001.00")}));
+    EXPECT_EQ(Run({"--check", night}), 0);
+    EXPECT_EQ(OutLines().back(), "Zeile 3, Position 2, Mitternacht: Tageswechsel von 23:59:59 auf 00:00:00");
+
+    // A failed load still gets its report, then exits with 1.
+    const std::string bad = Write("kurz.txt", "eins\nzwei\n");
+    EXPECT_EQ(Run({"--check", bad}), 1);
+    EXPECT_NE(out_.str().find("Zeile 2, Kein NMEA-Satz: Text ohne NMEA-Satz (4 Zeichen)"), std::string::npos)
+        << out_.str();
+    EXPECT_EQ(err_.str(), "Logfile laden: Ungültiges Logfile. Bitte eine Datei im Textformat wählen.\n");
+
+    // A file that cannot be read: no report.
+    EXPECT_EQ(Run({"--check", (dir_ / "fehlt.nmea").string()}), 2);
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(VelomarInfo, CheckAsJson) {
+    ASSERT_TOOL("python3", "python3");
+    const std::string damaged = Write("kaputt.nmea", CleanSeconds() + "$GPVTG,damaged*00\r\n");
+    EXPECT_EQ(Run({"--check", "--json", damaged}), 3);
+    const std::string json = Write("bericht.json", out_.str());
+    const test::TToolRun run = test::RunTool(
+        "python3 -c " +
+        test::ShellQuote("import json,sys; d=json.load(open(sys.argv[1])); f=d['findings'][0]; "
+                         "print(d['positions']['count'], f['line'], f['position'], f['kind'], f['raw'])") +
+        " " + test::ShellQuote(json));
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output, "3 13 2 checksum_wrong $GPVTG,damaged*00\n");
+    // --json belongs to --check.
+    EXPECT_EQ(Run({"--json", damaged}), 2);
+}
+
+TEST_F(VelomarInfo, MaxSpeedSetsTheJumpLimit) {
+    // 0.03' (55.6 m) north a second: 200 km/h, the log gives no speed.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4; ++i) {
+        char lat[16];
+        std::snprintf(lat, sizeof lat, "4807.%04d", i * 300);
+        lines.push_back(test::Gga("12000" + std::to_string(i) + ".00", lat));
+    }
+    const std::string car = Write("auto.nmea", test::Log(lines));
+    EXPECT_EQ(Run({"--check", car}), 0);
+    EXPECT_EQ(Run({"--check", "--max-speed", "150", car}), 3);
+    EXPECT_NE(out_.str().find("Position 1, Sprung: 56 m in 1 s, also 200 km/h"), std::string::npos) << out_.str();
+    EXPECT_EQ(Run({"--check", "--max-speed", "250.5", car}), 0);
+    for (const char* wrong : {"0", "-5", "schnell", ""}) EXPECT_EQ(Run({"--check", "--max-speed", wrong, car}), 2) << wrong;
+    EXPECT_EQ(Run({"--check", car, "--max-speed"}), 2);
 }
 
 }  // namespace
