@@ -27,6 +27,8 @@
 #include "app/logo_picture.h"
 #include "app/options_dialog.h"
 #include "app/track_export_action.h"
+#include "check/log_check.h"
+#include "checkview/log_check_window.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
 #include "import/load_log.h"
@@ -142,7 +144,7 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
 // no event), once the main window is up (see showEvent).
 void TfrmGPSmain::PutToolWindowsOnScreen() {
     for (QWidget* tool : {static_cast<QWidget*>(frmSatView), static_cast<QWidget*>(frmFarbenType),
-                          static_cast<QWidget*>(frmSignals)}) {
+                          static_cast<QWidget*>(frmSignals), static_cast<QWidget*>(frmLogCheck)}) {
         if (tool == nullptr || !tool->testAttribute(Qt::WA_DontShowOnScreen)) continue;
         const bool shown = tool->isVisible();
         const QRect bounds = OuterBounds(*tool);
@@ -275,6 +277,8 @@ void TfrmGPSmain::CreateActions() {
                                       &TfrmGPSmain::acKarteReferenzpunkteExecute);
     acViewSignalverlauf = NewAction("acViewSignalverlauf", "View", QStringLiteral("Signalverlauf"),
                                     &TfrmGPSmain::acViewSignalverlaufExecute, true);
+    acViewLogpruefung = NewAction("acViewLogpruefung", "View", QStringLiteral("Logpr\u00fcfung"),
+                                  &TfrmGPSmain::acViewLogpruefungExecute, true);
 
     // The desktop's usual keys, also while a tool window has the focus.
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
@@ -312,6 +316,7 @@ void TfrmGPSmain::CreateMenu() {
     view->addAction(acFarbauswahl);
     view->addAction(acViewSatelliten);
     view->addAction(acViewSignalverlauf);
+    view->addAction(acViewLogpruefung);
     view->addSeparator();
     view->addAction(acOptions);
     QMenu* map = MainMenu1->addMenu(QStringLiteral("&Karte"));
@@ -350,6 +355,7 @@ void TfrmGPSmain::FormCreate() {
     // Shown, but put on the screen only after the main window (see PutToolWindowsOnScreen).
     frmSatView->setAttribute(Qt::WA_DontShowOnScreen);
     frmSatView->show();
+    CreateLogCheckWindow();
 
     frmGraph = new TfrmGraph;
     frmGraph->DockInto(panGraph);
@@ -444,6 +450,10 @@ void TfrmGPSmain::FormDestroy() {
         frmSignals->OnCursorWanted = nullptr;
         frmSignals->Graph = nullptr;
     }
+    if (frmLogCheck) {
+        frmLogCheck->OnVisibleChanged = nullptr;
+        frmLogCheck->OnPositionChosen = nullptr;
+    }
     if (frmGraph) {
         frmGraph->OnPositionChanged = nullptr;
         frmGraph->Undock();
@@ -464,6 +474,8 @@ void TfrmGPSmain::FormDestroy() {
     frmSatView = nullptr;
     delete frmSignals;
     frmSignals = nullptr;
+    delete frmLogCheck;
+    frmLogCheck = nullptr;
     delete frmOptionen;
     frmOptionen = nullptr;
     Lines.Clear();
@@ -500,6 +512,7 @@ void TfrmGPSmain::CollectSettings() {
     CollectDesktopSettings();
     o.ModernLogs = frmOptionen->ModernLogs();
     CollectSignalSettings();
+    CollectLogCheckSettings();
 }
 
 void TfrmGPSmain::ApplySettings() {
@@ -530,6 +543,7 @@ void TfrmGPSmain::ApplySettings() {
     frmOptionen->SetModernLogs(o.ModernLogs);
     ApplyDesktopSettings();
     ApplySignalSettings();
+    ApplyLogCheckSettings();
 }
 
 void TfrmGPSmain::PositionChanged(int index) {
@@ -592,15 +606,18 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
     progress->SetStatus("Lese Logfile...", 0, 0, 0);
     progress->show();
     TLoadResult result;
+    TLogCheck check(LogCheckOptions());
     try {
         TImportOptions reading;
         reading.ModernLogs = Options != nullptr && Options->ModernLogs;
-        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading);
+        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading, &check);
     } catch (...) {
         // Reading the file failed: no importer ran, so there is no report to show.
         progress->hide();
+        frmLogCheck->Clear();
         throw;
     }
+    ShowLogCheck(check, fileName, result);
     if (result.Ok) {
         SetPanelText(0, UiText(result.StatusLines));
         SetPanelText(1, UiText(result.StatusDistance));

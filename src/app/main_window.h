@@ -27,12 +27,16 @@ namespace velomar {
 
 class TfrmFarbenType;
 class TfrmGraph;
+class TfrmLogCheck;
 class TfrmMap;
 class TfrmOptionen;
 class TfrmProgress;
 class TfrmReferenzpunkte;
 class TfrmSatView;
 class TfrmSignals;
+class TLogCheck;
+struct TCheckOptions;
+struct TLoadResult;
 
 class TfrmGPSmain : public QMainWindow {
     Q_OBJECT
@@ -54,6 +58,7 @@ public:
     TfrmOptionen* frmOptionen = nullptr;
     TfrmReferenzpunkte* frmReferenzpunkte = nullptr;  // created when first asked for
     TfrmSignals* frmSignals = nullptr;                 // "Signalverlauf" (main_window_signals.cpp)
+    TfrmLogCheck* frmLogCheck = nullptr;
 
     // Controls.
     QFrame* panToolbar = nullptr;
@@ -83,6 +88,7 @@ public:
     QAction* acExportTrack = nullptr;
     QAction* acKarteReferenzpunkte = nullptr;
     QAction* acViewSignalverlauf = nullptr;
+    QAction* acViewLogpruefung = nullptr;
 
     // The directory of the executable (or the one given) and the settings file in it.
     QString ProgramDir() const { return programDir_; }
@@ -135,6 +141,12 @@ public:
     void acKarteReferenzpunkteExecute();
     void acViewSignalverlaufExecute();
     void SignalsVisibleChanged(bool visible);
+
+    // ---- The log check (main_window_check.cpp): "Ansicht > Logprüfung".
+    void acViewLogpruefungExecute();
+    void LogCheckVisibleChanged(bool visible);
+    // A finding's position chosen in the window: the graph's cursor goes there.
+    void LogCheckPositionChosen(int position);
 
     // ---- Ways in besides the menu (main_window_desktop.cpp).
     // "Zuletzt geöffnet" under "Datei": the last logs, newest first.
@@ -190,6 +202,13 @@ private:
     void ApplySignalSettings();
     // A log was loaded or failed to: the views of the whole log's signals start anew.
     void SignalsDataChanged();
+    // main_window_check.cpp
+    void CreateLogCheckWindow();
+    void CollectLogCheckSettings();
+    void ApplyLogCheckSettings();
+    TCheckOptions LogCheckOptions() const;
+    // After a load: the check's positions, and its report into the window.
+    void ShowLogCheck(TLogCheck& check, const QString& fileName, const TLoadResult& result);
 
     QString programDir_;
     std::unique_ptr<TVelomarOptions> options_;

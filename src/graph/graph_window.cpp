@@ -609,6 +609,16 @@ void TfrmGraph::MoveCursorTo(double x) {
     SetCursor(x, cursorY_);
 }
 
+bool TfrmGraph::MoveCursorToPosition(int index) {
+    if (!HasTracks() || zooming_) return false;
+    // Every position of the first track has its link, in track order.
+    const TMesspunktLink* link = Links.Get(index);
+    if (link == nullptr || link->Index != index) return false;
+    KeepColumnInView(link->X);
+    SetCursor(link->X, cursorY_);
+    return true;
+}
+
 void TfrmGraph::KeepColumnInView(double x) {
     QScrollBar* hbar = ImgViewGraph->horizontalScrollBar();
     const int width = ImgViewGraph->viewport()->width();

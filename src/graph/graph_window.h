@@ -125,6 +125,10 @@ public:
     // the first and last, PageUp/PageDown a view's width; the cursor moves as
     // by the mouse, so the map and the sky view follow. False for other keys.
     bool ImgViewGraphKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Moves the cursor onto position Index of the first track as the keys
+    // move it: scrolled into view, the map and the sky view following. False
+    // when the graph shows no such position.
+    bool MoveCursorToPosition(int index);
     // Ctrl and the wheel: the x axis stretches about picture column X, which
     // stays at view column ViewX; the cursor stays on its position.
     void ImgViewGraphCtrlWheel(int angleDelta, int x, int viewX);

@@ -217,6 +217,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     LoadDesktopFromIni(ini);
     ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
     LoadSignalSettings(ini, Signals);
+    LoadLogCheckFromIni(ini);
     for (const auto& item : IntegerKeys) this->*item.Field = ini.ReadInteger(MainSection, item.Key, item.Fallback);
     ColTypeVisible = ini.ReadBool(MainSection, "ColTypeVisible", true);
     SatViewVisible = ini.ReadBool(MainSection, "SatViewVisible", true);
@@ -262,6 +263,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     SaveDesktopToIni(ini);
     ini.WriteBool(ImportSection, "ModernLogs", ModernLogs);
     SaveSignalSettings(ini, Signals);
+    SaveLogCheckToIni(ini);
 }
 
 // ---- The desktop's own sections --------------------------------------------
@@ -344,6 +346,50 @@ void TVelomarOptions::SaveDesktopToIni(TIniFile& ini) const {
         const std::string value = next < RecentLogs.size() ? QuotedIfNeeded(RecentLogs[next++]) : std::string();
         ini.WriteString(RecentSection, "Log" + std::to_string(i), value);
     }
+}
+
+// ---- The log check's section ----------------------------------------------
+
+namespace {
+
+constexpr const char* LogCheckSection = "LogCheck";
+
+struct TLogCheckKey {
+    const char* Key;
+    std::int32_t TVelomarOptions::*Field;
+    bool (*Valid)(std::int32_t);
+};
+
+bool IsPlace(std::int32_t v) { return v >= -(1 << 20) && v <= 1 << 20; }
+bool IsSize(std::int32_t v) { return v >= 0 && v <= 1 << 20; }
+
+constexpr std::array<TLogCheckKey, 4> LogCheckKeys{{
+    {"PosX", &TVelomarOptions::LogCheckPosX, IsPlace},
+    {"PosY", &TVelomarOptions::LogCheckPosY, IsPlace},
+    {"SizeX", &TVelomarOptions::LogCheckSizeX, IsSize},
+    {"SizeY", &TVelomarOptions::LogCheckSizeY, IsSize},
+}};
+
+}  // namespace
+
+void TVelomarOptions::LoadLogCheckFromIni(const TIniFile& ini) {
+    for (const auto& item : LogCheckKeys) {
+        std::int32_t value = 0;
+        if (TryStrToInt(ini.ReadString(LogCheckSection, item.Key, ""), value) && item.Valid(value))
+            this->*item.Field = value;
+    }
+    std::int32_t visible = 0;
+    if (TryStrToInt(ini.ReadString(LogCheckSection, "Visible", ""), visible)) LogCheckVisible = visible != 0;
+    double speed = 0;
+    if (TryStrToFloat(ini.ReadString(LogCheckSection, "MaxSpeed", ""), speed, FormatSettings().DecimalSeparator) &&
+        speed > 0 && speed <= 1e6)
+        LogCheckMaxSpeed = speed;
+}
+
+void TVelomarOptions::SaveLogCheckToIni(TIniFile& ini) const {
+    for (const auto& item : LogCheckKeys) ini.WriteInteger(LogCheckSection, item.Key, this->*item.Field);
+    ini.WriteBool(LogCheckSection, "Visible", LogCheckVisible);
+    ini.WriteFloat(LogCheckSection, "MaxSpeed", LogCheckMaxSpeed, FormatSettings().DecimalSeparator);
 }
 
 }  // namespace velomar

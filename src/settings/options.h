@@ -85,6 +85,17 @@ public:
 
     // Section [Signals], after [Import]: the signal chart and the sky view's "Ganzes Log".
     TSignalSettings Signals;
+    // Section [LogCheck], after [Signals]: the window "Logprüfung" and the
+    // jump rule's speed limit. A key that is missing or out of range leaves
+    // its field as it was; a size of 0 means the window was never placed.
+    std::int32_t LogCheckPosX = 0;
+    std::int32_t LogCheckPosY = 0;
+    std::int32_t LogCheckSizeX = 0;
+    std::int32_t LogCheckSizeY = 0;
+    bool LogCheckVisible = false;
+    double LogCheckMaxSpeed = 500;  // km/h
+    void LoadLogCheckFromIni(const TIniFile& ini);
+    void SaveLogCheckToIni(TIniFile& ini) const;
 };
 
 // The one settings object of the program; null while none exists (the track

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/options_dialog.h"
+#include "checkview/log_check_window.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
 #include "import/progress_window.h"
@@ -152,7 +153,7 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {"&Datei",
          {"acOpenLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
           "acSaveGraphic", "acExportTrack", "-", "acExit"}},
-        {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "-", "acOptions"}},
+        {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "acViewLogpruefung", "-", "acOptions"}},
         {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acKarteReferenzpunkte"}},
         {"&Hilfe", {"acAbout"}},
     };
@@ -193,6 +194,7 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {w.acExportTrack, "acExportTrack", "File", "Track exportieren...", false, ""},
         {w.acKarteReferenzpunkte, "acKarteReferenzpunkte", "Karte", "Referenzpunkte...", false, ""},
         {w.acViewSignalverlauf, "acViewSignalverlauf", "View", "Signalverlauf", true, ""},
+        {w.acViewLogpruefung, "acViewLogpruefung", "View", "Logprüfung", true, ""},
     };
     for (const Action& a : actions) {
         ASSERT_NE(a.Act, nullptr) << a.Name;
@@ -209,6 +211,7 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
     const QRect colour = OuterBounds(*w.frmFarbenType);
     const QRect sat = OuterBounds(*w.frmSatView);
     const QRect chart = OuterBounds(*w.frmSignals);
+    const QRect check = OuterBounds(*w.frmLogCheck);
     Stop();
     EXPECT_EQ(Options, nullptr);
     const QStringList expected = {
@@ -265,6 +268,14 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "ChartSizeY=354",
         "ChartVisible=0",
         "SkyWholeLog=0",
+        // The log check's window, hidden, and its speed limit.
+        "[LogCheck]",
+        QStringLiteral("PosX=%1").arg(check.left()),
+        QStringLiteral("PosY=%1").arg(check.top()),
+        "SizeX=648",
+        "SizeY=554",
+        "Visible=0",
+        "MaxSpeed=500",
     };
     EXPECT_EQ(IniLines(), expected);
 }

@@ -67,6 +67,9 @@ const std::string kImportSection = "\n[Import]\nModernLogs=1\n";
 // The signal chart and the sky view's "Ganzes Log", after [Import].
 const std::string kSignalsSection =
     "\n[Signals]\nChartPosX=0\nChartPosY=0\nChartSizeX=0\nChartSizeY=0\nChartVisible=0\nSkyWholeLog=0\n";
+// The log check's window and speed limit, after [Import].
+const std::string kLogCheckSection =
+    "\n[LogCheck]\nPosX=0\nPosY=0\nSizeX=0\nSizeY=0\nVisible=0\nMaxSpeed=500\n";
 
 const std::string kDesktopSections =
     "\n"
@@ -192,7 +195,7 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection);
 }
 
 // The reading of today's receivers' logs: its own section after the others, on when the key is missing.
@@ -222,7 +225,8 @@ TEST_F(OptionsFile, ModernLogsInItsOwnSection) {
     off.SaveToFile(path_);
     const std::string text = Get();
     // After the desktop's sections.
-    EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")), "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection);
+    EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")),
+              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection);
 }
 
 TEST_F(OptionsFile, SignalsInTheirOwnSection) {
@@ -247,8 +251,41 @@ TEST_F(OptionsFile, SignalsInTheirOwnSection) {
     fs::remove(path_);
     o.SaveToFile(path_);
     const std::string text = Get();
-    EXPECT_EQ(text.substr(text.find("[Signals]")),
+    EXPECT_EQ(text.substr(text.find("[Signals]"), text.find("\n[LogCheck]") - text.find("[Signals]")),
               "[Signals]\nChartPosX=5\nChartPosY=6\nChartSizeX=7\nChartSizeY=8\nChartVisible=1\nSkyWholeLog=1\n");
+}
+
+// The log check's window: kept where it was, shown or not, and its speed limit;
+// a value out of range keeps what the program had.
+TEST_F(OptionsFile, LogCheckInItsOwnSection) {
+    TVelomarOptions saved = FirstStartOptions();
+    saved.LogCheckPosX = -40;
+    saved.LogCheckPosY = 300;
+    saved.LogCheckSizeX = 640;
+    saved.LogCheckSizeY = 420;
+    saved.LogCheckVisible = true;
+    saved.LogCheckMaxSpeed = 950.5;
+    saved.SaveToFile(path_);
+    const std::string text = Get();
+    EXPECT_EQ(text.substr(text.find("[LogCheck]")),
+              "[LogCheck]\nPosX=-40\nPosY=300\nSizeX=640\nSizeY=420\nVisible=1\nMaxSpeed=950,5\n");
+    TVelomarOptions read = FirstStartOptions();
+    read.LoadFromFile(path_);
+    EXPECT_EQ(read.LogCheckPosX, -40);
+    EXPECT_EQ(read.LogCheckPosY, 300);
+    EXPECT_EQ(read.LogCheckSizeX, 640);
+    EXPECT_EQ(read.LogCheckSizeY, 420);
+    EXPECT_TRUE(read.LogCheckVisible);
+    EXPECT_EQ(read.LogCheckMaxSpeed, 950.5);
+
+    Put("[LogCheck]\nPosX=links\nSizeX=-5\nSizeY=99999999\nVisible=ja\nMaxSpeed=0\n");
+    TVelomarOptions kept = FirstStartOptions();
+    kept.LoadFromFile(path_);
+    EXPECT_EQ(kept.LogCheckPosX, 0);
+    EXPECT_EQ(kept.LogCheckSizeX, 0);
+    EXPECT_EQ(kept.LogCheckSizeY, 0);
+    EXPECT_FALSE(kept.LogCheckVisible);
+    EXPECT_EQ(kept.LogCheckMaxSpeed, 500);
 }
 
 TEST_F(OptionsFile, MissingFileChangesNothing) {
@@ -538,7 +575,7 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection);
 }
 
 TEST_F(OptionsFile, TheDesktopsStateComesBack) {

@@ -1,0 +1,77 @@
+// The main window's part of the log check: the window "Logprüfung" under
+// "Ansicht", filled after every load, its place in the settings, and a
+// chosen finding's position handed to the graph's cursor.
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/main_window.h"
+#include "check/log_check.h"
+#include "checkview/log_check_window.h"
+#include "graph/graph_window.h"
+#include "platform/window_bounds.h"
+
+namespace velomar {
+
+void TfrmGPSmain::CreateLogCheckWindow() {
+    frmLogCheck = new TfrmLogCheck(this);
+    frmLogCheck->OnVisibleChanged = [this](QWidget*, bool visible) { LogCheckVisibleChanged(visible); };
+    frmLogCheck->OnPositionChosen = [this](int position) { LogCheckPositionChosen(position); };
+    // Before any settings exist: inside the main window's lower right corner.
+    const QRect main = OuterBounds(*this);
+    const QRect own = OuterBounds(*frmLogCheck);
+    SetOuterPos(*frmLogCheck, std::max(main.left(), main.right() + 1 - own.width() - 16),
+                std::max(main.top(), main.bottom() + 1 - own.height() - 40));
+    // Put on the screen only after the main window (see PutToolWindowsOnScreen).
+    frmLogCheck->setAttribute(Qt::WA_DontShowOnScreen);
+}
+
+void TfrmGPSmain::CollectLogCheckSettings() {
+    TVelomarOptions& o = *Options;
+    const QRect bounds = OuterBounds(*frmLogCheck);
+    o.LogCheckPosX = bounds.left();
+    o.LogCheckPosY = bounds.top();
+    o.LogCheckSizeX = bounds.width();
+    o.LogCheckSizeY = bounds.height();
+    o.LogCheckVisible = acViewLogpruefung->isChecked();
+}
+
+void TfrmGPSmain::ApplyLogCheckSettings() {
+    const TVelomarOptions& o = *Options;
+    if (o.LogCheckSizeX > 0 && o.LogCheckSizeY > 0) {
+        SetOuterBounds(*frmLogCheck,
+                       KeepCaptionOnScreen(QRect(o.LogCheckPosX, o.LogCheckPosY, o.LogCheckSizeX, o.LogCheckSizeY)));
+    }
+    acViewLogpruefung->setChecked(o.LogCheckVisible);
+    if (o.LogCheckVisible) {
+        frmLogCheck->show();
+    } else {
+        frmLogCheck->close();
+    }
+}
+
+TCheckOptions TfrmGPSmain::LogCheckOptions() const {
+    TCheckOptions options;
+    if (Options != nullptr && Options->LogCheckMaxSpeed > 0) options.MaxSpeedKmh = Options->LogCheckMaxSpeed;
+    return options;
+}
+
+void TfrmGPSmain::ShowLogCheck(TLogCheck& check, const QString& fileName, const TLoadResult& result) {
+    check.Finish(Lines, Tracks.Get(0), result);
+    frmLogCheck->ShowReport(std::move(check.Report()), fileName);
+}
+
+void TfrmGPSmain::acViewLogpruefungExecute() { ToggleToolWindow(acViewLogpruefung, frmLogCheck); }
+
+void TfrmGPSmain::LogCheckVisibleChanged(bool visible) {
+    if (!closing_) acViewLogpruefung->setChecked(visible);
+}
+
+void TfrmGPSmain::LogCheckPositionChosen(int position) {
+    RunGuarded(this, [this, position] {
+        // As the keys move it: the map and the sky view follow the graph.
+        if (!frmGraph->MoveCursorToPosition(position)) PositionChanged(position);
+    });
+}
+
+}  // namespace velomar
