@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "check/fix_check.h"
+#include "check/jump_check.h"
+#include "check/line_lookup.h"
 #include "check/log_check.h"
+#include "check/position_times.h"
+#include "check/time_check.h"
 #include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
@@ -92,6 +97,49 @@ void CheckLines(benchmark::State& state, const std::string& log) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(log)));
 }
+
+// The check's pass over the positions alone (after the import, on the
+// loading thread): time, fix and jumps of the 200,000 positions.
+void BM_CheckPositions(benchmark::State& state) {
+    const std::string& log = BenchLog();
+    if (log.empty()) {
+        state.SkipWithError("no benchmark log");
+        return;
+    }
+    velomar::TLogLines lines;
+    velomar::TVelomarList tracks;
+    velomar::TSilentProgress progress;
+    velomar::TCheckOptions here;
+    here.Parallel = false;
+    velomar::TLogCheck check(here);
+    velomar::LoadAndCheckLog(log, lines, tracks, progress, {}, check);
+    // The lines of the positions, as the importer notes them.
+    std::vector<std::int32_t> positionLines;
+    {
+        velomar::TLogLines again;
+        again.LoadFromFile(log, false);
+        velomar::TGPSPosList track;
+        velomar::TImportNMEA importer;
+        importer.PositionLines = &positionLines;
+        importer.Import(again, track);
+    }
+    const velomar::TEditorLines editor;
+    const velomar::TLineLookup where(lines, editor, positionLines);
+    const velomar::TGPSPosList& track = *tracks.Get(0);
+    for (auto _ : state) {
+        velomar::TCheckReport report;
+        velomar::TPositionColumns positions;
+        // The generator's times have no fraction of a second: the lines need not be read.
+        velomar::GatherPositions(track, lines, where, positions, state.range(0) != 0);
+        velomar::CheckTimes(positions, where, report, report.Findings);
+        velomar::CheckFix(positions, where, report, report.Findings);
+        velomar::CheckJumps(positions, velomar::kDefaultMaxSpeedKmh, where, report.Findings);
+        benchmark::DoNotOptimize(report.Findings.Total());
+    }
+    state.counters["positions"] = track.Count();
+}
+// Argument 1: the lines are read for fractions of seconds, as for a log whose GGA times have them.
+BENCHMARK(BM_CheckPositions)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 void BM_CheckLines(benchmark::State& state) { CheckLines(state, BenchLog()); }
 BENCHMARK(BM_CheckLines)->Unit(benchmark::kMillisecond);

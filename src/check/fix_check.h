@@ -7,15 +7,11 @@
 
 #include "check/check_report.h"
 #include "check/line_lookup.h"
-#include "track/gps.h"
+#include "check/position_times.h"
 
 namespace velomar {
 
-// Seconds: of each position, from PositionSeconds.
-void CheckFix(const TGPSPosList& track, const std::vector<double>& seconds, const TLineLookup& where,
-              TCheckReport& report, TFindings& findings);
-
-// The bucket of a fix quality: 0 to 8, 9 for any other value.
-int QualityBucket(double quality);
+void CheckFix(const TPositionColumns& positions, const TLineLookup& where, TCheckReport& report,
+              TFindings& findings);
 
 }  // namespace velomar

@@ -15,21 +15,20 @@ bool IsJump(double metres, double seconds, double loggedKmh, bool logHasSpeed, d
     return logHasSpeed && kmh > kLoggedSpeedFactor * loggedKmh + kLoggedSpeedMarginKmh;
 }
 
-void CheckJumps(const TGPSPosList& track, const std::vector<double>& seconds, double maxSpeedKmh,
-                const TLineLookup& where, TFindings& findings) {
-    const int count = track.Count();
+void CheckJumps(const TPositionColumns& positions, double maxSpeedKmh, const TLineLookup& where,
+                TFindings& findings) {
+    const int count = positions.Count();
     bool logHasSpeed = false;
-    for (int i = 0; i < count && !logHasSpeed; ++i) logHasSpeed = track.Get(i)->Speed > 0;
+    for (int i = 0; i < count && !logHasSpeed; ++i) logHasSpeed = positions.Speed[i] > 0;
     const TFormatSettings& fs = FormatSettings();
     for (int i = 1; i < count; ++i) {
-        const TGPSPos& a = *track.Get(i - 1);
-        const TGPSPos& b = *track.Get(i);
-        if (!a.IsValid() || !b.IsValid()) continue;
+        if (!positions.Valid(i - 1) || !positions.Valid(i)) continue;
+        const auto a = static_cast<std::size_t>(i - 1), b = static_cast<std::size_t>(i);
         const TTimeStep step =
-            StepBetween(a.Date, seconds[static_cast<std::size_t>(i - 1)], b.Date, seconds[static_cast<std::size_t>(i)]);
+            StepBetween(positions.Date[a], positions.Seconds[a], positions.Date[b], positions.Seconds[b]);
         if (step.Kind == TStepKind::DateJump) continue;
-        const double metres = b.DistPrev * 1000;
-        const double logged = std::max(a.Speed, b.Speed);
+        const double metres = positions.DistPrev[b] * 1000;
+        const double logged = std::max(positions.Speed[a], positions.Speed[b]);
         if (!IsJump(metres, step.Seconds, logged, logHasSpeed, maxSpeedKmh)) continue;
         if (TCheckFinding* f = where.AddAtPosition(findings, TCheckKind::Jump, i)) {
             const double kmh = metres / 1000 / (step.Seconds / 3600);

@@ -9,7 +9,7 @@
 
 #include "check/check_report.h"
 #include "check/line_lookup.h"
-#include "track/gps.h"
+#include "check/position_times.h"
 
 namespace velomar {
 
@@ -22,8 +22,7 @@ inline constexpr double kLoggedSpeedMarginKmh = 50;
 // the two speeds the log gave, LogHasSpeed whether it gives speeds at all.
 bool IsJump(double metres, double seconds, double loggedKmh, bool logHasSpeed, double maxSpeedKmh);
 
-// Seconds: of each position, from PositionSeconds.
-void CheckJumps(const TGPSPosList& track, const std::vector<double>& seconds, double maxSpeedKmh,
-                const TLineLookup& where, TFindings& findings);
+void CheckJumps(const TPositionColumns& positions, double maxSpeedKmh, const TLineLookup& where,
+                TFindings& findings);
 
 }  // namespace velomar

@@ -4,9 +4,11 @@
 #include "check/line_lookup.h"
 #include "check/position_times.h"
 #include "check/time_check.h"
+#include "import/byte_scan.h"
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 
 namespace velomar {
@@ -32,33 +34,30 @@ void TLogCheck::LinesRead(const TLogLines& lines, TLogFormat format) {
     linesRead_ = true;
 
     const int count = lines.Count();
-    spans_.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const std::size_t length = std::min<std::size_t>(lines[i].size(), (std::size_t{1} << 24) - 1);
-        spans_[static_cast<std::size_t>(i)] = static_cast<std::uint64_t>(lines.Offset(i)) << 24 | length;
-    }
     const std::string_view bytes = lines.RawBytes();
+    // The check never stops a load: a failure of its own is noted in the report.
+    const auto pass = [this, bytes, count, format] {
+        try {
+            CheckLines(bytes, count, format);
+        } catch (const std::bad_alloc&) {
+            workerFailure_ = "Zu wenig Arbeitsspeicher";
+        } catch (const std::exception& e) {
+            workerFailure_ = e.what();
+        }
+    };
     if (!options_.Parallel) {
-        CheckLines(bytes, format);
+        pass();
         return;
     }
     try {
-        worker_ = std::thread([this, bytes, format] {
-            try {
-                CheckLines(bytes, format);
-            } catch (const std::bad_alloc&) {
-                workerFailure_ = "Zu wenig Arbeitsspeicher";
-            } catch (const std::exception& e) {
-                workerFailure_ = e.what();
-            }
-        });
+        worker_ = std::thread(pass);
     } catch (const std::system_error&) {
         // No thread to be had: the pass runs here.
-        CheckLines(bytes, format);
+        pass();
     }
 }
 
-void TLogCheck::CheckLines(std::string_view bytes, TLogFormat format) {
+void TLogCheck::CheckLines(std::string_view bytes, int count, TLogFormat format) {
     editor_.Clear();
     sentences_.Clear();
     satellites_.Clear();
@@ -66,24 +65,35 @@ void TLogCheck::CheckLines(std::string_view bytes, TLogFormat format) {
     const bool nmea = format == TLogFormat::NMEA || format == TLogFormat::Unknown;
     report_.SentencesChecked = nmea;
     TFindings& findings = report_.Findings;
-    const int count = static_cast<int>(spans_.size());
-    for (int i = 0; i < count; ++i) {
-        const std::uint64_t span = spans_[static_cast<std::size_t>(i)];
-        const std::size_t start = static_cast<std::size_t>(span >> 24);
-        const std::size_t length = static_cast<std::size_t>(span & 0xFFFFFF);
-        const std::int32_t line = editor_.Take(bytes, start, length, i);
-        if (!nmea) continue;
-        const std::string_view raw = bytes.substr(start, length);
-        sentences_.TakeLine(i, raw, line, findings);
-        for (const TSentence& s : sentences_.Sound()) satellites_.Take(s, raw, findings);
+    // The reading's rule (TLogLines): CR, LF and ESC end a line, and so does a
+    // Ctrl-Z of today's receivers (in the old reading no Ctrl-Z is left in the
+    // bytes); empty lines are no lines.
+    const char* const data = bytes.data();
+    const char* const end = data + bytes.size();
+    int i = 0;
+    for (const char* p = data; p < end;) {
+        const char* stop = FindFirstOf4(p, end, '\n', '\r', 27, 26);
+        if (stop > p) {
+            if (i == count) break;
+            const auto start = static_cast<std::size_t>(p - data);
+            const auto length = static_cast<std::size_t>(stop - p);
+            const std::int32_t line = editor_.Take(bytes, start, length, i);
+            if (nmea) {
+                const std::string_view raw(p, length);
+                sentences_.TakeLine(i, raw, line, findings);
+                for (const TSentence& s : sentences_.Sound()) satellites_.Take(s, raw, findings);
+            }
+            ++i;
+        }
+        if (stop == end) break;
+        p = stop + 1;
     }
+    if (i != count) throw std::logic_error("Die Zeilen passen nicht zu den gelesenen");
     report_.EditorLines = editor_.Count(bytes);
     if (nmea) {
         sentences_.Finish(report_, findings);
         satellites_.Finish(report_, findings);
     }
-    spans_.clear();
-    spans_.shrink_to_fit();
 }
 
 void TLogCheck::Finish(const TLogLines& lines, const TGPSPosList* track, const TLoadResult& result) {
@@ -101,10 +111,14 @@ void TLogCheck::Finish(const TLogLines& lines, const TGPSPosList* track, const T
     if (track != nullptr && track->Count() > 0 && linesRead_) {
         // Without the lines of every position the findings carry no line.
         if (positionLines_.size() != static_cast<std::size_t>(track->Count())) positionLines_.clear();
-        PositionSeconds(*track, lines, where, seconds_);
-        CheckTimes(*track, seconds_, where, report_, findings);
-        CheckFix(*track, seconds_, where, report_, findings);
-        CheckJumps(*track, seconds_, options_.MaxSpeedKmh, where, findings);
+        // Without a whole pass over the lines any GGA may hold a fraction.
+        const bool fractions =
+            !report_.SentencesChecked || !workerFailure_.empty() || sentences_.TimeFractions();
+        GatherPositions(*track, lines, where, positions_, fractions);
+        CheckTimes(positions_, where, report_, findings);
+        CheckFix(positions_, where, report_, findings);
+        CheckJumps(positions_, options_.MaxSpeedKmh, where, findings);
+        positions_ = TPositionColumns();  // the memory goes back at once
     }
     // The findings of lines stand at the position whose second the line belongs to.
     for (TCheckFinding& f : findings.List()) {

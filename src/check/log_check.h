@@ -14,6 +14,7 @@
 #include "check/check_report.h"
 #include "check/editor_lines.h"
 #include "check/jump_check.h"
+#include "check/position_times.h"
 #include "check/satellite_check.h"
 #include "check/sentence_check.h"
 #include "import/load_log.h"
@@ -37,6 +38,8 @@ public:
     TLogCheck& operator=(const TLogCheck&) = delete;
 
     // ILoadWatch: the line pass, and where the importer notes its positions' lines.
+    // The bytes of Lines must stay as they are until Finish (or the check's
+    // end): the pass may still be reading them on its thread.
     void LinesRead(const TLogLines& lines, TLogFormat format) override;
     std::vector<std::int32_t>* PositionLines() override { return &positionLines_; }
 
@@ -49,14 +52,13 @@ public:
     TCheckReport& Report() { return report_; }
 
 private:
-    // The pass over the lines, from the places kept in spans_.
-    void CheckLines(std::string_view bytes, TLogFormat format);
+    // The pass over the lines: Bytes as read, cut into lines again by the
+    // reading's rule (the importer shortens the lines it was given while the
+    // pass runs); Count is how many lines the reading found.
+    void CheckLines(std::string_view bytes, int count, TLogFormat format);
     void Join();
 
     TCheckOptions options_;
-    // Where each line lay as read: offset << 24 | length (longer lines are cut
-    // to 16 MB; no sentence comes near that).
-    std::vector<std::uint64_t> spans_;
     std::thread worker_;
     std::string workerFailure_;  // why the pass over the lines stopped (German)
     TCheckReport report_;
@@ -64,7 +66,7 @@ private:
     TSentenceCheck sentences_;
     TSatelliteCheck satellites_;
     std::vector<std::int32_t> positionLines_;
-    std::vector<double> seconds_;
+    TPositionColumns positions_;
     bool linesRead_ = false;
 };
 

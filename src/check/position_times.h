@@ -10,14 +10,46 @@
 
 #include "check/line_lookup.h"
 #include "import/log_lines.h"
+#include "platform/big_buffer.h"
 #include "track/gps.h"
 
 namespace velomar {
 
-// Seconds of the day of every position of Track: its time, and the fraction
-// of its GGA's time field when the line that made it (Where) is one.
-void PositionSeconds(const TGPSPosList& track, const TLogLines& lines, const TLineLookup& where,
-                     std::vector<double>& seconds);
+// What the checks of time, fix and jumps read of each position, gathered in
+// one pass over the track into plain arrays (the positions themselves are
+// large and lie far apart).
+struct TPositionColumns {
+    // Each column holds Count values, all in one block of memory.
+    // Seconds of the day: the position's time and the fraction of its GGA's
+    // time field when the line that made it is one.
+    const double* Seconds = nullptr;
+    const double* Date = nullptr;      // whole days, 0 none
+    const double* DistPrev = nullptr;  // km to the position before
+    const float* Speed = nullptr;      // km/h as logged
+    // Bit 7: a valid fix (GGA quality 1 or more); bits 0-3: QualityBucket.
+    const std::uint8_t* Fix = nullptr;
+    double SatsInUse = 0;  // summed over all positions
+    double Hdop = 0;       // summed over the positions with an HDOP
+    std::int32_t HdopCount = 0;
+
+    int Count() const { return count_; }
+    bool Valid(int i) const { return (Fix[i] & 0x80) != 0; }
+    int Quality(int i) const { return Fix[i] & 0x0F; }
+
+private:
+    friend void GatherPositions(const TGPSPosList&, const TLogLines&, const TLineLookup&, TPositionColumns&, bool);
+    TBigBuffer block_;
+    int count_ = 0;
+};
+
+// The bucket of a fix quality: 0 to 8, 9 for any other value.
+int QualityBucket(double quality);
+
+// Gathers the columns of every position of Track; Lines as the importer left
+// them, Where knows the line that made each position. Without Fractions (no
+// GGA time of the log has one) the lines are not read.
+void GatherPositions(const TGPSPosList& track, const TLogLines& lines, const TLineLookup& where,
+                     TPositionColumns& columns, bool fractions = true);
 
 // The fraction of a second of an NMEA time field "hhmmss.ss"; 0 without one.
 double FractionOfTimeField(std::string_view text);

@@ -104,6 +104,22 @@ void SetRaw(TCheckFinding& finding, std::string_view raw) {
     finding.Raw.assign(raw.substr(0, TFindings::kRawLength));
 }
 
+void TSentenceCheck::NoteGgaTime(std::string_view text) {
+    if (timeFractions_) return;
+    // Field 1: "hhmmss.ss"; a digit after the point other than 0 is a fraction.
+    std::size_t i = text.find(',');
+    if (i == std::string_view::npos) return;
+    bool point = false;
+    for (++i; i < text.size() && text[i] != ','; ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else if (point && text[i] != '0') {
+            timeFractions_ = true;
+            return;
+        }
+    }
+}
+
 void TSentenceCheck::Clear() {
     std::vector<TSentence> keep = std::move(sound_);
     *this = TSentenceCheck();
@@ -146,6 +162,7 @@ bool TSentenceCheck::TakePlainLine(int index, std::int32_t line, std::string_vie
     const std::int32_t fields = s.Commas.Count + 1;
     if (address[0] != 'P') {
         const std::string_view type = address.substr(2, 3);
+        if (type == "GGA") NoteGgaTime(text);
         bool fits = true;
         if (type == "GSV") {
             fits = fields >= 4 && (fields - 4) % 4 <= 1 && (fields - 4) / 4 <= 4;
@@ -239,6 +256,7 @@ void TSentenceCheck::TakeSentence(int index, std::int32_t line, std::string_view
     std::string_view address = text.substr(1);
     address = address.substr(0, address.find(','));
     const bool validAddress = ValidAddress(address);
+    if (address.size() >= 3 && address.substr(address.size() - 3) == "GGA") NoteGgaTime(text);
     if (validAddress) {
         CountAddress(address);
     } else {

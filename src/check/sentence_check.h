@@ -51,6 +51,9 @@ public:
     // wrong into Findings. The sentences that passed are then in Sound().
     void TakeLine(int index, std::string_view raw, std::int32_t line, TFindings& findings);
     std::span<const TSentence> Sound() const { return {sound_.data(), soundCount_}; }
+    // Whether a GGA time of the log has a fraction of a second other than 0
+    // (when none has, the check of the positions need not read their lines).
+    bool TimeFractions() const { return timeFractions_; }
     // Fills the counts of Report. When no sentence had a checksum, missing
     // checksums are the log's way and no finding: their findings are dropped.
     void Finish(TCheckReport& report, TFindings& findings) const;
@@ -63,6 +66,8 @@ private:
     void TakeSentence(int index, std::int32_t line, std::string_view raw, const char* p, const char* end,
                       TFindings& findings);
     void CountAddress(std::string_view address);
+    // A GGA sentence (from its "$"): notes a time with a fraction.
+    void NoteGgaTime(std::string_view text);
 
     // The next sentence to fill; the slots are kept from line to line.
     TSentence& NextSound() {
@@ -72,6 +77,7 @@ private:
 
     std::vector<TSentence> sound_;
     std::size_t soundCount_ = 0;
+    bool timeFractions_ = false;
     std::int64_t sentences_ = 0, comments_ = 0, texts_ = 0, binaries_ = 0;
     std::int64_t checksumOk_ = 0, checksumWrong_ = 0, checksumMalformed_ = 0, checksumMissing_ = 0;
 

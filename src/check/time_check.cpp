@@ -9,54 +9,57 @@
 
 namespace velomar {
 
-double UsualInterval(std::vector<double> steps) {
-    steps.erase(std::remove_if(steps.begin(), steps.end(), [](double s) { return !(s > 0); }), steps.end());
-    if (steps.empty()) return 0;
-    const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
-    std::nth_element(steps.begin(), middle, steps.end());
+double UsualInterval(std::vector<std::int32_t>& stepsMs) {
+    stepsMs.erase(std::remove_if(stepsMs.begin(), stepsMs.end(), [](std::int32_t s) { return s <= 0; }),
+                  stepsMs.end());
+    if (stepsMs.empty()) return 0;
+    const auto middle = stepsMs.begin() + static_cast<std::ptrdiff_t>(stepsMs.size() / 2);
+    std::nth_element(stepsMs.begin(), middle, stepsMs.end());
     double median = *middle;
-    if (steps.size() % 2 == 0) {
+    if (stepsMs.size() % 2 == 0) {
         // The lower middle is the largest of the lower half.
-        median = (median + *std::max_element(steps.begin(), middle)) / 2;
+        median = (median + *std::max_element(stepsMs.begin(), middle)) / 2;
     }
-    return std::round(median * 1000) / 1000;
+    return std::round(median) / 1000;
 }
 
-void CheckTimes(const TGPSPosList& track, const std::vector<double>& seconds, const TLineLookup& where,
-                TCheckReport& report, TFindings& findings) {
-    const int count = track.Count();
+void CheckTimes(const TPositionColumns& positions, const TLineLookup& where, TCheckReport& report,
+                TFindings& findings) {
+    const int count = positions.Count();
     if (count == 0) return;
-    const auto sec = [&](int i) { return seconds[static_cast<std::size_t>(i)]; };
-    report.FirstDate = track.Get(0)->Date;
+    const auto sec = [&](int i) { return positions.Seconds[i]; };
+    const auto date = [&](int i) { return positions.Date[i]; };
+    report.FirstDate = date(0);
     report.FirstSeconds = sec(0);
-    report.LastDate = track.Get(count - 1)->Date;
+    report.LastDate = date(count - 1);
     report.LastSeconds = sec(count - 1);
-    // From the earliest to the latest moment of all positions, valid or not.
+
+    // From the earliest to the latest moment of all positions, valid or not;
+    // and the steps forward, for the interval, in milliseconds (a day at most
+    // but for date jumps, which are left out).
     double earliest = 0, latest = 0;
+    std::vector<std::int32_t> steps;
+    steps.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const double moment = track.Get(i)->Date * SecsPerDay + sec(i);
+        const double moment = date(i) * SecsPerDay + sec(i);
         if (i == 0 || moment < earliest) earliest = moment;
         if (i == 0 || moment > latest) latest = moment;
+        if (i == 0) continue;
+        const TTimeStep step = StepBetween(date(i - 1), sec(i - 1), date(i), sec(i));
+        if (step.Kind != TStepKind::DateJump && step.Seconds > 0 && step.Seconds < 2 * SecsPerDay) {
+            steps.push_back(static_cast<std::int32_t>(std::llround(step.Seconds * 1000)));
+        }
     }
     report.DurationSeconds = std::round((latest - earliest) * 1000) / 1000;
-
-    // The steps forward, for the interval; NaN where a step says nothing.
-    std::vector<double> steps(static_cast<std::size_t>(count), std::nan(""));
-    for (int i = 1; i < count; ++i) {
-        const TTimeStep step = StepBetween(track.Get(i - 1)->Date, sec(i - 1), track.Get(i)->Date, sec(i));
-        if (step.Kind != TStepKind::DateJump) steps[static_cast<std::size_t>(i)] = step.Seconds;
-    }
     report.IntervalSeconds = UsualInterval(steps);
     const double interval = report.IntervalSeconds;
 
     for (int i = 1; i < count; ++i) {
-        const TGPSPos& a = *track.Get(i - 1);
-        const TGPSPos& b = *track.Get(i);
-        const TTimeStep step = StepBetween(a.Date, sec(i - 1), b.Date, sec(i));
+        const TTimeStep step = StepBetween(date(i - 1), sec(i - 1), date(i), sec(i));
         if (step.Kind == TStepKind::DateJump) {
             if (TCheckFinding* f = where.AddAtPosition(findings, TCheckKind::DateJump, i)) {
                 const double days = std::round(step.Days);
-                f->Text = "Datum " + DayText(b.Date) + " nach " + DayText(a.Date) + " (" + (days > 0 ? "+" : "") +
+                f->Text = "Datum " + DayText(date(i)) + " nach " + DayText(date(i - 1)) + " (" + (days > 0 ? "+" : "") +
                           IntToStr(static_cast<long long>(days)) + " Tage)";
             }
             continue;
@@ -64,7 +67,9 @@ void CheckTimes(const TGPSPosList& track, const std::vector<double>& seconds, co
         if (step.Kind == TStepKind::Midnight) {
             if (TCheckFinding* f = where.AddAtPosition(findings, TCheckKind::Midnight, i)) {
                 f->Text = "Tageswechsel von " + TimeOfDayText(sec(i - 1)) + " auf " + TimeOfDayText(sec(i));
-                if (a.Date != 0 && b.Date != 0) f->Text += " (" + DayText(a.Date) + " auf " + DayText(b.Date) + ")";
+                if (date(i - 1) != 0 && date(i) != 0) {
+                    f->Text += " (" + DayText(date(i - 1)) + " auf " + DayText(date(i)) + ")";
+                }
             }
         }
         const long long ms = std::llround(step.Seconds * 1000);

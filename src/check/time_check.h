@@ -5,22 +5,23 @@
 // The usual interval is the median of the steps forward. A gap is a step of
 // more than two and a half intervals: at least two positions are missing.
 
+#include <cstdint>
 #include <vector>
 
 #include "check/check_report.h"
 #include "check/line_lookup.h"
-#include "track/gps.h"
+#include "check/position_times.h"
 
 namespace velomar {
 
 inline constexpr double kGapIntervals = 2.5;
 
-// Seconds: of each position, from PositionSeconds. Fills the times of the
-// summary (first, last, duration, interval).
-void CheckTimes(const TGPSPosList& track, const std::vector<double>& seconds, const TLineLookup& where,
-                TCheckReport& report, TFindings& findings);
+// Fills the times of the summary too (first, last, duration, interval).
+void CheckTimes(const TPositionColumns& positions, const TLineLookup& where, TCheckReport& report,
+                TFindings& findings);
 
-// The median of the steps (in seconds) greater than 0, to the millisecond; 0 when there is none.
-double UsualInterval(std::vector<double> steps);
+// The median of the steps greater than 0 (in milliseconds; the vector is
+// reordered), in seconds; 0 when there is none.
+double UsualInterval(std::vector<std::int32_t>& stepsMs);
 
 }  // namespace velomar

@@ -224,9 +224,15 @@ TEST(PositionTimes, StepsAcrossMidnightAndDates) {
     EXPECT_EQ(FractionOfTimeField("120000.25"), 0.25);
     EXPECT_EQ(FractionOfTimeField("120000"), 0);
     EXPECT_EQ(FractionOfTimeField("120000.2x"), 0);
-    EXPECT_EQ(UsualInterval({1, 1, 2, 0, -1, 1}), 1);
-    EXPECT_EQ(UsualInterval({1, 2}), 1.5);
-    EXPECT_EQ(UsualInterval({0, -3}), 0);
+    // Medians of the steps forward, given in milliseconds, in seconds.
+    std::vector<std::int32_t> steps = {1000, 1000, 2000, 0, -1000, 1000};
+    EXPECT_EQ(UsualInterval(steps), 1);
+    steps = {1000, 2000};
+    EXPECT_EQ(UsualInterval(steps), 1.5);
+    steps = {250, 251};
+    EXPECT_EQ(UsualInterval(steps), 0.251);  // 250.5 ms to the millisecond
+    steps = {0, -3};
+    EXPECT_EQ(UsualInterval(steps), 0);
 }
 
 }  // namespace
