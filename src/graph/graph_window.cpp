@@ -614,8 +614,7 @@ bool TfrmGraph::MoveCursorToPosition(int index) {
     // Every position of the first track has its link, in track order.
     const TMesspunktLink* link = Links.Get(index);
     if (link == nullptr || link->Index != index) return false;
-    KeepColumnInView(link->X);
-    SetCursor(link->X, cursorY_);
+    MoveCursorTo(link->X);
     return true;
 }
 

@@ -125,8 +125,7 @@ public:
     // the first and last, PageUp/PageDown a view's width; the cursor moves as
     // by the mouse, so the map and the sky view follow. False for other keys.
     bool ImgViewGraphKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    // Moves the cursor onto position Index of the first track as the keys
-    // move it: scrolled into view, the map and the sky view following. False
+    // MoveCursorTo the column of position Index of the first track; false
     // when the graph shows no such position.
     bool MoveCursorToPosition(int index);
     // Ctrl and the wheel: the x axis stretches about picture column X, which
