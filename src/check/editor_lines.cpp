@@ -20,7 +20,7 @@ void TEditorLines::Clear() {
     next_ = 0;
 }
 
-std::int32_t TEditorLines::Take(std::string_view bytes, std::size_t start, std::size_t length, int index) {
+std::int32_t TEditorLines::Begin(std::string_view bytes, std::size_t start, int index) {
     if (index != next_) {
         // Only the next line can be numbered from the bytes between.
         return Of(index);
@@ -35,7 +35,7 @@ std::int32_t TEditorLines::Take(std::string_view bytes, std::size_t start, std::
         // Lines added by hand, with nothing between them: each is a line of its own.
         ++breaks_;
     }
-    end_ = start + length;
+    end_ = start;
     ++next_;
     const std::int32_t number = breaks_ + 1;
     const std::int32_t delta = number - (index + 1);

@@ -17,7 +17,15 @@ public:
     void Clear();
     // Takes line Index, Length bytes from Start in Bytes (the bytes as read);
     // the lines must be taken in order, 0 first. Answers its editor number.
-    std::int32_t Take(std::string_view bytes, std::size_t start, std::size_t length, int index);
+    std::int32_t Take(std::string_view bytes, std::size_t start, std::size_t length, int index) {
+        const std::int32_t number = Begin(bytes, start, index);
+        End(start + length);
+        return number;
+    }
+    // The same in two steps, for a reader that learns where a line ends only
+    // after it was read: the line beginning at Start, then where it ended.
+    std::int32_t Begin(std::string_view bytes, std::size_t start, int index);
+    void End(std::size_t end) { end_ = end; }
     // The editor number of a line taken before (any order); 0 for an index
     // below 0.
     std::int32_t Of(int index) const;

@@ -72,21 +72,26 @@ void TLogCheck::CheckLines(std::string_view bytes, int count, TLogFormat format)
     const char* const end = data + bytes.size();
     int i = 0;
     for (const char* p = data; p < end;) {
-        const char* stop = FindFirstOf4(p, end, '\n', '\r', 27, 26);
-        if (stop > p) {
-            if (i == count) break;
-            const auto start = static_cast<std::size_t>(p - data);
-            const auto length = static_cast<std::size_t>(stop - p);
-            const std::int32_t line = editor_.Take(bytes, start, length, i);
-            if (nmea) {
-                const std::string_view raw(p, length);
-                sentences_.TakeLine(i, raw, line, findings);
-                for (const TSentence& s : sentences_.Sound()) satellites_.Take(s, raw, findings);
-            }
-            ++i;
+        if (*p == '\n' || *p == '\r' || *p == 27 || *p == 26) {
+            ++p;
+            continue;
         }
-        if (stop == end) break;
-        p = stop + 1;
+        if (i == count) break;
+        const auto start = static_cast<std::size_t>(p - data);
+        const std::int32_t line = editor_.Begin(bytes, start, i);
+        const char* stop = nullptr;
+        if (!nmea) {
+            stop = FindFirstOf4(p, end, '\n', '\r', 27, 26);
+        } else if (!sentences_.TakePlainLineAt(i, line, p, end, stop)) {
+            // Not the common line: where it ends, then the careful checks.
+            stop = FindFirstOf4(p, end, '\n', '\r', 27, 26);
+            sentences_.TakeLine(i, std::string_view(p, static_cast<std::size_t>(stop - p)), line, findings);
+        }
+        const std::string_view raw(p, static_cast<std::size_t>(stop - p));
+        for (const TSentence& s : sentences_.Sound()) satellites_.Take(s, raw, findings);
+        editor_.End(static_cast<std::size_t>(stop - data));
+        ++i;
+        p = stop;
     }
     if (i != count) throw std::logic_error("Die Zeilen passen nicht zu den gelesenen");
     report_.EditorLines = editor_.Count(bytes);

@@ -144,16 +144,22 @@ void TSentenceCheck::CountAddress(std::string_view address) {
     slots_[at] = TSlot{key, 1};
 }
 
-bool TSentenceCheck::TakePlainLine(int index, std::int32_t line, std::string_view raw) {
-    const char* const b = raw.data();
-    const std::size_t n = raw.size();
+bool TSentenceCheck::TakePlainLineAt(int index, std::int32_t line, const char* p, const char* end,
+                                     const char*& lineEnd) {
+    soundCount_ = 0;
+    if (end - p < 8 || *p != '$') return false;
     TSentence& s = NextSound();
     std::uint8_t x = 0;
-    const int high = HexValue(raw[n - 2]);
-    const int low = HexValue(raw[n - 1]);
-    if (!ScanPlainBody(b, b + 1, b + n - 3, x, s.Commas) || high < 0 || low < 0 || high * 16 + low != x) {
-        return false;
-    }
+    const char* star = ScanToSpecial(p, p + 1, end, x, s.Commas);
+    if (star == nullptr || end - star < 3 || *star != '*') return false;
+    // "*hh", then the line's end.
+    const char* after = star + 3;
+    if (after != end && *after != '\n' && *after != '\r' && *after != 27 && *after != 26) return false;
+    const int high = HexValue(star[1]);
+    const int low = HexValue(star[2]);
+    if (high < 0 || low < 0 || high * 16 + low != x) return false;
+    const std::string_view raw(p, static_cast<std::size_t>(after - p));
+    const std::size_t n = raw.size();
     const std::string_view text = raw.substr(0, n - 3);
     const std::string_view address = text.substr(1, (s.Commas.Count > 0 ? s.Commas.At[0] : text.size()) - 1);
     if (!ValidAddress(address)) {
@@ -183,13 +189,18 @@ bool TSentenceCheck::TakePlainLine(int index, std::int32_t line, std::string_vie
     s.Line = line;
     s.Text = text;
     s.Fields = fields;
+    lineEnd = after;
     return true;
 }
 
 void TSentenceCheck::TakeLine(int index, std::string_view raw, std::int32_t line, TFindings& findings) {
-    soundCount_ = 0;
+    const char* lineEnd = nullptr;
     const std::size_t n = raw.size();
-    if (n >= 8 && raw[0] == '$' && raw[n - 3] == '*' && TakePlainLine(index, line, raw)) return;
+    if (n >= 8 && raw[0] == '$' && raw[n - 3] == '*' &&
+        TakePlainLineAt(index, line, raw.data(), raw.data() + n, lineEnd)) {
+        return;
+    }
+    soundCount_ = 0;
     if (raw.empty()) return;
     if (raw[0] == '#') {
         // A comment that a logging tool (gpsd's test logs) put in: no receiver's line.

@@ -50,6 +50,12 @@ public:
     // Checks line Index as read (Line: its editor number) and reports what is
     // wrong into Findings. The sentences that passed are then in Sound().
     void TakeLine(int index, std::string_view raw, std::int32_t line, TFindings& findings);
+    // The common line at P, one sound sentence with its checksum at its end,
+    // read in one pass without knowing where the line ends (End: the end of
+    // the bytes): true, with LineEnd where the line ends, when the line was
+    // such a line and is done; false (nothing counted) when the line needs
+    // TakeLine.
+    bool TakePlainLineAt(int index, std::int32_t line, const char* p, const char* end, const char*& lineEnd);
     std::span<const TSentence> Sound() const { return {sound_.data(), soundCount_}; }
     // Whether a GGA time of the log has a fraction of a second other than 0
     // (when none has, the check of the positions need not read their lines).
@@ -59,9 +65,6 @@ public:
     void Finish(TCheckReport& report, TFindings& findings) const;
 
 private:
-    // The common line, one sound sentence with its checksum at the end, in
-    // one pass; false (nothing counted) when the line needs a closer look.
-    bool TakePlainLine(int index, std::int32_t line, std::string_view raw);
     // The sentence from P (its "$") to End.
     void TakeSentence(int index, std::int32_t line, std::string_view raw, const char* p, const char* end,
                       TFindings& findings);

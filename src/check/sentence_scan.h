@@ -79,12 +79,13 @@ struct TCommas {
     std::uint16_t At[kMost];
 };
 
-// The common sentence in one pass: the body [P, End) (from after the "$" to
-// before the "*") holds no "$", "*" or bad byte and at most TCommas::kMost
-// commas. Answers false when it does not (the caller then looks closer);
-// otherwise its XOR and its commas, counted from Start.
-inline bool ScanPlainBody(const char* start, const char* p, const char* end, std::uint8_t& xorValue,
-                          TCommas& commas) {
+// The common sentence in one pass, from P (just after its "$") on: up to the
+// first "*", "$" or byte no sentence may hold (the line's end among them), at
+// most to End, the XOR of the bytes and where the commas stand, counted from
+// Start. Answers where it stopped; null when there were more than
+// TCommas::kMost commas (the caller then looks closer).
+inline const char* ScanToSpecial(const char* start, const char* p, const char* end, std::uint8_t& xorValue,
+                                 TCommas& commas) {
     commas.Count = 0;
     std::uint8_t x8 = 0;
     const auto addCommas = [&](unsigned mask, const char* base) {
@@ -97,60 +98,59 @@ inline bool ScanPlainBody(const char* start, const char* p, const char* end, std
     };
 #if defined(__SSE2__)
     if (end - p >= 16) {
+        // Lanes below N of a block: 16 bytes from kLow + 16 - N.
+        static constexpr std::uint8_t kLow[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0,    0,    0,    0,    0,    0,    0,    0,
+                                                  0,    0,    0,    0,    0,    0,    0,    0};
         const __m128i comma = _mm_set1_epi8(',');
         const __m128i dollar = _mm_set1_epi8('$');
         const __m128i star = _mm_set1_epi8('*');
         const __m128i space = _mm_set1_epi8(0x20);
         const __m128i del = _mm_set1_epi8(0x7F);
         __m128i x = _mm_setzero_si128();
-        const auto special = [&](__m128i block) {
-            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, dollar), _mm_cmpeq_epi8(block, star)),
-                                _mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del)));
-        };
+        const char* stop = nullptr;
         for (; end - p >= 16; p += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (_mm_movemask_epi8(special(block)) != 0) return false;
-            x = _mm_xor_si128(x, block);
-            if (!addCommas(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))), p)) return false;
-        }
-        if (p < end) {
-            // The rest in one block that ends at End; the bytes before P were counted already.
-            static constexpr std::uint8_t kLanes[32] = {0,    0,    0,    0,    0,    0,    0,    0,
-                                                        0,    0,    0,    0,    0,    0,    0,    0,
-                                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-            const auto rest = static_cast<int>(end - p);
-            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + rest));
-            const __m128i block = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)), keep);
-            const unsigned lanes = 0xFFFFu << (16 - rest) & 0xFFFFu;
-            if ((static_cast<unsigned>(_mm_movemask_epi8(special(block))) & lanes) != 0) {
-                // Zeroed lanes read as control bytes: only the kept lanes count.
-                return false;
+            // Signed bytes: below 0x20 takes in the bytes above 127 too.
+            const auto special = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, dollar), _mm_cmpeq_epi8(block, star)),
+                             _mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del)))));
+            auto commaMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)));
+            if (special == 0) {
+                x = _mm_xor_si128(x, block);
+                if (!addCommas(commaMask, p)) return nullptr;
+                continue;
             }
-            x = _mm_xor_si128(x, block);
-            if (!addCommas(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) & lanes, end - 16)) {
-                return false;
-            }
-            p = end;
+            const int n = __builtin_ctz(special);
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLow + 16 - n));
+            x = _mm_xor_si128(x, _mm_and_si128(block, low));
+            if (!addCommas(commaMask & ((1u << n) - 1), p)) return nullptr;
+            stop = p + n;
+            break;
         }
         x = _mm_xor_si128(x, _mm_srli_si128(x, 8));
         x = _mm_xor_si128(x, _mm_srli_si128(x, 4));
         x = _mm_xor_si128(x, _mm_srli_si128(x, 2));
         x = _mm_xor_si128(x, _mm_srli_si128(x, 1));
         x8 = static_cast<std::uint8_t>(_mm_cvtsi128_si32(x) & 0xFF);
+        if (stop != nullptr) {
+            xorValue = x8;
+            return stop;
+        }
     }
 #endif
     for (; p < end; ++p) {
         const char c = *p;
-        if (c == '$' || c == '*' || IsBadSentenceByte(c)) return false;
+        if (c == '$' || c == '*' || IsBadSentenceByte(c)) break;
         x8 = static_cast<std::uint8_t>(x8 ^ static_cast<std::uint8_t>(c));
         if (c == ',') {
-            if (commas.Count == TCommas::kMost) return false;
+            if (commas.Count == TCommas::kMost) return nullptr;
             commas.At[commas.Count++] = static_cast<std::uint16_t>(p - start);
         }
     }
     xorValue = x8;
-    return true;
+    return p;
 }
 
 }  // namespace velomar
