@@ -73,9 +73,11 @@ struct TSystemSignal {
     TGnssSystem System = TGnssSystem::None;
     std::int64_t Listings = 0;  // satellite blocks in GSV messages
     std::int64_t SnrCount = 0;  // of them with an SNR
-    double SnrSum = 0;
+    std::int64_t SnrSum = 0;
     std::int32_t SnrMax = 0;
-    double SnrMean() const { return SnrCount > 0 ? SnrSum / static_cast<double>(SnrCount) : 0; }
+    double SnrMean() const {
+        return SnrCount > 0 ? static_cast<double>(SnrSum) / static_cast<double>(SnrCount) : 0;
+    }
 };
 
 // One satellite over the log: in how many seconds GSV listed it and a GSA
