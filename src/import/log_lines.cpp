@@ -16,6 +16,7 @@ namespace velomar {
 namespace {
 
 constexpr char kEndOfFile = 26;
+constexpr char kEscape = 27;
 
 class TFileHandle {
 public:
@@ -31,44 +32,75 @@ private:
     int fd_;
 };
 
+// Cuts Size bytes of Data into lines and pushes them to Spans.
+void CutLines(const char* data, std::size_t size, bool ctrlZEndsLine, TLineSpans& spans) {
+    const char* start = data;
+    const char* const end = data + size;
+    while (start < end) {
+        const char* stop = ctrlZEndsLine ? FindFirstOf4(start, end, '\n', '\r', kEscape, kEndOfFile)
+                                         : FindFirstOf3(start, end, '\n', '\r', kEscape);
+        if (stop > start) spans.Push(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
+        start = stop + 1;
+    }
+}
+
 }  // namespace
+
+// --- TLineSpans ----------------------------------------------------------
+
+void TLineSpans::Grow(std::size_t count) {
+    if (count <= capacity_) return;
+    const std::size_t capacity = std::max({count, capacity_ * 2, std::size_t{64} * 1024});
+    offsets_.Resize(capacity * sizeof(std::uint32_t));
+    lengths_.Resize(capacity);
+    capacity_ = capacity;
+}
+
+void TLineSpans::Push(std::size_t offset, std::size_t length) {
+    // Past a terabyte, or past the line count an int holds, a file is too large.
+    if ((offset >> 40) != 0 || count_ >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
+    if (count_ == capacity_) Grow(count_ + 1);
+    while ((offset >> 32) > highStarts_.size()) highStarts_.push_back(count_);
+    Offsets()[count_] = static_cast<std::uint32_t>(offset);
+    Lengths()[count_] = 0;
+    ++count_;
+    SetLength(count_ - 1, length);
+}
+
+void TLineSpans::SetLength(std::size_t index, std::size_t length) {
+    if (length < kLongLine) {
+        Lengths()[index] = static_cast<std::uint8_t>(length);
+        return;
+    }
+    Lengths()[index] = static_cast<std::uint8_t>(kLongLine);
+    auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
+    if (it != longLines_.end() && it->first == index) {
+        it->second = length;
+    } else {
+        longLines_.insert(it, {index, length});
+    }
+}
+
+std::size_t TLineSpans::LongLength(std::size_t index) const {
+    auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
+    return it->second;
+}
+
+void TLineSpans::Clear() {
+    offsets_.Release();
+    lengths_.Release();
+    count_ = 0;
+    capacity_ = 0;
+    longLines_.clear();
+    highStarts_.clear();
+}
+
+// --- TLogLines -----------------------------------------------------------
 
 void TLogLines::Clear() {
     bytes_.Release();
     used_ = 0;
-    spans_.Release();
-    spanCount_ = 0;
-    longLines_.clear();
-}
-
-void TLogLines::PushSpan(std::size_t offset, std::size_t length) {
-    // Past a terabyte, or past the line count an int holds, a file is too large.
-    if (offset > kOffsetMask || spanCount_ >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
-    if ((spanCount_ + 1) * sizeof(std::uint64_t) > spans_.size()) {
-        spans_.Resize(std::max<std::size_t>(spans_.size() * 2, 64 * 1024));
-    }
-    Spans()[spanCount_++] = offset;
-    SetLength(Count() - 1, length);
-}
-
-void TLogLines::SetLength(int index, std::size_t length) {
-    std::uint64_t& span = Spans()[index];
-    std::size_t stored = length;
-    if (length >= kLongLine) {
-        stored = kLongLine;
-        auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
-        if (it != longLines_.end() && it->first == index) {
-            it->second = length;
-        } else {
-            longLines_.insert(it, {index, length});
-        }
-    }
-    span = (span & kOffsetMask) | (static_cast<std::uint64_t>(stored) << kOffsetBits);
-}
-
-std::size_t TLogLines::LongLineLength(int index) const {
-    auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
-    return it->second;
+    spans_.Clear();
 }
 
 void TLogLines::Reserve(std::size_t size) {
@@ -83,12 +115,12 @@ void TLogLines::AppendBytes(const char* data, std::size_t size) {
 }
 
 void TLogLines::Add(std::string_view line) {
-    PushSpan(used_, line.size());
+    spans_.Push(used_, line.size());
     AppendBytes(line.data(), line.size());
 }
 
 void TLogLines::Truncate(int index, std::size_t newLength) {
-    if (newLength < (*this)[index].size()) SetLength(index, newLength);
+    if (newLength < (*this)[index].size()) spans_.SetLength(static_cast<std::size_t>(index), newLength);
 }
 
 void TLogLines::LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile) {
@@ -137,16 +169,6 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
     if (readError != 0) RaiseFileError(readError);
 }
 
-void TLogLines::SplitLines(bool ctrlZEndsLine) {
-    const char* data = bytes_.data();
-    const char* end = data + used_;
-    const char* start = data;
-    while (start < end) {
-        const char* stop = ctrlZEndsLine ? FindFirstOf4(start, end, '\n', '\r', 27, kEndOfFile)
-                                         : FindFirstOf3(start, end, '\n', '\r', 27);
-        if (stop > start) PushSpan(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
-        start = stop + 1;
-    }
-}
+void TLogLines::SplitLines(bool ctrlZEndsLine) { CutLines(Data(), used_, ctrlZEndsLine, spans_); }
 
 }  // namespace velomar

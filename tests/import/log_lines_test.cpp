@@ -170,10 +170,9 @@ TEST(LogLinesTest, TruncateShortensOneLine) {
     EXPECT_EQ(lines[2], "xyz");
 }
 
-// Lengths of 2^24 - 1 bytes and more do not fit the short form of a line.
+// A line's length byte holds up to 254; longer lines keep their length aside.
 TEST(LogLinesTest, VeryLongLinesKeepTheirLength) {
-    const std::size_t kBorder = (std::size_t{1} << 24) - 1;
-    const std::size_t lengths[] = {kBorder - 1, kBorder, kBorder + 1, (std::size_t{17} << 20) + 3};
+    const std::size_t lengths[] = {254, 255, 256, 70000, (std::size_t{17} << 20) + 3};
     for (std::size_t length : lengths) {
         SCOPED_TRACE(length);
         std::string big(length, 'x');
@@ -214,6 +213,15 @@ TEST(LogLinesTest, TruncateWorksOnAVeryLongLine) {
     EXPECT_EQ(lines[1], "yyy");
     EXPECT_EQ(lines[0], "short");
     EXPECT_EQ(lines[3], "tail");
+
+    // Either side of the length byte's limit.
+    lines.Add(std::string(300, 'z'));
+    lines.Add(std::string(300, 'z'));
+    lines.Truncate(4, 255);
+    lines.Truncate(5, 254);
+    EXPECT_EQ(lines[4].size(), 255u);
+    EXPECT_EQ(lines[5].size(), 254u);
+    EXPECT_EQ(lines.Offset(5), lines.Offset(4) + 300);
 }
 
 TEST(LogLinesTest, MissingFileIsNotFound) {
