@@ -52,7 +52,10 @@ void BM_StartAndShutDown(benchmark::State& state) {
 }
 BENCHMARK(BM_StartAndShutDown)->Unit(benchmark::kMillisecond);
 
-void BM_OpenLogfile(benchmark::State& state) {
+// "Logfile laden..." up to every view drawn; with Checked, up to the log
+// check's report shown as well (without, the check of one load runs while
+// the next begins, and the next load waits for what is left of it).
+void OpenLogfile(benchmark::State& state, bool checked) {
     Answers().LogFile = QString::fromStdString(BenchLog());
     if (Answers().LogFile.isEmpty()) {
         state.SkipWithError("no benchmark log (python3 and the generator are needed)");
@@ -65,11 +68,16 @@ void BM_OpenLogfile(benchmark::State& state) {
     QApplication::processEvents();
     for (auto _ : state) {
         window.acOpenLogfile->trigger();
+        if (checked) window.WaitForLogCheck();
         if (window.Tracks.Get(0) == nullptr || window.Tracks.Get(0)->Count() == 0)
             state.SkipWithError("the benchmark log did not load");
     }
+    window.WaitForLogCheck();
 }
+void BM_OpenLogfile(benchmark::State& state) { OpenLogfile(state, false); }
 BENCHMARK(BM_OpenLogfile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+void BM_OpenLogfileAndCheck(benchmark::State& state) { OpenLogfile(state, true); }
+BENCHMARK(BM_OpenLogfileAndCheck)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

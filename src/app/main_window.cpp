@@ -434,6 +434,8 @@ bool TfrmGPSmain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmGPSmain::FormDestroy() {
+    // The check reads the document and reports to this window.
+    logCheckRunner_.Drop();
     if (sessionEnding_) qApp->removeEventFilter(this);
     if (options_) {
         RunGuarded(this, [this] { SaveSettings(); });
@@ -601,23 +603,29 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
         ~TLoadingFlag() { Flag = false; }
     } loadingFlag{loading_};
 
-    // The previous log is gone before the progress window shows.
+    // The check of the last log reads it until it is dropped; then the
+    // previous log is gone before the progress window shows.
+    logCheckRunner_.Drop();
     TGPSPosList& track = ClearForLoad(Lines, Tracks);
     progress->SetStatus("Lese Logfile...", 0, 0, 0);
     progress->show();
     TLoadResult result;
-    TLogCheck check(LogCheckOptions());
+    // The load only notes where its positions come from; the check reads the
+    // lines after it, while the views are drawn.
+    TCheckOptions checking = LogCheckOptions();
+    checking.Deferred = true;
+    auto check = std::make_unique<TLogCheck>(checking);
     try {
         TImportOptions reading;
         reading.ModernLogs = Options != nullptr && Options->ModernLogs;
-        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading, &check);
+        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading, check.get());
     } catch (...) {
         // Reading the file failed: no importer ran, so there is no report to show.
         progress->hide();
         frmLogCheck->Clear();
         throw;
     }
-    ShowLogCheck(check, fileName, result);
+    StartLogCheck(std::move(check), fileName, result);
     if (result.Ok) {
         SetPanelText(0, UiText(result.StatusLines));
         SetPanelText(1, UiText(result.StatusDistance));

@@ -10,8 +10,9 @@
 
 #include <memory>
 
-#include "settings/options.h"
+#include "check/log_check_runner.h"
 #include "import/log_lines.h"
+#include "settings/options.h"
 #include "platform/dialog_service.h"
 #include "track/gps.h"
 
@@ -102,6 +103,10 @@ public:
     // file leave as exceptions (after the progress window is gone and the
     // cursor is back).
     bool LoadLogFile(const QString& fileName);
+    // The log check of a load ends on a thread of its own while the views are
+    // drawn, and its report reaches "Logprüfung" when it is done. This waits
+    // for it and shows it now.
+    void WaitForLogCheck();
 
     // Values between the windows and Options.
     void CollectSettings();
@@ -207,10 +212,16 @@ private:
     void CollectLogCheckSettings();
     void ApplyLogCheckSettings();
     TCheckOptions LogCheckOptions() const;
-    // After a load: the check's positions, and its report into the window.
-    void ShowLogCheck(TLogCheck& check, const QString& fileName, const TLoadResult& result);
+    // After a load: the rest of the check on its thread; the window says it is running.
+    void StartLogCheck(std::unique_ptr<TLogCheck> check, const QString& fileName, const TLoadResult& result);
+    // The report of run Generation into the window, once (a later run wins).
+    void ShowFinishedLogCheck(unsigned generation);
 
     QString programDir_;
+    // The check of the last load, on its thread until its report is shown;
+    // it reads Lines and Tracks, so nothing changes them while it runs.
+    TLogCheckRunner logCheckRunner_;
+    QString logCheckFile_;
     std::unique_ptr<TVelomarOptions> options_;
     bool loading_ = false;
     // Set once closing is allowed: the tool windows closing with the

@@ -56,10 +56,24 @@ TCheckOptions TfrmGPSmain::LogCheckOptions() const {
     return options;
 }
 
-void TfrmGPSmain::ShowLogCheck(TLogCheck& check, const QString& fileName, const TLoadResult& result) {
-    check.Finish(Lines, Tracks.Get(0), result);
-    frmLogCheck->ShowReport(std::move(check.Report()), fileName);
+void TfrmGPSmain::StartLogCheck(std::unique_ptr<TLogCheck> check, const QString& fileName,
+                                const TLoadResult& result) {
+    logCheckFile_ = fileName;
+    frmLogCheck->ShowRunning(fileName);
+    logCheckRunner_.Start(std::move(check), Lines, Tracks.Get(0), result, [this](unsigned generation) {
+        // Called on the check's thread: the report goes in on the window's own.
+        QMetaObject::invokeMethod(
+            this, [this, generation] { ShowFinishedLogCheck(generation); }, Qt::QueuedConnection);
+    });
 }
+
+void TfrmGPSmain::ShowFinishedLogCheck(unsigned generation) {
+    if (generation != logCheckRunner_.Generation()) return;
+    const std::unique_ptr<TLogCheck> check = logCheckRunner_.Take();
+    if (check != nullptr) frmLogCheck->ShowReport(std::move(check->Report()), logCheckFile_);
+}
+
+void TfrmGPSmain::WaitForLogCheck() { ShowFinishedLogCheck(logCheckRunner_.Generation()); }
 
 void TfrmGPSmain::acViewLogpruefungExecute() { ToggleToolWindow(acViewLogpruefung, frmLogCheck); }
 

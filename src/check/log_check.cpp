@@ -32,28 +32,35 @@ void TLogCheck::LinesRead(const TLogLines& lines, TLogFormat format) {
     positionLines_.clear();
     workerFailure_.clear();
     linesRead_ = true;
+    passPending_ = false;
 
-    const int count = lines.Count();
-    const std::string_view bytes = lines.RawBytes();
-    // The check never stops a load: a failure of its own is noted in the report.
-    const auto pass = [this, bytes, count, format] {
-        try {
-            CheckLines(bytes, count, format);
-        } catch (const std::bad_alloc&) {
-            workerFailure_ = "Zu wenig Arbeitsspeicher";
-        } catch (const std::exception& e) {
-            workerFailure_ = e.what();
-        }
-    };
+    passBytes_ = lines.RawBytes();
+    passCount_ = lines.Count();
+    passFormat_ = format;
+    if (options_.Deferred) {
+        passPending_ = true;
+        return;
+    }
     if (!options_.Parallel) {
-        pass();
+        RunLinePass();
         return;
     }
     try {
-        worker_ = std::thread(pass);
+        worker_ = std::thread([this] { RunLinePass(); });
     } catch (const std::system_error&) {
         // No thread to be had: the pass runs here.
-        pass();
+        RunLinePass();
+    }
+}
+
+void TLogCheck::RunLinePass() {
+    // The check never stops a load: a failure of its own is noted in the report.
+    try {
+        CheckLines(passBytes_, passCount_, passFormat_);
+    } catch (const std::bad_alloc&) {
+        workerFailure_ = "Zu wenig Arbeitsspeicher";
+    } catch (const std::exception& e) {
+        workerFailure_ = e.what();
     }
 }
 
@@ -103,6 +110,11 @@ void TLogCheck::CheckLines(std::string_view bytes, int count, TLogFormat format)
 
 void TLogCheck::Finish(const TLogLines& lines, const TGPSPosList* track, const TLoadResult& result) {
     Join();
+    if (passPending_) {
+        passPending_ = false;
+        passBytes_ = lines.RawBytes();
+        RunLinePass();
+    }
     if (!linesRead_) report_ = TCheckReport();
     if (!workerFailure_.empty()) {
         // What the pass found before it stopped stays; the summary says it stopped.

@@ -28,6 +28,10 @@ struct TCheckOptions {
     // The pass over the lines runs on a thread of its own while the importer
     // reads the same lines (the check keeps where each line lay as read).
     bool Parallel = true;
+    // The pass over the lines waits for Finish: a caller that runs Finish on
+    // a thread of its own after the load (the viewer) makes the load pay for
+    // nothing but noting the positions' lines.
+    bool Deferred = false;
 };
 
 class TLogCheck : public ILoadWatch {
@@ -56,6 +60,9 @@ private:
     // reading's rule (the importer shortens the lines it was given while the
     // pass runs); Count is how many lines the reading found.
     void CheckLines(std::string_view bytes, int count, TLogFormat format);
+    // The pass over the lines noted by LinesRead; a failure of its own ends
+    // up in WorkerFailure_.
+    void RunLinePass();
     void Join();
 
     TCheckOptions options_;
@@ -68,6 +75,10 @@ private:
     std::vector<std::int32_t> positionLines_;
     TPositionColumns positions_;
     bool linesRead_ = false;
+    bool passPending_ = false;  // the pass over the lines waits for Finish
+    std::string_view passBytes_;
+    int passCount_ = 0;
+    TLogFormat passFormat_ = TLogFormat::Unknown;
 };
 
 // The whole check of a file as velomar-info and the tests make it: loads

@@ -103,6 +103,11 @@ void TfrmLogCheck::Clear() {
     edRawLine->clear();
 }
 
+void TfrmLogCheck::ShowRunning(const QString& fileName) {
+    Clear();
+    memSummary->setPlainText(QFileInfo(fileName).fileName() + QStringLiteral("\nWird gepr\u00fcft \u2026"));
+}
+
 void TfrmLogCheck::ShowReport(TCheckReport report, const QString& fileName) {
     model_->SetReport(nullptr);
     report_ = std::move(report);

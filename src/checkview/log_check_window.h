@@ -45,6 +45,8 @@ public:
     void ShowReport(TCheckReport report, const QString& fileName);
     // Shows that no log was checked.
     void Clear();
+    // A check of FileName is under way: no findings yet.
+    void ShowRunning(const QString& fileName);
     const TCheckReport& Report() const { return report_; }
 
     // Row of the table as it is shown (sorted).

@@ -2,6 +2,8 @@
 // every load fills it, a chosen finding moves the graph's cursor (the map and
 // the sky view following), and the window's place comes back.
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +41,7 @@ protected:
     void OpenLog(const QString& fileName) {
         dialogs.FileAnswers.push_back(fileName);
         window->acOpenLogfile->trigger();
+        window->WaitForLogCheck();
     }
     // The first row of the table (as sorted) whose finding is of Kind.
     int RowOf(TCheckKind kind) const {
@@ -93,6 +96,32 @@ TEST_F(LogCheckInTheProgram, EveryLoadFillsTheWindow) {
     OpenLog(dir.filePath(QStringLiteral("fehlt.nmea")));
     EXPECT_EQ(w.frmLogCheck->tvFindings->model()->rowCount(), 0);
     EXPECT_EQ(w.frmLogCheck->memSummary->toPlainText(), QStringLiteral("Noch kein Logfile gepr\u00fcft."));
+}
+
+// The load does not wait for the check: the window says it is running, and
+// the report comes in by itself once it is done.
+TEST_F(LogCheckInTheProgram, TheReportComesInAfterTheLoad) {
+    TfrmGPSmain& w = Start();
+    const QString log = kDataNmea + "bu353s4.log";
+    ASSERT_TRUE(test::DataFileExists(log.toStdString()));
+    dialogs.FileAnswers.push_back(log);
+    w.acOpenLogfile->trigger();
+    ASSERT_EQ(w.Tracks.Get(0)->Count(), 25);
+    EXPECT_EQ(w.frmLogCheck->memSummary->toPlainText(), QStringLiteral("bu353s4.log\nWird gepr\u00fcft \u2026"));
+    QElapsedTimer waited;
+    waited.start();
+    while (w.frmLogCheck->memSummary->toPlainText().indexOf(QStringLiteral("Positionen: 25")) < 0 &&
+           waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_NE(w.frmLogCheck->memSummary->toPlainText().indexOf(QStringLiteral("Positionen: 25")), -1);
+    // A load while the last check is not shown yet: only its own report comes in.
+    dialogs.FileAnswers.push_back(kDataNmea + "gp-320fw-2019-04-07-coldboot.log");
+    w.acOpenLogfile->trigger();
+    OpenLog(log);
+    EXPECT_EQ(w.frmLogCheck->tvFindings->model()->rowCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_NE(w.frmLogCheck->memSummary->toPlainText().indexOf(QStringLiteral("Positionen: 25")), -1);
 }
 
 TEST_F(LogCheckInTheProgram, AChosenFindingMovesTheCursorAndTheViewsFollow) {

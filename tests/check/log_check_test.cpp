@@ -86,26 +86,34 @@ TEST(LogCheck, KeepsTheFirstOfEachKindAndCountsAll) {
     EXPECT_EQ(kept, (std::vector<int>{2, 3, 5, 6, 8, 9}));
 }
 
-TEST(LogCheck, BesideTheImporterFindsWhatItFindsAlone) {
+// Beside the importer on a thread of its own, or after it (when the importer
+// has shortened the lines it was given): the same findings as alone.
+TEST(LogCheck, BesideOrAfterTheImporterFindsWhatItFindsAlone) {
     const std::string path = test::DataFile("nmea/gp-320fw-2019-04-07-coldboot.log");
     ASSERT_DATA_FILE(path);
     const std::string bytes = ReadFile(path);
+    TCheckOptions after;
+    after.Deferred = true;
     for (const TImportOptions& reading : {TImportOptions(), TImportOptions::Strict()}) {
         const TCheckReport alone = RunCheck(bytes, Serial(), reading).Report;
-        const TCheckReport beside = RunCheck(bytes, TCheckOptions(), reading).Report;
-        ASSERT_EQ(alone.Findings.List().size(), beside.Findings.List().size());
-        for (std::size_t i = 0; i < alone.Findings.List().size(); ++i) {
-            const TCheckFinding& a = alone.Findings.List()[i];
-            const TCheckFinding& b = beside.Findings.List()[i];
-            EXPECT_EQ(a.Line, b.Line);
-            EXPECT_EQ(a.Position, b.Position);
-            EXPECT_EQ(a.Kind, b.Kind);
-            EXPECT_EQ(a.Text, b.Text);
-            EXPECT_EQ(a.Raw, b.Raw);
+        ASSERT_GT(alone.Findings.List().size(), 10u);
+        for (const TCheckOptions& mode : {TCheckOptions(), after}) {
+            SCOPED_TRACE(mode.Deferred ? "after" : "beside");
+            const TCheckReport other = RunCheck(bytes, mode, reading).Report;
+            ASSERT_EQ(alone.Findings.List().size(), other.Findings.List().size());
+            for (std::size_t i = 0; i < alone.Findings.List().size(); ++i) {
+                const TCheckFinding& a = alone.Findings.List()[i];
+                const TCheckFinding& b = other.Findings.List()[i];
+                EXPECT_EQ(a.Line, b.Line);
+                EXPECT_EQ(a.Position, b.Position);
+                EXPECT_EQ(a.Kind, b.Kind);
+                EXPECT_EQ(a.Text, b.Text);
+                EXPECT_EQ(a.Raw, b.Raw);
+            }
+            EXPECT_EQ(alone.Sentences, other.Sentences);
+            EXPECT_EQ(alone.Satellites.size(), other.Satellites.size());
+            EXPECT_EQ(alone.EditorLines, other.EditorLines);
         }
-        EXPECT_EQ(alone.Sentences, beside.Sentences);
-        EXPECT_EQ(alone.Satellites.size(), beside.Satellites.size());
-        EXPECT_EQ(alone.EditorLines, beside.EditorLines);
     }
 }
 
