@@ -5,6 +5,7 @@
 #include <limits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -64,6 +65,7 @@ bool Pack(const TSatellit& sat, TPackedSatellit& packed) {
 
 static_assert(std::is_trivially_copyable_v<TSatellit>, "satellites are copied as bytes");
 static_assert(std::is_trivially_copyable_v<TPackedSatellit>, "satellites are copied as bytes");
+static_assert(std::forward_iterator<TSatellitList::const_iterator>);
 
 // ---- TSatellitList ----
 

@@ -17,7 +17,7 @@ int TSatelliteIndex::Find(TSatelliteKey key) const {
     return found != other_.end() ? found->second : -1;
 }
 
-int TSatelliteIndex::Add(TSatelliteKey key) {
+int TSatelliteIndex::AddSlow(TSatelliteKey key) {
     const auto system = static_cast<std::size_t>(key.System);
     int* slot = nullptr;
     if (key.PRN >= 0 && key.PRN < kDirect && system < direct_.size()) {
