@@ -128,7 +128,7 @@ void LoadAs(const std::string& bytes, bool modern) {
             if (sats.Count() > 4 * mostGsv) __builtin_trap();
             for (int s = 0; s < sats.Count(); ++s) {
                 // A system exactly when the log is read with every system.
-                if ((sats.Get(s)->System != velomar::TGnssSystem::None) != modern) __builtin_trap();
+                if ((sats.At(s).System != velomar::TGnssSystem::None) != modern) __builtin_trap();
             }
         }
     }

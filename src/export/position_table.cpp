@@ -34,9 +34,10 @@ void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator)
             row += ShortestRoundTrip(v);
         }
         row += separator;
-        for (int s = 0; s < p.Satellites.Count(); ++s) {
-            const TSatellit& sat = *p.Satellites.Get(s);
-            if (s > 0) row += ' ';
+        bool firstSat = true;
+        for (const TSatellit& sat : p.Satellites) {
+            if (!firstSat) row += ' ';
+            firstSat = false;
             if (const char letter = SystemLetter(sat.System); letter != '\0') {
                 row += letter;
                 row += ':';

@@ -139,7 +139,7 @@ std::vector<TGnssSystem> LegendSystems(const TSatellitList* sats) {
     std::vector<TGnssSystem> systems;
     if (sats == nullptr) return systems;
     bool present[kGnssSystemCount] = {};
-    for (int i = 0; i < sats->Count(); ++i) present[static_cast<int>(sats->Get(i)->System)] = true;
+    for (const TSatellit& sat : *sats) present[static_cast<int>(sat.System)] = true;
     for (int s = 1; s < kGnssSystemCount; ++s) {
         if (present[s]) systems.push_back(static_cast<TGnssSystem>(s));
     }
@@ -233,11 +233,7 @@ void DrawSatellites(QImage& surface, const TSatellitList* sats) {
         DrawLegend(painter, legendFont, QFontMetrics(legendFont, &surface), systems, surface.width(),
                    surface.height());
     }
-    for (int i = 0; i < sats->Count(); ++i) {
-        if (const TSatellit* sat = sats->Get(i)) {
-            DrawSatellite(painter, font, metrics, *sat, surface.width(), surface.height());
-        }
-    }
+    for (const TSatellit& sat : *sats) DrawSatellite(painter, font, metrics, sat, surface.width(), surface.height());
 }
 
 }  // namespace velomar

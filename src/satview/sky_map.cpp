@@ -90,8 +90,7 @@ void DrawSatelliteMarks(QImage& surface, const TSatellitList* sats) {
     QPainter painter(&surface);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < sats->Count(); ++i) {
-        const TSatellit& sat = *sats->Get(i);
+    for (const TSatellit& sat : *sats) {
         const TSkyPoint p = SatellitePlace(sat.Elevation, sat.Azimuth, surface.width(), surface.height());
         if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > 30000 || std::fabs(p.Y) > 30000) continue;
         painter.setPen(QPen(QColor::fromRgba(kSkyBlack), sat.InUse ? 2.0 : 1.0));

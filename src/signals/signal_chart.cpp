@@ -68,9 +68,7 @@ void DrawCells(QImage& picture, const TSignalScene& scene) {
             NoPosition(pixels, layout, scene.ScrollY, h, x);
             continue;
         }
-        const TSatellitList& sats = pos->Satellites;
-        for (int s = 0; s < sats.Count(); ++s) {
-            const TSatellit& sat = *sats.Get(s);
+        for (const TSatellit& sat : pos->Satellites) {
             const int row = scene.Summary->RowOf(KeyOf(sat));
             if (row < 0 || row >= static_cast<int>(layout.RowTop.size())) continue;
             const int top = layout.RowTop[static_cast<std::size_t>(row)] - scene.ScrollY;

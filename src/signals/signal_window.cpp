@@ -325,8 +325,7 @@ QString TfrmSignals::ToolTipAt(QPoint point) const {
     const TGPSPos* pos = index >= 0 && track != nullptr ? track->Get(index) : nullptr;
     if (pos == nullptr) return QStringLiteral("Keine Position");
     const QString where = label + QStringLiteral(" an Position ") + Number(index, 0);
-    for (int i = 0; i < pos->Satellites.Count(); ++i) {
-        const TSatellit& sat = *pos->Satellites.Get(i);
+    for (const TSatellit& sat : pos->Satellites) {
         if (!(KeyOf(sat) == s.Key)) continue;
         QString text = where + QStringLiteral(": ");
         text += sat.SNR >= 0 ? QStringLiteral("SNR ") + Number(sat.SNR, 0) : QStringLiteral("ohne SNR");

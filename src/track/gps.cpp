@@ -1,8 +1,11 @@
 #include "track/gps.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -37,16 +40,34 @@ std::string DegreesText(double value) {
     return (negative ? "-" : "") + text(whole) + "\xB0 " + text(minWhole) + "' " + text(seconds) + "''";
 }
 
+// Value as Field when Field gives back exactly Value (bit for bit: no fraction,
+// no -0, within the field's range).
+template <typename TField>
+bool PackWhole(double value, TField& field) {
+    if (!(value >= std::numeric_limits<TField>::min() && value <= std::numeric_limits<TField>::max())) return false;
+    field = static_cast<TField>(value);
+    return std::bit_cast<std::uint64_t>(static_cast<double>(field)) == std::bit_cast<std::uint64_t>(value);
+}
+
+// Sat as a packed record when Unpack gives it back unchanged.
+bool Pack(const TSatellit& sat, TPackedSatellit& packed) {
+    if (sat.PRN < std::numeric_limits<std::int16_t>::min() || sat.PRN > std::numeric_limits<std::int16_t>::max()) {
+        return false;
+    }
+    packed.PRN = static_cast<std::int16_t>(sat.PRN);
+    packed.System = sat.System;
+    packed.InUse = sat.InUse;
+    return PackWhole(sat.Elevation, packed.Elevation) && PackWhole(sat.Azimuth, packed.Azimuth) &&
+           PackWhole(sat.SNR, packed.SNR);
+}
+
 }  // namespace
 
 static_assert(std::is_trivially_copyable_v<TSatellit>, "satellites are copied as bytes");
+static_assert(std::is_trivially_copyable_v<TPackedSatellit>, "satellites are copied as bytes");
+static_assert(std::forward_iterator<TSatellitList::const_iterator>);
 
 // ---- TSatellitList ----
-
-const TSatellit* TSatellitList::Get(int index) const {
-    if (index < 0 || index >= Count()) return nullptr;
-    return Items() + index;
-}
 
 TSatellit* TSatellitList::Edit(int index) {
     if (index < 0 || index >= Count()) return nullptr;
@@ -56,15 +77,24 @@ TSatellit* TSatellitList::Edit(int index) {
 
 void TSatellitList::Detach() {
     if (shared_ == nullptr) return;
-    own_.assign(shared_, shared_ + sharedCount_);
+    if (sharedPacked_) {
+        const auto* packed = static_cast<const TPackedSatellit*>(shared_);
+        own_.resize(static_cast<std::size_t>(sharedCount_));
+        for (int i = 0; i < sharedCount_; ++i) own_[static_cast<std::size_t>(i)] = Unpack(packed[i]);
+    } else {
+        const auto* items = static_cast<const TSatellit*>(shared_);
+        own_.assign(items, items + sharedCount_);
+    }
     shared_ = nullptr;
     sharedCount_ = 0;
+    sharedPacked_ = false;
 }
 
-void TSatellitList::Show(const TSatellit* items, int count) {
+void TSatellitList::Show(const void* items, int count, bool packed) {
     std::vector<TSatellit>().swap(own_);
     shared_ = items;
     sharedCount_ = count;
+    sharedPacked_ = packed;
 }
 
 void TSatellitList::Add(const TSatellit& sat) {
@@ -77,6 +107,7 @@ void TSatellitList::Add(const TSatellit& sat) {
 void TSatellitList::Clear() {
     shared_ = nullptr;
     sharedCount_ = 0;
+    sharedPacked_ = false;
     own_.clear();
 }
 
@@ -84,7 +115,13 @@ void TSatellitList::CopyFrom(const TSatellitList* source) {
     if (source == this) return;
     Clear();
     if (source == nullptr || source->Count() == 0) return;
-    own_.assign(source->Items(), source->Items() + source->Count());
+    if (source->sharedPacked_) {
+        own_.reserve(static_cast<std::size_t>(source->Count()));
+        for (const TSatellit& sat : *source) own_.push_back(sat);
+    } else {
+        const auto* items = static_cast<const TSatellit*>(source->Items());
+        own_.assign(items, items + source->Count());
+    }
 }
 
 void TSatellitList::Assign(const TSatellit* items, int count) {
@@ -231,30 +268,51 @@ void TGPSPosList::Clear() {
     chunks_.clear();
     satBlocks_.clear();
     satBlockUsed_ = 0;
+    satBytes_ = 0;
 }
 
-const TSatellit* TGPSPosList::StoreSatellites(const TSatellitList& sats) {
-    const std::size_t bytes = sizeof(TSatellit) * static_cast<std::size_t>(sats.Count());
+TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats) {
+    const auto count = static_cast<std::size_t>(sats.Count());
+    // Packed only when the whole group packs: a position's list is read one way.
+    TPackedSatellit packed;
+    bool isPacked = true;
+    for (const TSatellit& sat : sats) {
+        if (!Pack(sat, packed)) {
+            isPacked = false;
+            break;
+        }
+    }
+    const std::size_t bytes = count * (isPacked ? sizeof(TPackedSatellit) : sizeof(TSatellit));
     if (satBlocks_.empty() || satBlocks_.back().size() - satBlockUsed_ < bytes) {
         satBlocks_.emplace_back(std::max(bytes, kSatBlockSize));
         satBlockUsed_ = 0;
     }
-    auto* target = reinterpret_cast<TSatellit*>(satBlocks_.back().data() + satBlockUsed_);
-    std::uninitialized_copy_n(sats.Items(), sats.Count(), target);
+    // Both records are whole multiples of 8 bytes, so every group starts aligned for either.
+    char* target = satBlocks_.back().data() + satBlockUsed_;
     satBlockUsed_ += bytes;
-    return target;
+    satBytes_ += bytes;
+    if (isPacked) {
+        auto* out = reinterpret_cast<TPackedSatellit*>(target);
+        for (const TSatellit& sat : sats) {
+            Pack(sat, packed);
+            new (out++) TPackedSatellit(packed);
+        }
+    } else {
+        std::uninitialized_copy(sats.begin(), sats.end(), reinterpret_cast<TSatellit*>(target));
+    }
+    return {target, isPacked};
 }
 
 void TGPSPosList::SetTailSatellites(const TSatellitList& sats) {
     // Copying an empty list onto positions that have none changes nothing, so the
     // walk (which would otherwise repeat over the same empty tail) is left out.
     if (sats.Count() == 0) return;
-    const TSatellit* stored = nullptr;
+    TStoredGroup stored;
     for (int i = count_ - 1; i >= 0; --i) {
         TGPSPos* pos = Get(i);
         if (pos->Satellites.Count() > 0) break;
-        if (stored == nullptr) stored = StoreSatellites(sats);
-        pos->Satellites.Show(stored, sats.Count());
+        if (stored.Items == nullptr) stored = StoreSatellites(sats);
+        pos->Satellites.Show(stored.Items, sats.Count(), stored.Packed);
     }
 }
 

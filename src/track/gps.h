@@ -3,7 +3,9 @@
 // and the measures read out of them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,12 +48,69 @@ struct TSatellit {
 };
 static_assert(sizeof(TSatellit) == 32, "millions of satellites are kept: the record stays at 32 bytes");
 
+// A satellite as its track keeps it when every value is a whole number in the
+// range of its field: a quarter of a TSatellit. Unpacked it gives back the very
+// same values (see TGPSPosList::SetTailSatellites).
+struct TPackedSatellit {
+    std::int16_t PRN = 0;
+    std::uint16_t Azimuth = 0;
+    std::int8_t Elevation = 0;
+    std::int8_t SNR = 0;  // -1 for an empty field, as in TSatellit
+    TGnssSystem System = TGnssSystem::None;
+    bool InUse = false;
+};
+static_assert(sizeof(TPackedSatellit) == 8);
+
+inline TSatellit Unpack(const TPackedSatellit& packed) {
+    TSatellit sat;
+    sat.Elevation = packed.Elevation;
+    sat.Azimuth = packed.Azimuth;
+    sat.SNR = packed.SNR;
+    sat.PRN = packed.PRN;
+    sat.InUse = packed.InUse;
+    sat.System = packed.System;
+    return sat;
+}
+
 // Ordered satellites of one position. A list either holds its own satellites
 // or shows a group that its track keeps once for many positions (see
 // TGPSPosList::SetTailSatellites); any change gives it its own copy first, so
-// every list behaves as an independent copy.
+// every list behaves as an independent copy. A shown group may be kept packed,
+// so satellites are read as values.
 class TSatellitList {
 public:
+    // Walks the satellites in order; each step yields a satellite by value.
+    class const_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
+        using value_type = TSatellit;
+        using difference_type = std::ptrdiff_t;
+
+        const_iterator() = default;
+        TSatellit operator*() const {
+            return packed_ ? Unpack(static_cast<const TPackedSatellit*>(items_)[index_])
+                           : static_cast<const TSatellit*>(items_)[index_];
+        }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+    private:
+        friend class TSatellitList;
+        const_iterator(const void* items, bool packed, int index) : items_(items), index_(index), packed_(packed) {}
+        const void* items_ = nullptr;
+        int index_ = 0;
+        bool packed_ = false;
+    };
+
     TSatellitList() = default;
     TSatellitList(const TSatellitList& other) { CopyFrom(&other); }
     TSatellitList& operator=(const TSatellitList& other) {
@@ -62,11 +121,13 @@ public:
     TSatellitList& operator=(TSatellitList&&) noexcept = default;
 
     int Count() const { return shared_ != nullptr ? sharedCount_ : static_cast<int>(own_.size()); }
-    // Null outside 0..Count-1.
-    const TSatellit* Get(int index) const;
-    // The satellites in order, for reading them all at once.
-    const TSatellit* begin() const { return Items(); }
-    const TSatellit* end() const { return Items() + Count(); }
+    // The satellite at Index; a default TSatellit outside 0..Count-1.
+    TSatellit At(int index) const {
+        if (index < 0 || index >= Count()) return TSatellit{};
+        return *const_iterator(Items(), sharedPacked_, index);
+    }
+    const_iterator begin() const { return {Items(), sharedPacked_, 0}; }
+    const_iterator end() const { return {Items(), sharedPacked_, Count()}; }
     // For changing one satellite; null outside the list.
     TSatellit* Edit(int index);
     void Add(const TSatellit& sat);
@@ -80,13 +141,15 @@ public:
 
 private:
     friend class TGPSPosList;
-    const TSatellit* Items() const { return shared_ != nullptr ? shared_ : own_.data(); }
-    // Shows Count satellites kept by the track.
-    void Show(const TSatellit* items, int count);
+    const void* Items() const { return shared_ != nullptr ? shared_ : own_.data(); }
+    // Shows Count satellites kept by the track: TPackedSatellit records when
+    // Packed, else TSatellit records.
+    void Show(const void* items, int count, bool packed);
     void Detach();
 
-    const TSatellit* shared_ = nullptr;
+    const void* shared_ = nullptr;
     int sharedCount_ = 0;
+    bool sharedPacked_ = false;  // false whenever shared_ is null
     std::vector<TSatellit> own_;
 };
 
@@ -142,7 +205,10 @@ public:
     void Clear();
     // From the last position backwards, up to the first that has satellites,
     // every position gets a copy of Sats.
+    // The group is kept once, packed when every satellite packs without change.
     void SetTailSatellites(const TSatellitList& sats);
+    // Bytes the kept satellite groups take, blocks' spare room not counted.
+    std::size_t SatelliteBytes() const { return satBytes_; }
     // DistPrev and DistTotal of the last position anew, after its coordinates changed.
     void RefreshLastDistance();
 
@@ -157,13 +223,20 @@ private:
     static constexpr int kChunkSize = 1 << kChunkBits;
     static constexpr std::size_t kSatBlockSize = std::size_t{4} << 20;
 
-    // Keeps a copy of Sats in the satellite store and answers where it lies.
-    const TSatellit* StoreSatellites(const TSatellitList& sats);
+    // A group in the satellite store: TPackedSatellit records when Packed, else TSatellit records.
+    struct TStoredGroup {
+        const void* Items = nullptr;
+        bool Packed = false;
+    };
+    // Keeps a copy of Sats in the satellite store, packed when every satellite
+    // packs without change.
+    TStoredGroup StoreSatellites(const TSatellitList& sats);
 
     // Satellite groups handed to positions, each stored once; declared before
     // the positions, so they outlive them.
     std::vector<TBigBuffer> satBlocks_;
     std::size_t satBlockUsed_ = 0;  // bytes used of the last block
+    std::size_t satBytes_ = 0;      // bytes used of all blocks
     // Positions live in fixed-size chunks: no allocation per position, and
     // pointers to positions never move.
     std::vector<TBigBuffer> chunks_;

@@ -17,7 +17,7 @@ int TSatelliteIndex::Find(TSatelliteKey key) const {
     return found != other_.end() ? found->second : -1;
 }
 
-int TSatelliteIndex::Add(TSatelliteKey key) {
+int TSatelliteIndex::AddSlow(TSatelliteKey key) {
     const auto system = static_cast<std::size_t>(key.System);
     int* slot = nullptr;
     if (key.PRN >= 0 && key.PRN < kDirect && system < direct_.size()) {
@@ -56,10 +56,7 @@ TSignalSummary SummariseSignals(const TGPSPosList& track) {
     std::vector<TSatelliteStats> found;
     std::vector<int> usedAt;  // the last position that counted the satellite as used
     for (int p = 0; p < track.Count(); ++p) {
-        const TSatellitList& sats = track.Get(p)->Satellites;
-        const int count = sats.Count();
-        for (int s = 0; s < count; ++s) {
-            const TSatellit& sat = *sats.Get(s);
+        for (const TSatellit& sat : track.Get(p)->Satellites) {
             const int i = index.Add(KeyOf(sat));
             if (i == static_cast<int>(found.size())) {
                 found.emplace_back();

@@ -36,12 +36,21 @@ public:
     // The satellite's number, or -1 when it was never added.
     int Find(TSatelliteKey key) const;
     // The satellite's number; a satellite not met before gets the next one.
-    int Add(TSatelliteKey key);
+    // (The table's answer inline: asked for every satellite of every position.)
+    int Add(TSatelliteKey key) {
+        const auto system = static_cast<std::size_t>(key.System);
+        if (key.PRN >= 0 && key.PRN < kDirect && system < direct_.size()) {
+            const int known = direct_[system][static_cast<std::size_t>(key.PRN)];
+            if (known >= 0) return known;
+        }
+        return AddSlow(key);
+    }
     int Count() const { return static_cast<int>(keys_.size()); }
     TSatelliteKey Key(int i) const { return keys_[static_cast<std::size_t>(i)]; }
 
 private:
     static constexpr int kDirect = 256;
+    int AddSlow(TSatelliteKey key);
     static std::uint64_t Packed(TSatelliteKey key) {
         return (std::uint64_t{static_cast<std::uint8_t>(key.System)} << 32) | static_cast<std::uint32_t>(key.PRN);
     }

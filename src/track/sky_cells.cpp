@@ -39,9 +39,7 @@ void TSkyCells::Add(const TSatellit& sat) {
 
 void TSkyCells::AddTrack(const TGPSPosList& track) {
     for (int p = 0; p < track.Count(); ++p) {
-        const TSatellitList& sats = track.Get(p)->Satellites;
-        const int count = sats.Count();
-        for (int s = 0; s < count; ++s) Add(*sats.Get(s));
+        for (const TSatellit& sat : track.Get(p)->Satellites) Add(sat);
     }
 }
 

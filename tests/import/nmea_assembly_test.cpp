@@ -64,14 +64,14 @@ std::string WithChecksum(const std::string& line) {
 
 std::vector<int> Prns(const TGPSPos& p) {
     std::vector<int> prns;
-    for (int i = 0; i < p.Satellites.Count(); ++i) prns.push_back(p.Satellites.Get(i)->PRN);
+    for (int i = 0; i < p.Satellites.Count(); ++i) prns.push_back(p.Satellites.At(i).PRN);
     return prns;
 }
 
 std::vector<int> InUse(const TGPSPos& p) {
     std::vector<int> prns;
     for (int i = 0; i < p.Satellites.Count(); ++i) {
-        if (p.Satellites.Get(i)->InUse) prns.push_back(p.Satellites.Get(i)->PRN);
+        if (p.Satellites.At(i).InUse) prns.push_back(p.Satellites.At(i).PRN);
     }
     return prns;
 }
@@ -138,10 +138,10 @@ TEST_F(NmeaImportTest, OneSecondAfterAnotherOfATypicalLog) {
     EXPECT_EQ(p0.Date, EncodeDate(2024, 5, 1));
     EXPECT_EQ(Prns(p0), Range(1, 10));
     EXPECT_EQ(InUse(p0), (std::vector<int>{1, 3, 7}));
-    const TSatellit* sat = p0.Satellites.Get(6);
-    EXPECT_EQ(sat->Elevation, 7);
-    EXPECT_EQ(sat->Azimuth, 21);
-    EXPECT_EQ(sat->SNR, 27);
+    const TSatellit sat = p0.Satellites.At(6);
+    EXPECT_EQ(sat.Elevation, 7);
+    EXPECT_EQ(sat.Azimuth, 21);
+    EXPECT_EQ(sat.SNR, 27);
 
     const TGPSPos& p1 = Pos(1);
     EXPECT_NEAR(Second(p1), 1, 1e-6);
@@ -353,8 +353,8 @@ TEST_F(NmeaImportTest, EmptyPaddingBlocksCarryNoSatellite) {
     // A block with a number but nothing else is still a satellite (SNR -1).
     Load({Gga(0), Gsv(2, 1, 6, {1, 2, 3, 4}), "$GPGSV,2,2,06,05,05,015,25,06,,,,,,,,,,,"});
     EXPECT_EQ(Prns(Pos(0)), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(Pos(0).Satellites.Get(5)->SNR, -1.0);
-    EXPECT_EQ(Pos(0).Satellites.Get(5)->Elevation, 0.0);
+    EXPECT_EQ(Pos(0).Satellites.At(5).SNR, -1.0);
+    EXPECT_EQ(Pos(0).Satellites.At(5).Elevation, 0.0);
     EXPECT_TRUE(progress.Log.empty());
 }
 
@@ -457,12 +457,12 @@ TEST_F(NmeaImportTest, SatelliteListsOfPositionsAreIndependent) {
     sat->InUse = true;
     track.Get(2)->Satellites.Add(TSatellit{});
     EXPECT_EQ(Prns(Pos(0)), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(Pos(0).Satellites.Get(0)->SNR, 21);
-    EXPECT_FALSE(Pos(0).Satellites.Get(0)->InUse);
+    EXPECT_EQ(Pos(0).Satellites.At(0).SNR, 21);
+    EXPECT_FALSE(Pos(0).Satellites.At(0).InUse);
     EXPECT_EQ(Prns(Pos(1)), (std::vector<int>{42, 2, 3}));
-    EXPECT_EQ(Pos(1).Satellites.Get(0)->SNR, 99);
+    EXPECT_EQ(Pos(1).Satellites.At(0).SNR, 99);
     EXPECT_EQ(Prns(Pos(2)), (std::vector<int>{1, 2, 3, 0}));
-    EXPECT_EQ(Pos(2).Satellites.Get(0)->SNR, 21);
+    EXPECT_EQ(Pos(2).Satellites.At(0).SNR, 21);
 }
 
 // A group that fails is reported with its first message and gives nothing to
@@ -638,8 +638,8 @@ TEST_P(NmeaImportFormatsTest, DecimalsReadTheSameWay) {
     EXPECT_DOUBLE_EQ(p.Height, 545.4);
     EXPECT_DOUBLE_EQ(p.GeoidSep, -46.9);
     ASSERT_EQ(p.Satellites.Count(), 1);
-    EXPECT_DOUBLE_EQ(p.Satellites.Get(0)->Elevation, 10.5);
-    EXPECT_DOUBLE_EQ(p.Satellites.Get(0)->Azimuth, 12.5);
+    EXPECT_DOUBLE_EQ(p.Satellites.At(0).Elevation, 10.5);
+    EXPECT_DOUBLE_EQ(p.Satellites.At(0).Azimuth, 12.5);
     EXPECT_EQ(p.Speed, 0);  // the bad VTG speed replaced the RMC's
     EXPECT_EQ(progress.Log, std::vector<std::string>{GetParam()
                                                           ? "'1.2.3' ist kein g\xFCltiger Gleitkommawert(1.2.3)"

@@ -436,12 +436,12 @@ TEST_F(NmeaGsvFieldsTest, BlocksBecomeSatellites) {
         double elevation, azimuth, snr;
     } expected[] = {{7, 79, 48, 42}, {2, 51.5, 62, -1}, {26, 36, 256.25, 9}};
     for (int i = 0; i < 3; ++i) {
-        const TSatellit* s = p.Satellites.Get(i);
-        EXPECT_EQ(s->PRN, expected[i].prn) << i;
-        EXPECT_DOUBLE_EQ(s->Elevation, expected[i].elevation) << i;
-        EXPECT_DOUBLE_EQ(s->Azimuth, expected[i].azimuth) << i;
-        EXPECT_DOUBLE_EQ(s->SNR, expected[i].snr) << i;
-        EXPECT_FALSE(s->InUse) << i;
+        const TSatellit s = p.Satellites.At(i);
+        EXPECT_EQ(s.PRN, expected[i].prn) << i;
+        EXPECT_DOUBLE_EQ(s.Elevation, expected[i].elevation) << i;
+        EXPECT_DOUBLE_EQ(s.Azimuth, expected[i].azimuth) << i;
+        EXPECT_DOUBLE_EQ(s.SNR, expected[i].snr) << i;
+        EXPECT_FALSE(s.InUse) << i;
     }
     EXPECT_TRUE(faults.Log.empty());
 }
@@ -458,7 +458,7 @@ TEST_P(NmeaGsvBlocksTest, OnlyCompleteBlocksAreRead) {
     }
     const TGPSPos& p = ImportWith(gsv);
     ASSERT_EQ(p.Satellites.Count(), satellites);
-    for (int i = 0; i < satellites; ++i) EXPECT_EQ(p.Satellites.Get(i)->PRN, 4 + 4 * i);
+    for (int i = 0; i < satellites; ++i) EXPECT_EQ(p.Satellites.At(i).PRN, 4 + 4 * i);
     EXPECT_TRUE(faults.Log.empty());
 }
 

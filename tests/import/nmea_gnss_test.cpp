@@ -75,12 +75,12 @@ std::string Gsv(const std::string& talker, int total, int number, int inView,
 std::vector<std::string> Sats(const TGPSPos& p) {
     std::vector<std::string> out;
     for (int i = 0; i < p.Satellites.Count(); ++i) {
-        const TSatellit* s = p.Satellites.Get(i);
-        std::string text(1, SystemLetter(s->System));
-        text += std::to_string(s->PRN);
+        const TSatellit s = p.Satellites.At(i);
+        std::string text(1, SystemLetter(s.System));
+        text += std::to_string(s.PRN);
         text += '/';
-        text += std::to_string(static_cast<int>(s->SNR));
-        if (s->InUse) text += '*';
+        text += std::to_string(static_cast<int>(s.SNR));
+        if (s.InUse) text += '*';
         out.push_back(text);
     }
     return out;

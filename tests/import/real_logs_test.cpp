@@ -147,9 +147,9 @@ TEST_P(ModernLogTableTest, LoadsWithEverySystem) {
     for (int i = 0; i < Track().Count(); ++i) {
         const TSatellitList& sats = Track().Get(i)->Satellites;
         for (int s = 0; s < sats.Count(); ++s) {
-            auto& [all, used] = counts[SystemLetter(sats.Get(s)->System)];
+            auto& [all, used] = counts[SystemLetter(sats.At(s).System)];
             ++all;
-            used += sats.Get(s)->InUse ? 1 : 0;
+            used += sats.At(s).InUse ? 1 : 0;
         }
     }
     std::string systems;
@@ -191,9 +191,9 @@ TEST_F(RealLogsTest, TrimbleGroupOverThreeTalkers) {
     EXPECT_EQ(p.SatsInView, 13);
     std::string sats;
     for (int i = 0; i < p.Satellites.Count(); ++i) {
-        const TSatellit* s = p.Satellites.Get(i);
-        sats += std::string(sats.empty() ? "" : " ") + SystemLetter(s->System) + std::to_string(s->PRN) +
-                (s->InUse ? "*" : "");
+        const TSatellit s = p.Satellites.At(i);
+        sats += std::string(sats.empty() ? "" : " ") + SystemLetter(s.System) + std::to_string(s.PRN) +
+                (s.InUse ? "*" : "");
     }
     EXPECT_EQ(sats, "G26* G9* G3* G23* G16* G7* R73* R74* R72* R71* E19 E1 E4");
 }
@@ -288,20 +288,20 @@ TEST_F(RealLogsTest, Bu353s4Positions) {
         EXPECT_EQ(q->SatsInView, i == 2 ? 12 : 0);
         ASSERT_EQ(q->Satellites.Count(), 12);
         int inUse = 0;
-        for (int s = 0; s < 12; ++s) inUse += q->Satellites.Get(s)->InUse ? 1 : 0;
+        for (int s = 0; s < 12; ++s) inUse += q->Satellites.At(s).InUse ? 1 : 0;
         EXPECT_EQ(inUse, 8);  // the eight of the GSA sentence
     }
     // 17,72,207,32 opens the group; PRN 08 (the tenth) has no SNR and is not used.
-    const TSatellit* first = p->Satellites.Get(0);
-    EXPECT_EQ(first->PRN, 17);
-    EXPECT_EQ(first->Elevation, 72);
-    EXPECT_EQ(first->Azimuth, 207);
-    EXPECT_EQ(first->SNR, 32);
-    EXPECT_TRUE(first->InUse);
-    const TSatellit* tenth = p->Satellites.Get(9);
-    EXPECT_EQ(tenth->PRN, 8);
-    EXPECT_EQ(tenth->SNR, -1);
-    EXPECT_FALSE(tenth->InUse);
+    const TSatellit first = p->Satellites.At(0);
+    EXPECT_EQ(first.PRN, 17);
+    EXPECT_EQ(first.Elevation, 72);
+    EXPECT_EQ(first.Azimuth, 207);
+    EXPECT_EQ(first.SNR, 32);
+    EXPECT_TRUE(first.InUse);
+    const TSatellit tenth = p->Satellites.At(9);
+    EXPECT_EQ(tenth.PRN, 8);
+    EXPECT_EQ(tenth.SNR, -1);
+    EXPECT_FALSE(tenth.InUse);
 
     int withSatellites = 0;
     for (int i = 0; i < Track().Count(); ++i) withSatellites += Track().Get(i)->Satellites.Count() > 0 ? 1 : 0;
@@ -333,17 +333,17 @@ TEST_F(RealLogsTest, ColdBootLogHasFaultyLinesButLoads) {
     // as its third: four blocks of it, the fourth of them run together.
     auto prns = [](const TGPSPos& p) {
         std::vector<int> v;
-        for (int i = 0; i < p.Satellites.Count(); ++i) v.push_back(p.Satellites.Get(i)->PRN);
+        for (int i = 0; i < p.Satellites.Count(); ++i) v.push_back(p.Satellites.At(i).PRN);
         return v;
     };
     EXPECT_EQ(prns(*a), (std::vector<int>{20, 11, 6, 14, 13, 31, 7, 4, 20, 11, 6, 14}));
-    EXPECT_EQ(a->Satellites.Get(11)->Elevation, 43);
-    EXPECT_EQ(a->Satellites.Get(11)->SNR, 9);
+    EXPECT_EQ(a->Satellites.At(11).Elevation, 43);
+    EXPECT_EQ(a->Satellites.At(11).SNR, 9);
     EXPECT_EQ(prns(*b), (std::vector<int>{20, 11, 6, 14, 13, 31, 7, 4}));
     // Used as the GSA before each group says: 20, 13, 31 and 04.
     for (const TGPSPos* p : {a, b}) {
         int used = 0;
-        for (int i = 0; i < p->Satellites.Count(); ++i) used += p->Satellites.Get(i)->InUse ? 1 : 0;
+        for (int i = 0; i < p->Satellites.Count(); ++i) used += p->Satellites.At(i).InUse ? 1 : 0;
         EXPECT_EQ(used, p == a ? 5 : 4);
     }
     // A line with NUL bytes is kept whole.

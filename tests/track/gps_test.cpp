@@ -52,9 +52,12 @@ TEST(Lists, GetAnswersNullOutsideTheList) {
     EXPECT_EQ(track->Get(1), nullptr);
     TSatellitList sats;
     sats.Add(Sat(3));
-    EXPECT_EQ(sats.Get(-1), nullptr);
-    EXPECT_EQ(sats.Get(1), nullptr);
-    EXPECT_EQ(sats.Get(0)->PRN, 3);
+    // Outside the list: a default satellite, not the one next to it.
+    for (int outside : {-1, 1}) {
+        EXPECT_EQ(sats.At(outside).PRN, 0) << outside;
+        EXPECT_EQ(sats.At(outside).SNR, 0) << outside;
+    }
+    EXPECT_EQ(sats.At(0).PRN, 3);
 }
 
 TEST(Distance, FlatEarthConstants) {
@@ -120,9 +123,9 @@ TEST(Satellites, MarkInUseOnlySetsAndStopsAtAMatch) {
     sats.Edit(2)->InUse = true;
     std::array<std::int32_t, 12> prns{5, 9};  // the rest are 0
     sats.MarkInUse(prns);
-    EXPECT_TRUE(sats.Get(0)->InUse);  // PRN 0 matches the zeros
-    EXPECT_TRUE(sats.Get(1)->InUse);
-    EXPECT_TRUE(sats.Get(2)->InUse);  // never set back to false
+    EXPECT_TRUE(sats.At(0).InUse);  // PRN 0 matches the zeros
+    EXPECT_TRUE(sats.At(1).InUse);
+    EXPECT_TRUE(sats.At(2).InUse);  // never set back to false
 }
 
 TEST(Satellites, CopyFromMakesAnIndependentCopyAndNullEmpties) {
@@ -134,7 +137,7 @@ TEST(Satellites, CopyFromMakesAnIndependentCopyAndNullEmpties) {
     b.CopyFrom(&a);
     ASSERT_EQ(b.Count(), 2);
     b.Edit(0)->SNR = 99;
-    EXPECT_EQ(a.Get(0)->SNR, 30);
+    EXPECT_EQ(a.At(0).SNR, 30);
     b.CopyFrom(nullptr);
     EXPECT_EQ(b.Count(), 0);
     a.CopyFrom(&b);
@@ -158,22 +161,22 @@ TEST(Satellites, TailCopiesReachBackToTheFirstPositionWithSatellites) {
     track.SetTailSatellites(second);
     EXPECT_EQ(track.Get(4)->Satellites.Count(), 1);
     EXPECT_EQ(track.Get(5)->Satellites.Count(), 2);
-    EXPECT_EQ(track.Get(6)->Satellites.Get(1)->PRN, 3);
+    EXPECT_EQ(track.Get(6)->Satellites.At(1).PRN, 3);
 
     // Sats stays with the caller; the copies are independent of it and of each other.
     second.Edit(0)->PRN = 77;
     second.Clear();
-    EXPECT_EQ(track.Get(5)->Satellites.Get(0)->PRN, 2);
+    EXPECT_EQ(track.Get(5)->Satellites.At(0).PRN, 2);
     track.Get(5)->Satellites.Edit(0)->SNR = 1;
     track.Get(6)->Satellites.MarkInUse({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
-    EXPECT_EQ(track.Get(6)->Satellites.Get(0)->SNR, 30);
-    EXPECT_FALSE(track.Get(5)->Satellites.Get(1)->InUse);
-    EXPECT_TRUE(track.Get(6)->Satellites.Get(1)->InUse);
+    EXPECT_EQ(track.Get(6)->Satellites.At(0).SNR, 30);
+    EXPECT_FALSE(track.Get(5)->Satellites.At(1).InUse);
+    EXPECT_TRUE(track.Get(6)->Satellites.At(1).InUse);
 
     // A copy of a position outlives the track it came from.
     TGPSPos copy = *track.Get(6);
     track.Clear();
-    EXPECT_EQ(copy.Satellites.Get(1)->PRN, 3);
+    EXPECT_EQ(copy.Satellites.At(1).PRN, 3);
 }
 
 TEST(Satellites, AnEmptyGroupLeavesATailWithoutSatellitesAlone) {

@@ -1,0 +1,177 @@
+// How a track keeps the satellite groups of its positions: a group whose values
+// are all small whole numbers is kept in 8 bytes a satellite, any other in 32;
+// either way every value reads back bit for bit.
+
+#include "track/gps.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace velomar {
+namespace {
+
+using S = TGnssSystem;
+
+TSatellit Sat(std::int32_t prn, double elevation, double azimuth, double snr, bool inUse = false,
+              S system = S::GPS) {
+    TSatellit s;
+    s.PRN = prn;
+    s.Elevation = elevation;
+    s.Azimuth = azimuth;
+    s.SNR = snr;
+    s.InUse = inUse;
+    s.System = system;
+    return s;
+}
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+void ExpectSame(const TSatellit& got, const TSatellit& want, const std::string& where) {
+    EXPECT_EQ(got.PRN, want.PRN) << where;
+    EXPECT_EQ(Bits(got.Elevation), Bits(want.Elevation)) << where << " elevation " << got.Elevation;
+    EXPECT_EQ(Bits(got.Azimuth), Bits(want.Azimuth)) << where << " azimuth " << got.Azimuth;
+    EXPECT_EQ(Bits(got.SNR), Bits(want.SNR)) << where << " SNR " << got.SNR;
+    EXPECT_EQ(got.InUse, want.InUse) << where;
+    EXPECT_EQ(got.System, want.System) << where;
+}
+
+TSatellitList ListOf(const std::vector<TSatellit>& sats) {
+    TSatellitList list;
+    for (const TSatellit& s : sats) list.Add(s);
+    return list;
+}
+
+// A track of Positions positions that all show Sats.
+void FillTrack(TGPSPosList& track, const std::vector<TSatellit>& sats, int positions = 2) {
+    for (int i = 0; i < positions; ++i) {
+        TGPSPos p;
+        p.Lat = 48;
+        p.Lon = 11 + 0.001 * i;
+        track.Add(std::move(p));
+    }
+    track.SetTailSatellites(ListOf(sats));
+}
+
+struct GroupCase {
+    const char* name;
+    std::vector<TSatellit> sats;
+    bool packs;
+};
+
+std::vector<GroupCase> GroupCases() {
+    const double minusZero = -0.0;
+    return {
+        // Packed: whole numbers within int16 PRN, int8 elevation and SNR, uint16 azimuth.
+        {"typical", {Sat(7, 45, 180, 38, true), Sat(12, 0, 0, -1), Sat(30, 90, 359, 0, true)}, true},
+        {"empty SNR", {Sat(1, 10, 20, -1), Sat(2, 11, 21, -1, true)}, true},
+        {"range ends",
+         {Sat(32767, 127, 65535, 127, true), Sat(-32768, -128, 0, -128), Sat(0, -1, 1, 99, true)},
+         true},
+        {"every system",
+         {Sat(1, 5, 6, 7, true, S::None), Sat(2, 5, 6, 7, false, S::GPS), Sat(3, 5, 6, 7, true, S::GLONASS),
+          Sat(4, 5, 6, 7, false, S::Galileo), Sat(5, 5, 6, 7, true, S::BeiDou), Sat(6, 5, 6, 7, false, S::QZSS),
+          Sat(7, 5, 6, 7, true, S::NavIC), Sat(8, 5, 6, 7, false, S::SBAS)},
+         true},
+        // Full records: one value the packed record cannot give back sends the whole group there.
+        {"fractional elevation", {Sat(7, 45, 180, 38), Sat(8, 45.5, 180, 38)}, false},
+        {"fractional azimuth", {Sat(7, 45, 256.25, 38)}, false},
+        {"fractional SNR", {Sat(7, 45, 180, 30.6, true)}, false},
+        {"PRN above int16", {Sat(32768, 45, 180, 38)}, false},
+        {"PRN below int16", {Sat(-32769, 45, 180, 38)}, false},
+        {"negative azimuth", {Sat(7, 45, -1, 38)}, false},
+        {"azimuth above uint16", {Sat(7, 45, 65536, 38)}, false},
+        {"elevation above int8", {Sat(7, 128, 180, 38)}, false},
+        {"elevation below int8", {Sat(7, -129, 180, 38)}, false},
+        {"SNR above int8", {Sat(7, 45, 180, 128)}, false},
+        {"minus zero", {Sat(7, minusZero, 180, 38)}, false},
+        {"tiny", {Sat(7, 45, 1e-300, 38)}, false},
+        {"huge", {Sat(7, 1e300, 180, 38)}, false},
+        {"just below a whole number", {Sat(7, 45, std::nextafter(180.0, 0.0), 38)}, false},
+        {"infinite SNR", {Sat(7, 45, 180, std::numeric_limits<double>::infinity())}, false},
+    };
+}
+
+TEST(SatelliteStore, GroupsReadBackBitForBitPackedWhereTheyFit) {
+    for (const GroupCase& c : GroupCases()) {
+        TGPSPosList track;
+        FillTrack(track, c.sats);
+        const std::size_t perSatellite = c.packs ? 8 : 32;
+        EXPECT_EQ(track.SatelliteBytes(), perSatellite * c.sats.size()) << c.name;
+        for (int p = 0; p < track.Count(); ++p) {
+            const TSatellitList& list = track.Get(p)->Satellites;
+            ASSERT_EQ(list.Count(), static_cast<int>(c.sats.size())) << c.name;
+            std::size_t i = 0;
+            for (const TSatellit& s : list) {
+                ExpectSame(s, c.sats[i], std::string(c.name) + " walk " + std::to_string(i));
+                ExpectSame(list.At(static_cast<int>(i)), c.sats[i], std::string(c.name) + " at " + std::to_string(i));
+                ++i;
+            }
+            EXPECT_EQ(i, c.sats.size()) << c.name;
+        }
+    }
+}
+
+TEST(SatelliteStore, PackedAndFullGroupsSideBySideInOneTrack) {
+    const std::vector<TSatellit> packed = {Sat(3, 30, 60, 30, true), Sat(4, 40, 80, -1)};
+    const std::vector<TSatellit> full = {Sat(5, 12.5, 90, 33), Sat(6, 20, 100, 21, true), Sat(9, 1, 2, 3)};
+    TGPSPosList track;
+    FillTrack(track, packed, 2);  // positions 0, 1
+    FillTrack(track, full, 3);    // positions 2..4
+    FillTrack(track, packed, 1);  // position 5
+    EXPECT_EQ(track.SatelliteBytes(), std::size_t{16 + 96 + 16});
+    const std::vector<TSatellit>* expected[] = {&packed, &packed, &full, &full, &full, &packed};
+    for (int p = 0; p < track.Count(); ++p) {
+        const TSatellitList& list = track.Get(p)->Satellites;
+        const std::vector<TSatellit>& want = *expected[p];
+        ASSERT_EQ(list.Count(), static_cast<int>(want.size())) << p;
+        for (int i = 0; i < list.Count(); ++i) ExpectSame(list.At(i), want[static_cast<std::size_t>(i)], std::to_string(p));
+    }
+    track.Clear();
+    EXPECT_EQ(track.SatelliteBytes(), 0u);
+}
+
+// Each position of a stored group, and every copy of one, changes on its own.
+TEST(SatelliteStore, ChangesStayWithTheListChanged) {
+    const std::vector<std::vector<TSatellit>> groups = {
+        {Sat(3, 30, 60, 30), Sat(4, 40, 80, -1)},    // packed
+        {Sat(3, 30.5, 60, 30), Sat(4, 40, 80, -1)},  // full
+    };
+    for (const std::vector<TSatellit>& group : groups) {
+        const std::string which = group[0].Elevation == 30 ? "packed" : "full";
+        TGPSPosList track;
+        FillTrack(track, group, 4);
+        TSatellitList copy = track.Get(3)->Satellites;
+
+        track.Get(0)->Satellites.Edit(0)->SNR = 99;
+        track.Get(1)->Satellites.MarkInUse({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
+        track.Get(2)->Satellites.Add(Sat(5, 1, 2, 3));
+        copy.Edit(1)->Azimuth = 7;
+
+        EXPECT_EQ(track.Get(0)->Satellites.At(0).SNR, 99) << which;
+        EXPECT_TRUE(track.Get(1)->Satellites.At(1).InUse) << which;
+        EXPECT_EQ(track.Get(2)->Satellites.Count(), 3) << which;
+        EXPECT_EQ(copy.At(1).Azimuth, 7) << which;
+        // Position 3 still shows the group as stored.
+        const TSatellitList& untouched = track.Get(3)->Satellites;
+        ASSERT_EQ(untouched.Count(), 2) << which;
+        for (int i = 0; i < 2; ++i) ExpectSame(untouched.At(i), group[static_cast<std::size_t>(i)], which);
+        // Changed lists keep the values they did not change.
+        ExpectSame(track.Get(0)->Satellites.At(1), group[1], which + " edited");
+        ExpectSame(track.Get(1)->Satellites.At(0), group[0], which + " marked");
+
+        // A copy of a stored group outlives the track.
+        TSatellitList kept = track.Get(3)->Satellites;
+        track.Clear();
+        ASSERT_EQ(kept.Count(), 2) << which;
+        for (int i = 0; i < 2; ++i) ExpectSame(kept.At(i), group[static_cast<std::size_t>(i)], which + " kept");
+    }
+}
+
+}  // namespace
+}  // namespace velomar
