@@ -82,7 +82,9 @@ protected:
 
     // Chooses FileName in the log dialog and loads it.
     void OpenLog(const QString& fileName) {
-        if (fileName.startsWith(kDataNmea)) EXPECT_TRUE(test::DataFileExists(fileName.toStdString()));
+        if (fileName.startsWith(kDataNmea)) {
+            EXPECT_TRUE(test::DataFileExists(fileName.toStdString()));
+        }
         dialogs.FileAnswers.push_back(fileName);
         window->acOpenLogfile->trigger();
     }

@@ -418,10 +418,16 @@ TEST(RealLogs, GpxIsValidAndGpsbabelReadsBackTheSamePoints) {
             EXPECT_NEAR(std::stod(f[column["Longitude"]]), p.Lon, 1e-6) << line;
             EXPECT_NEAR(std::stod(f[column["Altitude"]]), p.Height, 0.051) << line;
             EXPECT_EQ(std::stoi(f[column["Satellites"]]), p.SatsInUse) << line;
-            if (p.HDOP > 0) EXPECT_NEAR(std::stod(f[column["HDOP"]]), p.HDOP, 0.0051) << line;
+            if (p.HDOP > 0) {
+                EXPECT_NEAR(std::stod(f[column["HDOP"]]), p.HDOP, 0.0051) << line;
+            }
             const std::string fix = f[column["FIX"]];
-            if (p.Quality == 2 || p.Quality == 4 || p.Quality == 5) EXPECT_EQ(fix, "dgps") << line;
-            if (p.Quality == 1) EXPECT_EQ(fix, p.SatsInUse > 3 ? "3d" : "2d") << line;
+            if (p.Quality == 2 || p.Quality == 4 || p.Quality == 5) {
+                EXPECT_EQ(fix, "dgps") << line;
+            }
+            if (p.Quality == 1) {
+                EXPECT_EQ(fix, p.SatsInUse > 3 ? "3d" : "2d") << line;
+            }
             if (p.Date != 0 && column.count("Time")) {
                 const TTimeParts t = DecodeTime(p.Date + p.Time);
                 char expected[16];
@@ -429,7 +435,9 @@ TEST(RealLogs, GpxIsValidAndGpsbabelReadsBackTheSamePoints) {
                 EXPECT_EQ(f[column["Time"]].substr(0, 8), expected) << line;
                 char millis[8];
                 std::snprintf(millis, sizeof millis, ".%03d", t.MSec);
-                if (t.MSec != 0) EXPECT_EQ(f[column["Time"]].substr(8), millis) << line;
+                if (t.MSec != 0) {
+                    EXPECT_EQ(f[column["Time"]].substr(8), millis) << line;
+                }
                 const TDateParts d = DecodeDate(p.Date + p.Time);
                 char date[16];
                 std::snprintf(date, sizeof date, "%04d/%02d/%02d", d.Year, d.Month, d.Day);
