@@ -274,33 +274,35 @@ void TGPSPosList::Clear() {
 TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats) {
     const auto count = static_cast<std::size_t>(sats.Count());
     // Packed only when the whole group packs: a position's list is read one way.
-    TPackedSatellit packed;
+    // The group is packed straight into the store and taken only when every
+    // satellite packed; else the same room is used again for the full records.
+    char* target = StoreRoom(count * sizeof(TPackedSatellit));
+    auto* out = reinterpret_cast<TPackedSatellit*>(target);
     bool isPacked = true;
     for (const TSatellit& sat : sats) {
-        if (!Pack(sat, packed)) {
+        if (!Pack(sat, *new (out++) TPackedSatellit)) {
             isPacked = false;
             break;
         }
     }
-    const std::size_t bytes = count * (isPacked ? sizeof(TPackedSatellit) : sizeof(TSatellit));
+    std::size_t bytes = count * sizeof(TPackedSatellit);
+    if (!isPacked) {
+        bytes = count * sizeof(TSatellit);
+        target = StoreRoom(bytes);
+        std::uninitialized_copy(sats.begin(), sats.end(), reinterpret_cast<TSatellit*>(target));
+    }
+    satBlockUsed_ += bytes;
+    satBytes_ += bytes;
+    return {target, isPacked};
+}
+
+char* TGPSPosList::StoreRoom(std::size_t bytes) {
     if (satBlocks_.empty() || satBlocks_.back().size() - satBlockUsed_ < bytes) {
         satBlocks_.emplace_back(std::max(bytes, kSatBlockSize));
         satBlockUsed_ = 0;
     }
     // Both records are whole multiples of 8 bytes, so every group starts aligned for either.
-    char* target = satBlocks_.back().data() + satBlockUsed_;
-    satBlockUsed_ += bytes;
-    satBytes_ += bytes;
-    if (isPacked) {
-        auto* out = reinterpret_cast<TPackedSatellit*>(target);
-        for (const TSatellit& sat : sats) {
-            Pack(sat, packed);
-            new (out++) TPackedSatellit(packed);
-        }
-    } else {
-        std::uninitialized_copy(sats.begin(), sats.end(), reinterpret_cast<TSatellit*>(target));
-    }
-    return {target, isPacked};
+    return satBlocks_.back().data() + satBlockUsed_;
 }
 
 void TGPSPosList::SetTailSatellites(const TSatellitList& sats) {

@@ -231,6 +231,9 @@ private:
     // Keeps a copy of Sats in the satellite store, packed when every satellite
     // packs without change.
     TStoredGroup StoreSatellites(const TSatellitList& sats);
+    // At least Bytes of room at the end of the satellite store; taken only by
+    // adding to satBlockUsed_.
+    char* StoreRoom(std::size_t bytes);
 
     // Satellite groups handed to positions, each stored once; declared before
     // the positions, so they outlive them.
