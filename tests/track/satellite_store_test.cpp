@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "track/signal_fixture.h"
+
 namespace velomar {
 namespace {
 
@@ -20,14 +22,7 @@ using S = TGnssSystem;
 
 TSatellit Sat(std::int32_t prn, double elevation, double azimuth, double snr, bool inUse = false,
               S system = S::GPS) {
-    TSatellit s;
-    s.PRN = prn;
-    s.Elevation = elevation;
-    s.Azimuth = azimuth;
-    s.SNR = snr;
-    s.InUse = inUse;
-    s.System = system;
-    return s;
+    return test::Sat(system, prn, elevation, azimuth, snr, inUse);
 }
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
