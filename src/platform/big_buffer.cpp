@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -9,6 +10,7 @@ namespace velomar {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;  // the smallest page of the machines we run on
 
 void AdviseHugePages(void* p, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -20,10 +22,23 @@ void AdviseHugePages(void* p, std::size_t bytes) {
 }
 
 char* MapBytes(std::size_t bytes) {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // A block of a huge page or more starts on a huge page's border, so its
+    // first megabytes can be huge pages too; the spare room around it goes back.
+    const std::size_t slack = bytes >= kHugePage ? kHugePage : 0;
+    void* p = ::mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
-    AdviseHugePages(p, bytes);
-    return static_cast<char*>(p);
+    char* start = static_cast<char*>(p);
+    if (slack != 0) {
+        const auto address = reinterpret_cast<std::uintptr_t>(start);
+        const std::size_t head = (kHugePage - address % kHugePage) % kHugePage;
+        if (head != 0) ::munmap(start, head);
+        const std::size_t mapped = (bytes + kPage - 1) / kPage * kPage;
+        const std::size_t tail = slack - head;
+        if (tail != 0) ::munmap(start + head + mapped, tail);
+        start += head;
+    }
+    AdviseHugePages(start, bytes);
+    return start;
 }
 
 }  // namespace
