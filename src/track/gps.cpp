@@ -240,8 +240,8 @@ int UsedBySystem(const TSatellitList& sats, std::array<int, kGnssSystemCount>& c
 
 TGPSPos* TGPSPosList::Get(int index) {
     if (index < 0 || index >= count_) return nullptr;
-    auto* chunk = reinterpret_cast<TGPSPos*>(chunks_[static_cast<std::size_t>(index >> kChunkBits)].data());
-    return chunk + (index & (kChunkSize - 1));
+    const auto i = static_cast<unsigned>(index);
+    return reinterpret_cast<TGPSPos*>(chunks_[i / kChunkSize].data()) + i % kChunkSize;
 }
 
 const TGPSPos* TGPSPosList::Get(int index) const { return const_cast<TGPSPosList*>(this)->Get(index); }
@@ -255,9 +255,9 @@ int TGPSPosList::Add(TGPSPos&& pos) {
         pos.DistPrev = pos.DistanceTo(*prev);
         pos.DistTotal = prev->DistTotal + pos.DistPrev;
     }
-    const auto chunk = static_cast<std::size_t>(count_ >> kChunkBits);
-    if (chunk == chunks_.size()) chunks_.emplace_back(sizeof(TGPSPos) * kChunkSize);
-    auto* slot = reinterpret_cast<TGPSPos*>(chunks_[chunk].data()) + (count_ & (kChunkSize - 1));
+    const auto chunk = static_cast<unsigned>(count_) / kChunkSize;
+    if (chunk == chunks_.size()) chunks_.emplace_back(kChunkBytes);
+    auto* slot = reinterpret_cast<TGPSPos*>(chunks_[chunk].data()) + static_cast<unsigned>(count_) % kChunkSize;
     new (slot) TGPSPos(std::move(pos));
     return count_++;
 }

@@ -219,8 +219,9 @@ public:
     double Duration() const;  // days
 
 private:
-    static constexpr int kChunkBits = 14;
-    static constexpr int kChunkSize = 1 << kChunkBits;
+    // A chunk is one huge page (2 MiB), as many positions as fit.
+    static constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+    static constexpr unsigned kChunkSize = static_cast<unsigned>(kChunkBytes / sizeof(TGPSPos));
     static constexpr std::size_t kSatBlockSize = std::size_t{4} << 20;
 
     // A group in the satellite store: TPackedSatellit records when Packed, else TSatellit records.
