@@ -25,6 +25,7 @@ char* MapBytes(std::size_t bytes) {
     // A block of a huge page or more starts on a huge page's border, so its
     // first megabytes can be huge pages too; the spare room around it goes back.
     const std::size_t slack = bytes >= kHugePage ? kHugePage : 0;
+    if (bytes > SIZE_MAX - slack - kPage) throw std::bad_alloc();
     void* p = ::mmap(nullptr, bytes + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     char* start = static_cast<char*>(p);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <cstring>
 #include <utility>
 
@@ -27,6 +28,13 @@ TEST(BigBuffer, LargeBlocksStartOnAHugePageAndAreZeroed) {
         // Every byte can be written.
         std::memset(block.data(), 0x5A, bytes);
         EXPECT_EQ(block.data()[bytes - 1], 0x5A);
+    }
+}
+
+TEST(BigBuffer, ASizeNoMachineHoldsIsRefused) {
+    for (std::size_t bytes : {SIZE_MAX, SIZE_MAX - 4096, SIZE_MAX / 2}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_THROW(TBigBuffer block(bytes), std::bad_alloc);
     }
 }
 
