@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 // After <cstdio>: libjpeg's header needs FILE and size_t.
@@ -213,6 +214,18 @@ bool BitmapHeaderFits(const std::uint8_t* b, std::size_t size, std::size_t have)
 namespace {
 
 // The pixels of a bitmap whose headers passed BitmapHeaderFits, read from Device.
+// Image as ARGB32 with every alpha at 255: an alpha channel in the file plays
+// no part. (RGB32 promises alpha 255, but a reader writes the words itself.)
+QImage Opaque(QImage image, const QString& name) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || !image.reinterpretAsFormat(QImage::Format_ARGB32)) Fail(picmsg::TooLarge, name);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+    }
+    return image;
+}
+
 QImage ReadBitmap(QIODevice& device, const QString& name, std::int64_t maxBytes) {
     QImageReader reader(&device, "bmp");
     reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(1, maxBytes >> 20)));
@@ -234,15 +247,7 @@ QImage ReadBitmap(QIODevice& device, const QString& name, std::int64_t maxBytes)
             Fail(picmsg::BadBitmap, name);
         Fail(picmsg::TooLarge, name);
     }
-    // Opaque: an alpha channel in the file plays no part.
-    image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || !image.reinterpretAsFormat(QImage::Format_ARGB32)) Fail(picmsg::TooLarge, name);
-    // RGB32 promises alpha 255, but the reader writes the words itself; make sure of it.
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
-    }
-    return image;
+    return Opaque(std::move(image), name);
 }
 
 // A bitmap file read as it goes: only its headers are checked in memory first.
@@ -292,14 +297,7 @@ QImage DecodePng(const std::uint8_t* data, std::size_t size, const QString& name
             Fail(picmsg::BadPng, name);
         Fail(picmsg::TooLarge, name);
     }
-    // Opaque like the other formats: transparency in the file plays no part.
-    image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || !image.reinterpretAsFormat(QImage::Format_ARGB32)) Fail(picmsg::TooLarge, name);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
-    }
-    return image;
+    return Opaque(std::move(image), name);
 }
 
 QImage DecodeJpeg(const std::uint8_t* data, std::size_t size, const QString& name, std::int64_t maxBytes) {
