@@ -31,6 +31,7 @@
 #include "platform/numeric_field.h"
 #include "satview/sat_view.h"
 #include "test_data.h"
+#include "program_test.h"
 #include "ui/fake_dialogs.h"
 
 namespace velomar {
@@ -40,21 +41,15 @@ using test::TFakeDialogs;
 
 const QString kTitle = QStringLiteral("Quendal Velomar");
 
-class Desktop : public ::testing::Test {
+class Desktop : public test::TProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
+        TProgramTest::SetUp();
         ASSERT_DATA_FILE(test::DataFile("nmea/bu353s4.log"));
     }
 
-    TfrmGPSmain& Start() {
-        window = std::make_unique<TfrmGPSmain>(dir.path());
-        window->show();
-        // The tool windows reach the screen after the main window.
-        QCoreApplication::processEvents();
-        return *window;
-    }
-    void Stop() { window.reset(); }
+    // The tool windows reach the screen after the main window.
+    TfrmGPSmain& Start() { return StartShown(); }
 
     // A copy of a real log (25 positions, no faulty lines) under Name in the test folder.
     QString Log(const QString& name) const {
@@ -115,10 +110,6 @@ protected:
         return urls;
     }
 
-    QTemporaryDir dir;
-    TFakeDialogs dialogs;
-    TScopedDialogs scoped{dialogs};
-    std::unique_ptr<TfrmGPSmain> window;
 };
 
 // ---- Opening -------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
 #include "test_data.h"
+#include "program_test.h"
 #include "ui/fake_dialogs.h"
 
 namespace velomar {
@@ -29,15 +30,8 @@ using test::TFakeDialogs;
 
 const QString kDataNmea = QStringLiteral(VELOMAR_TEST_DATA_DIR "/nmea/");
 
-class LogCheckInTheProgram : public ::testing::Test {
+class LogCheckInTheProgram : public test::TProgramTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    TfrmGPSmain& Start() {
-        window = std::make_unique<TfrmGPSmain>(dir.path());
-        window->show();
-        return *window;
-    }
-    void Stop() { window.reset(); }
     void OpenLog(const QString& fileName) {
         dialogs.FileAnswers.push_back(fileName);
         window->acOpenLogfile->trigger();
@@ -51,10 +45,6 @@ protected:
         return -1;
     }
 
-    QTemporaryDir dir;
-    TFakeDialogs dialogs;
-    TScopedDialogs scoped{dialogs};
-    std::unique_ptr<TfrmGPSmain> window;
 };
 
 TEST_F(LogCheckInTheProgram, TheMenuEntryFollowsTheWindow) {

@@ -25,6 +25,7 @@
 #include "map/map_window.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
+#include "program_test.h"
 #include "ui/fake_dialogs.h"
 
 extern char** environ;
@@ -46,17 +47,9 @@ const QStringList kUserLines = {"MainPosX=40",   "MainSizeX=1000",    "ColTypeVi
                                 "ColMin=clBlue", "ColMax=clNavy",     "ColSingle=clFuchsia",  "GeoidUserKorrJN=0",
                                 "HDOPMax=3",     "UseInvalid=1",      "SatViewSizeX=300"};
 
-class EndOfProgram : public ::testing::Test {
+class EndOfProgram : public test::TProgramTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    TfrmGPSmain& Start() {
-        window = std::make_unique<TfrmGPSmain>(dir.path());
-        window->show();
-        QCoreApplication::processEvents();
-        return *window;
-    }
-    void Stop() { window.reset(); }
+    TfrmGPSmain& Start() { return StartShown(); }
 
     QString IniPath() const { return dir.filePath(QStringLiteral("Velomar.ini")); }
     void WriteIni(const QByteArray& text) const {
@@ -90,10 +83,6 @@ protected:
         ASSERT_TRUE(w.frmMap->CalibrationChanged);
     }
 
-    QTemporaryDir dir;
-    TFakeDialogs dialogs;
-    TScopedDialogs scoped{dialogs};
-    std::unique_ptr<TfrmGPSmain> window;
 };
 
 // What the handler of SIGTERM, SIGINT and SIGHUP does in the event loop.

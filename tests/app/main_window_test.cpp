@@ -35,6 +35,7 @@
 #include "satview/sat_view.h"
 #include "signals/signal_window.h"
 #include "test_data.h"
+#include "program_test.h"
 #include "ui/fake_dialogs.h"
 
 namespace velomar {
@@ -44,18 +45,8 @@ using test::TFakeDialogs;
 
 const QString kDataNmea = QStringLiteral(VELOMAR_TEST_DATA_DIR "/nmea/");
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::TProgramTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    // Starts the program as if from Dir.
-    TfrmGPSmain& Start() {
-        window = std::make_unique<TfrmGPSmain>(dir.path());
-        window->show();
-        return *window;
-    }
-    // Ends it: shut-down writes the settings file.
-    void Stop() { window.reset(); }
 
     QString IniPath() const { return dir.filePath(QStringLiteral("Velomar.ini")); }
     QStringList IniLines() const {
@@ -108,10 +99,6 @@ protected:
     }
     const std::vector<int>& Reported() const { return *recorded_; }
 
-    QTemporaryDir dir;
-    TFakeDialogs dialogs;
-    TScopedDialogs scoped{dialogs};
-    std::unique_ptr<TfrmGPSmain> window;
 
 private:
     std::shared_ptr<std::vector<int>> recorded_ = std::make_shared<std::vector<int>>();

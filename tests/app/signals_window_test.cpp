@@ -24,24 +24,20 @@
 #include "signals/signal_window.h"
 #include "test_data.h"
 #include "track/sky_cells.h"
+#include "program_test.h"
 #include "ui/fake_dialogs.h"
 
 namespace velomar {
 namespace {
 
-class SignalsInTheProgram : public ::testing::Test {
+class SignalsInTheProgram : public test::TProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
+        TProgramTest::SetUp();
         ASSERT_DATA_FILE(test::DataFile("nmea/TrimbleR2SampleData.txt"));
     }
-    TfrmGPSmain& Start() {
-        window = std::make_unique<TfrmGPSmain>(dir.path());
-        window->show();
-        QCoreApplication::processEvents();  // the tool windows reach the screen after the main window
-        return *window;
-    }
-    void Stop() { window.reset(); }
+    // The tool windows reach the screen after the main window.
+    TfrmGPSmain& Start() { return StartShown(); }
     void Open(const std::string& log) { window->OpenLogFile(QString::fromStdString(test::DataFile(log))); }
     QStringList IniLines() const {
         QFile file(dir.filePath(QStringLiteral("Velomar.ini")));
@@ -59,10 +55,6 @@ protected:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     }
 
-    QTemporaryDir dir;
-    test::TFakeDialogs dialogs;
-    TScopedDialogs scoped{dialogs};
-    std::unique_ptr<TfrmGPSmain> window;
 };
 
 TEST_F(SignalsInTheProgram, TheMenuEntryFollowsTheWindow) {
