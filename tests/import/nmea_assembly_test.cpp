@@ -12,6 +12,7 @@
 #include "import/log_lines.h"
 #include "import/progress.h"
 #include "import/recording_progress.h"
+#include "import/nmea_import_fixture.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -87,33 +88,15 @@ double Second(const TGPSPos& p) { return p.Time * 86400 - 12 * 3600; }
 const std::string kMay1 = "010524";
 const std::string kMay2 = "020524";
 
-class NmeaImportTest : public ::testing::Test {
+class NmeaImportTest : public TNmeaImportTest {
 protected:
-    NmeaImportTest() { nmea.Progress = &progress; }
-
-    void Load(const std::vector<std::string>& input) {
-        for (const std::string& line : input) lines.Add(line);
-        EXPECT_TRUE(nmea.Import(lines, track));
-    }
-
-    const TGPSPos& Pos(int index) const {
-        static const TGPSPos none;
-        const TGPSPos* p = track.Get(index);
-        EXPECT_NE(p, nullptr) << "no position " << index;
-        return p != nullptr ? *p : none;
-    }
+    NmeaImportTest() : TNmeaImportTest(TImportOptions::Strict()) {}
 
     std::vector<double> Dates() const {
         std::vector<double> dates;
         for (int i = 0; i < track.Count(); ++i) dates.push_back(track.Get(i)->Date);
         return dates;
     }
-
-    TScopedFormatSettings formats{TFormatSettings::German()};
-    TRecordingProgress progress;
-    TLogLines lines;
-    TGPSPosList track;
-    TImportNMEA nmea{TImportOptions::Strict()};  // made after the formats: it takes the decimal separator then
 };
 
 // ---- positions ----

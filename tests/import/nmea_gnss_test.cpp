@@ -16,6 +16,7 @@
 #include "import/load_log.h"
 #include "import/log_lines.h"
 #include "import/recording_progress.h"
+#include "import/nmea_import_fixture.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
 #include "track/gps.h"
@@ -88,26 +89,9 @@ std::vector<std::string> Sats(const TGPSPos& p) {
 
 const std::string kGsvCut = "GSV-Gruppe unvollst\xE4ndig(";
 
-class GnssImportTest : public ::testing::Test {
+class GnssImportTest : public TNmeaImportTest {
 protected:
-    GnssImportTest() { nmea.Progress = &progress; }
-
-    void Load(const std::vector<std::string>& input) {
-        for (const std::string& line : input) lines.Add(line);
-        EXPECT_TRUE(nmea.Import(lines, track));
-    }
-    const TGPSPos& Pos(int index) const {
-        static const TGPSPos none;
-        const TGPSPos* p = track.Get(index);
-        EXPECT_NE(p, nullptr) << "no position " << index;
-        return p != nullptr ? *p : none;
-    }
-
-    TScopedFormatSettings formats{TFormatSettings::German()};
-    TRecordingProgress progress;
-    TLogLines lines;
-    TGPSPosList track;
-    TImportNMEA nmea{TImportOptions{}};
+    GnssImportTest() : TNmeaImportTest(TImportOptions{}) {}
 };
 
 // Position and date sentences of every satellite talker, with NMEA 4.x field counts.
