@@ -6,20 +6,11 @@
 #include <cmath>
 
 #include "colour/colour_scale.h"
+#include "fixed_colours.h"
 
 namespace {
 
 using namespace velomar;
-
-class TFixedChoice : public IColourChoice {
-public:
-    TValueKind Kind = vk::Height;
-    TValueKind SelectedKind() const override { return Kind; }
-    TColor32 ColMin() const override { return 0xFFFF0000; }
-    TColor32 ColMid() const override { return 0xFFFFFF00; }
-    TColor32 ColMax() const override { return 0xFF008000; }
-    TColor32 ColSingle() const override { return 0xFF0000FF; }
-};
 
 // A track of Count positions with heights along a gentle wave.
 TVelomarList& Track(int count) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench_log.h"
+#include "fixed_colours.h"
 #include "offscreen_main.h"
 #include "colour/colour_scale.h"
 #include "graph/graph_window.h"
@@ -28,15 +29,6 @@
 namespace {
 
 using namespace velomar;
-
-class TFixedChoice : public IColourChoice {
-public:
-    TValueKind SelectedKind() const override { return vk::Height; }
-    TColor32 ColMin() const override { return 0xFFFF0000; }
-    TColor32 ColMid() const override { return 0xFFFFFF00; }
-    TColor32 ColMax() const override { return 0xFF007F00; }
-    TColor32 ColSingle() const override { return 0xFF0000FF; }
-};
 
 const std::string& SignalsLog() {
     static const std::string path = [] {
