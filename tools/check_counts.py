@@ -65,28 +65,17 @@ import math
 import re
 import sys
 
-TALKERS = {"GP": "G", "GL": "R", "GA": "E", "GB": "C", "BD": "C", "GQ": "J", "GI": "I", "GN": None}
-ID_SYSTEM = {1: "G", 2: "R", 3: "E", 4: "C", 5: "J", 6: "I"}
+# The systems and number forms are those of the satellite counter beside this file.
+from count_nmea import FLOAT, ID_SYSTEM, INT, TALKER_SYSTEM as TALKERS, by_number
+
 LAYOUTS = {"GGA": (15, 15), "RMC": (12, 14), "VTG": (9, 10), "GSA": (18, 19), "GLL": (7, 8), "GNS": (13, 14),
            "ZDA": (7, 7), "GST": (9, 9), "GBS": (9, 11), "DTM": (9, 9), "HDT": (3, 3), "TXT": (5, 5),
            "RMB": (14, 15), "BOD": (7, 7)}
 HEX = "0123456789ABCDEFabcdef"
-INT = re.compile(r"^ *[+-]?[0-9]+$")
-FLOAT = re.compile(r"^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$")
 
 
 def bad_byte(b):
     return b < 0x20 or b >= 0x7F
-
-
-def by_number(n):
-    if 33 <= n <= 64:
-        return "S"
-    if 65 <= n <= 96:
-        return "R"
-    if 193 <= n <= 202:
-        return "J"
-    return "G"
 
 
 def number(text):
