@@ -53,8 +53,9 @@ void BM_StartAndShutDown(benchmark::State& state) {
 BENCHMARK(BM_StartAndShutDown)->Unit(benchmark::kMillisecond);
 
 // "Logfile laden..." up to every view drawn; with Checked, up to the log
-// check's report shown as well (without, the check of one load runs while
-// the next begins, and the next load waits for what is left of it).
+// check's report shown as well. Without, the check of one load finishes
+// outside the timing before the next load begins (as when a user opens one
+// log after another), but runs beside the drawing of its own load's views.
 void OpenLogfile(benchmark::State& state, bool checked) {
     Answers().LogFile = QString::fromStdString(BenchLog());
     if (Answers().LogFile.isEmpty()) {
@@ -71,6 +72,11 @@ void OpenLogfile(benchmark::State& state, bool checked) {
         if (checked) window.WaitForLogCheck();
         if (window.Tracks.Get(0) == nullptr || window.Tracks.Get(0)->Count() == 0)
             state.SkipWithError("the benchmark log did not load");
+        if (!checked) {
+            state.PauseTiming();
+            window.WaitForLogCheck();
+            state.ResumeTiming();
+        }
     }
     window.WaitForLogCheck();
 }
