@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes through the loading pipeline as if they were a log file,
-// read both as of old (GPS-only) and as today's receivers write.
+// read both as of old (GPS-only) and as today's receivers write, and on one
+// thread and on two.
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +13,7 @@
 #include "import/fault_log.h"
 #include "import/import_nmea.h"
 #include "import/load_log.h"
+#include "import/nmea_satellites.h"
 #include "import/progress.h"
 #include "import/string_op.h"
 #include "track/gnss_system.h"
@@ -144,11 +148,69 @@ void LoadAs(const std::string& bytes, bool modern) {
     CheckSignals(track);
 }
 
+// Keeps the faulty-line entries in order.
+class TEntries : public velomar::TSilentProgress {
+public:
+    void AddLogLine(std::string_view text) override { Entries.emplace_back(text); }
+    std::vector<std::string> Entries;
+};
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Read on two threads, the log must give exactly what one thread gives.
+void CompareTwoThreads(const std::string& bytes, bool modern) {
+    velomar::TImportOptions options;
+    options.ModernLogs = modern;
+    struct TRun {
+        velomar::TLogLines Lines;
+        velomar::TGPSPosList Track;
+        TEntries Progress;
+        std::string Failure;
+        int LineNumber = 0;
+    } runs[2];
+    for (int r = 0; r < 2; ++r) {
+        TRun& run = runs[r];
+        run.Lines.LoadFromBytes(bytes, !modern);
+        velomar::TImportNMEA nmea(options);
+        nmea.Progress = &run.Progress;
+        nmea.TwoThreadsFromLines = r == 0 ? INT_MAX : 0;
+        try {
+            nmea.Import(run.Lines, run.Track);
+        } catch (const velomar::EVelomarError& e) {
+            run.Failure = e.what();
+        }
+        run.LineNumber = nmea.LineNumber();
+    }
+    const TRun& a = runs[0];
+    const TRun& b = runs[1];
+    if (a.Failure != b.Failure || a.LineNumber != b.LineNumber || a.Progress.Entries != b.Progress.Entries) __builtin_trap();
+    if (a.Track.Count() != b.Track.Count() || a.Lines.Count() != b.Lines.Count()) __builtin_trap();
+    for (int i = 0; i < a.Lines.Count(); ++i) {
+        if (a.Lines[i] != b.Lines[i]) __builtin_trap();
+    }
+    for (int i = 0; i < a.Track.Count(); ++i) {
+        const velomar::TGPSPos& p = *a.Track.Get(i);
+        const velomar::TGPSPos& q = *b.Track.Get(i);
+        if (!SameBits(p.Height, q.Height) || !SameBits(p.GeoidSep, q.GeoidSep) || !SameBits(p.RawLat, q.RawLat) ||
+            !SameBits(p.RawLon, q.RawLon) || !SameBits(p.Lat, q.Lat) || !SameBits(p.Lon, q.Lon) ||
+            !SameBits(p.Time, q.Time) || !SameBits(p.Date, q.Date) || !SameBits(p.Quality, q.Quality) ||
+            !SameBits(p.HDOP, q.HDOP) || !SameBits(p.Speed, q.Speed) || !SameBits(p.DistPrev, q.DistPrev) ||
+            !SameBits(p.DistTotal, q.DistTotal) || p.SatsInUse != q.SatsInUse || p.SatsInView != q.SatsInView ||
+            p.Satellites.Count() != q.Satellites.Count())
+            __builtin_trap();
+        for (int s = 0; s < p.Satellites.Count(); ++s) {
+            if (!velomar::SameSatellite(p.Satellites.At(s), q.Satellites.At(s))) __builtin_trap();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     LoadAs(bytes, false);
     LoadAs(bytes, true);
+    CompareTwoThreads(bytes, false);
+    CompareTwoThreads(bytes, true);
     return 0;
 }

@@ -106,48 +106,24 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     Errors.clear();
     ActivePRNs.fill(0);
     fillCount_ = 0;
+    fillLine_ = 0;
+    takenOver_ = 0;
     second_.Clear();
     used_.Clear();
     gsvGroups_.Clear();
     tooManyReported_ = false;
     curTalker_ = {};
     curTime_.clear();
-    const bool modern = importOptions_.ModernLogs;
-    IProgress& progress = Report();
-    progress.SetStatus("Werte Logfile aus (NMEA)...", 0, lines.Count(), 0);
+    progress_ = &Report();
+    progress_->SetStatus("Werte Logfile aus (NMEA)...", 0, lines.Count(), 0);
 
     TGPSPos* cur = nullptr;
+    bool whole = false;
     try {
         const int count = lines.Count();
-        for (int i = 0; i < count; ++i) {
-            lineNumber_ = i + 1;
-            progress.SetPosition(i + 1);
-            if (modern) {
-                const std::string_view raw = lines[i];
-                const std::string_view sentence = StripChecksum(NmeaSentenceOf(raw));
-                if (sentence.empty()) continue;
-                lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
-                ReadGnssSentence(sentence, cur);
-                NotePositions(track, i);
-                continue;
-            }
-            std::string_view line = StripChecksum(lines[i]);
-            lines.Truncate(i, line.size());
-            if (line.size() < 6 || line[0] != '$' || line[1] != 'G' || line[2] != 'P') continue;
-            std::string_view tag = line.substr(3, 3);
-            if (tag == "GGA") {
-                cur = ParseGGA(line);
-                NotePositions(track, i);
-            } else if (tag == "VTG") {
-                ParseVTG(cur, line);
-            } else if (tag == "RMC") {
-                ParseRMC(cur, line);
-            } else if (tag == "GSV") {
-                ParseGSV(cur, line, i);
-            } else if (tag == "GSA") {
-                ParseGSA(line);
-            }
-        }
+        int i = 0;
+        if (count >= TwoThreadsFromLines) whole = ReadOnTwoThreads(cur, i);
+        for (; i < count; ++i) ReadLine(i, cur);
     } catch (const EVelomarError& e) {
         ApplyFilledDates();
         SatCollection.Clear();
@@ -158,11 +134,42 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
         throw;
     }
     // The log's last second: a group that the end of the log cut short is no fault.
-    if (modern) EndSecond(cur);
+    if (importOptions_.ModernLogs && !whole) EndSecond(cur);
     ApplyFilledDates();
     SatCollection.Clear();
     Errors.clear();
     return true;
+}
+
+void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
+    lineNumber_ = i + 1;
+    progress_->SetPosition(i + 1);
+    TLogLines& lines = *lines_;
+    if (importOptions_.ModernLogs) {
+        const std::string_view raw = lines[i];
+        const std::string_view sentence = StripChecksum(NmeaSentenceOf(raw));
+        if (sentence.empty()) return;
+        lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
+        ReadGnssSentence(sentence, cur);
+        NotePositions(*Track, i);
+        return;
+    }
+    std::string_view line = StripChecksum(lines[i]);
+    lines.Truncate(i, line.size());
+    if (line.size() < 6 || line[0] != '$' || line[1] != 'G' || line[2] != 'P') return;
+    std::string_view tag = line.substr(3, 3);
+    if (tag == "GGA") {
+        cur = ParseGGA(line);
+        NotePositions(*Track, i);
+    } else if (tag == "VTG") {
+        ParseVTG(cur, line);
+    } else if (tag == "RMC") {
+        ParseRMC(cur, line);
+    } else if (tag == "GSV") {
+        ParseGSV(cur, line, i);
+    } else if (tag == "GSA") {
+        ParseGSA(line);
+    }
 }
 
 TGPSPos* TImportNMEA::ParseGGA(std::string_view line) {
@@ -324,6 +331,7 @@ void TImportNMEA::ParseGSA(std::string_view line) {
 void TImportNMEA::FillEarlierDates(double date) {
     fillCount_ = Track->Count() - 1;
     fillDate_ = date;
+    fillLine_ = lineNumber_;
 }
 
 void TImportNMEA::ApplyFilledDates() {

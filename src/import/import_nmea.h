@@ -57,6 +57,14 @@ public:
     // Reports Message + "(" + Context + ")".
     void ReportFault(std::string_view message, std::string_view context);
 
+    // Logs of at least this many lines are read on two threads: a second
+    // importer reads the second half, and its reading is taken over from the
+    // first position at which both readings stand in the same state — the
+    // result is the very same as read on one thread (import_nmea_parallel.cpp).
+    int TwoThreadsFromLines = 200000;
+    // The first line (from 1) whose reading the second thread did; 0 when one thread read all.
+    int TakenOverFromLine() const { return takenOver_; }
+
     TFaultLog Errors;
     std::int32_t CurSatsInView = 0;
     double CurDate = 0;
@@ -66,6 +74,21 @@ public:
     std::array<std::int32_t, 12> ActivePRNs{};
 
 private:
+    struct TReadState;
+    class TSecondReader;
+    // Reads line Index; Cur is the position the following lines complete.
+    void ReadLine(int index, TGPSPos*& cur);
+    // Reads the lines on two threads. Answers true when the whole log was
+    // read (the second thread's reading taken over, its last second ended);
+    // else Index is the first line still to read.
+    bool ReadOnTwoThreads(TGPSPos*& cur, int& index);
+    // ReadOnTwoThreads with Second reading beside this thread.
+    bool ReadBeside(TSecondReader& second, TGPSPos*& cur, int& index);
+    // Whether reading on from here gives what reading on from State gives;
+    // Position is the position the last line made.
+    bool SameState(const TReadState& state, const TGPSPos& position) const;
+    TReadState TakeState(int line, int position) const;
+
     // Gathers the GSV group whose first message is line Index (split into
     // FirstFields); a group cut short by the next position is reported.
     bool CollectGsvGroup(int index, const TFieldList& firstFields, std::string_view firstLine);
@@ -101,6 +124,9 @@ private:
     // an earlier one, and positions are only changed while they are the newest.
     int fillCount_ = 0;
     double fillDate_ = 0;
+    int fillLine_ = 0;  // the line (from 1) of the last fill
+    IProgress* progress_ = nullptr;
+    int takenOver_ = 0;
 
     // Today's receivers: the second being gathered.
     TSecondSatellites second_;

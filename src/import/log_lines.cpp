@@ -1,6 +1,7 @@
 #include "import/log_lines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -68,22 +69,46 @@ void TLineSpans::Push(std::size_t offset, std::size_t length) {
 }
 
 void TLineSpans::SetLength(std::size_t index, std::size_t length) {
+    std::atomic_ref<std::uint8_t> byte(Lengths()[index]);
     if (length < kLongLine) {
-        Lengths()[index] = static_cast<std::uint8_t>(length);
+        byte.store(static_cast<std::uint8_t>(length), std::memory_order_relaxed);
         return;
     }
-    Lengths()[index] = static_cast<std::uint8_t>(kLongLine);
     auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
     if (it != longLines_.end() && it->first == index) {
-        it->second = length;
+        // A line only ever gets shorter: a long line's entry exists already.
+        std::atomic_ref<std::size_t>(it->second).store(length, std::memory_order_relaxed);
+        byte.store(static_cast<std::uint8_t>(kLongLine), std::memory_order_relaxed);
     } else {
+        byte.store(static_cast<std::uint8_t>(kLongLine), std::memory_order_relaxed);
         longLines_.insert(it, {index, length});
     }
 }
 
 std::size_t TLineSpans::LongLength(std::size_t index) const {
     auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
-    return it->second;
+    return std::atomic_ref<std::size_t>(const_cast<std::size_t&>(it->second)).load(std::memory_order_relaxed);
+}
+
+TLineSpans::TLengths TLineSpans::CopyLengths(std::size_t from) const {
+    TLengths copy;
+    copy.From = std::min(from, count_);
+    copy.Bytes.assign(Lengths() + copy.From, Lengths() + count_);
+    auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(copy.From, std::size_t{0}));
+    copy.Long.assign(it, longLines_.end());
+    return copy;
+}
+
+void TLineSpans::RestoreLengths(const TLengths& copy, std::size_t from) {
+    from = std::max(from, copy.From);
+    for (std::size_t i = from; i < count_ && i - copy.From < copy.Bytes.size(); ++i) {
+        std::atomic_ref<std::uint8_t>(Lengths()[i]).store(copy.Bytes[i - copy.From], std::memory_order_relaxed);
+    }
+    for (const auto& [index, length] : copy.Long) {
+        if (index < from) continue;
+        auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(index, std::size_t{0}));
+        if (it != longLines_.end() && it->first == index) it->second = length;
+    }
 }
 
 void TLineSpans::Clear() {

@@ -1,6 +1,7 @@
 #pragma once
 // The non-empty lines of a log file, in file order, kept as raw bytes.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,12 +27,25 @@ public:
         return (high << 32) | Offsets()[index];
     }
     std::size_t Length(std::size_t index) const {
-        const std::size_t length = Lengths()[index];
+        // Two importers may shorten the same line to the same length at once
+        // (see import_nmea_parallel.cpp): lengths are read and written whole.
+        const std::size_t length =
+            std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(Lengths()[index])).load(std::memory_order_relaxed);
         return length == kLongLine ? LongLength(index) : length;
     }
     void Push(std::size_t offset, std::size_t length);
     void SetLength(std::size_t index, std::size_t length);
     void Clear();
+
+    // The lengths of the lines from From on, as they are now.
+    struct TLengths {
+        std::size_t From = 0;
+        std::vector<std::uint8_t> Bytes;
+        std::vector<std::pair<std::size_t, std::size_t>> Long;
+    };
+    TLengths CopyLengths(std::size_t from) const;
+    // Gives the lines from From on (From not before the copy's) their copied lengths back.
+    void RestoreLengths(const TLengths& copy, std::size_t from);
 
 private:
     static constexpr std::size_t kLongLine = 255;
@@ -68,6 +82,11 @@ public:
     void Add(std::string_view line);
     // Replaces line Index by its first NewLength characters.
     void Truncate(int index, std::size_t newLength);
+    // The lengths of lines From to Count-1, to undo truncations with RestoreLengths.
+    TLineSpans::TLengths CopyLengths(int from) const { return spans_.CopyLengths(static_cast<std::size_t>(from)); }
+    void RestoreLengths(const TLineSpans::TLengths& copy, int from) {
+        spans_.RestoreLengths(copy, static_cast<std::size_t>(from));
+    }
 
     // Reads a file by the line rule: CR, LF and ESC end a line and are dropped,
     // the first Ctrl-Z (26) ends the file, empty lines are not kept. Throws

@@ -1,6 +1,8 @@
 #include "import/nmea_satellites.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace velomar {
 
@@ -54,6 +56,18 @@ std::int32_t TSecondSatellites::InView() const {
     return std::max(static_cast<std::int32_t>(sum), static_cast<std::int32_t>(sats_.size()));
 }
 
+bool SameSatellite(const TSatellit& a, const TSatellit& b) {
+    return std::bit_cast<std::uint64_t>(a.Elevation) == std::bit_cast<std::uint64_t>(b.Elevation) &&
+           std::bit_cast<std::uint64_t>(a.Azimuth) == std::bit_cast<std::uint64_t>(b.Azimuth) &&
+           std::bit_cast<std::uint64_t>(a.SNR) == std::bit_cast<std::uint64_t>(b.SNR) && a.PRN == b.PRN &&
+           a.InUse == b.InUse && a.System == b.System;
+}
+
+bool TSecondSatellites::SameState(const TSecondSatellites& other) const {
+    return taken_ == other.taken_ && declared_ == other.declared_ &&
+           std::equal(sats_.begin(), sats_.end(), other.sats_.begin(), other.sats_.end(), SameSatellite);
+}
+
 // ---- TUsedSatellites ----
 
 void TUsedSatellites::Clear() {
@@ -89,6 +103,19 @@ bool TUsedSatellites::IsUsed(TGnssSystem system, std::int32_t number) const {
     return begun_[s] != 0 && listed_[s][static_cast<std::size_t>(number)] == begun_[s];
 }
 
+bool TUsedSatellites::SameState(const TUsedSatellites& other) const {
+    for (std::size_t s = 0; s < kGnssSystemCount; ++s) {
+        const std::uint32_t begun = begun_[s];
+        const std::uint32_t otherBegun = other.begun_[s];
+        if ((begun == 0) != (otherBegun == 0) || (begun == second_) != (otherBegun == other.second_)) return false;
+        if (begun == 0) continue;
+        for (std::size_t n = 1; n < static_cast<std::size_t>(kNumbers); ++n) {
+            if ((listed_[s][n] == begun) != (other.listed_[s][n] == otherBegun)) return false;
+        }
+    }
+    return true;
+}
+
 void TUsedSatellites::Mark(std::vector<TSatellit>& sats) const {
     for (TSatellit& sat : sats) sat.InUse = IsUsed(sat.System, sat.PRN);
 }
@@ -115,6 +142,15 @@ std::string_view TGsvGroups::Take(std::int32_t total, std::int32_t number, std::
     }
     if (last_ >= total_) open_ = false;
     return broken;
+}
+
+bool TGsvGroups::SameState(const TGsvGroups& other) const {
+    // A closed group keeps nothing the next message reads.
+    if (open_ != other.open_) return false;
+    if (!open_) return true;
+    return faulted_ == other.faulted_ && total_ == other.total_ && last_ == other.last_ &&
+           first_.data() == other.first_.data() && first_.size() == other.first_.size() &&
+           lastLine_.data() == other.lastLine_.data() && lastLine_.size() == other.lastLine_.size();
 }
 
 std::string_view TGsvGroups::Cut() {

@@ -13,6 +13,9 @@
 
 namespace velomar {
 
+// Whether A and B hold the very same values, bit for bit.
+bool SameSatellite(const TSatellit& a, const TSatellit& b);
+
 // The satellites of one second, of every talker and signal, each satellite once.
 class TSecondSatellites {
 public:
@@ -40,6 +43,9 @@ public:
     // by talker (of several signals of one talker the largest), but never fewer
     // than were listed.
     std::int32_t InView() const;
+    // Whether the rest of a log would be read the same after this second as
+    // after Other (the stamps of earlier seconds do not count).
+    bool SameState(const TSecondSatellites& other) const;
 
 private:
     // Where each satellite of the second stands in sats_: open addressing over
@@ -75,6 +81,9 @@ public:
     bool IsUsed(TGnssSystem system, std::int32_t number) const;
     // Sets InUse of every satellite by its system's list.
     void Mark(std::vector<TSatellit>& sats) const;
+    // Whether every system's list, and whether it was begun in the current
+    // second, is the same as Other's.
+    bool SameState(const TUsedSatellites& other) const;
 
 private:
     static constexpr std::int32_t kNumbers = 1024;  // satellite numbers 1 to 1023
@@ -103,6 +112,8 @@ public:
     // was not reported already, else empty.
     std::string_view Cut();
     void Clear() { open_ = false; }
+    // Whether the next messages would be taken as by Other.
+    bool SameState(const TGsvGroups& other) const;
 
 private:
     bool open_ = false;

@@ -331,6 +331,31 @@ void TGPSPosList::RefreshLastDistance() {
     last->DistTotal = prev->DistTotal + last->DistPrev;
 }
 
+void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
+    keep = std::clamp(keep, 0, count_);
+    for (int i = count_ - 1; i >= keep; --i) Get(i)->~TGPSPos();
+    count_ = keep;
+    chunks_.resize((static_cast<unsigned>(count_) + kChunkSize - 1) / kChunkSize);
+    // The moved positions may show groups of Other's store: its blocks come
+    // along unmoved, behind this track's own.
+    for (TBigBuffer& block : other.satBlocks_) satBlocks_.push_back(std::move(block));
+    if (!other.satBlocks_.empty()) satBlockUsed_ = other.satBlockUsed_;
+    satBytes_ += other.satBytes_;
+    other.satBlocks_.clear();
+    other.satBlockUsed_ = 0;
+    other.satBytes_ = 0;
+    first = std::clamp(first, 0, other.count_);
+    for (int j = 0; j < other.count_; ++j) {
+        TGPSPos* from = other.Get(j);
+        if (j >= first) Add(std::move(*from));
+        from->~TGPSPos();
+        // A chunk of Other is given back as soon as it is moved.
+        if ((static_cast<unsigned>(j) + 1) % kChunkSize == 0) other.chunks_[static_cast<unsigned>(j) / kChunkSize].Release();
+    }
+    other.count_ = 0;
+    other.chunks_.clear();
+}
+
 double TGPSPosList::Value(TValueKind kind, int index) const {
     const TGPSPos* pos = Get(index);
     return pos ? ValueOf(*pos, kind, index) : 0;

@@ -211,6 +211,11 @@ public:
     std::size_t SatelliteBytes() const { return satBytes_; }
     // DistPrev and DistTotal of the last position anew, after its coordinates changed.
     void RefreshLastDistance();
+    // Keeps the first Keep positions, then moves the positions of Other from
+    // First on behind them, as if they had been added here one by one (their
+    // distances follow on from the last kept position). Other's satellite
+    // store comes along; Other is left empty.
+    void Splice(int keep, TGPSPosList& other, int first);
 
     double Value(TValueKind kind, int index) const;
     // Extremes over the positions taken into account; -1 marks "not set".
