@@ -435,6 +435,7 @@ bool TfrmGPSmain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmGPSmain::FormDestroy() {
     // The check reads the document and reports to this window.
+    pendingCheck_.reset();
     logCheckRunner_.Drop();
     if (sessionEnding_) qApp->removeEventFilter(this);
     if (options_) {
@@ -605,6 +606,7 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
 
     // The check of the last log reads it until it is dropped; then the
     // previous log is gone before the progress window shows.
+    pendingCheck_.reset();
     logCheckRunner_.Drop();
     TGPSPosList& track = ClearForLoad(Lines, Tracks);
     progress->SetStatus("Lese Logfile...", 0, 0, 0);

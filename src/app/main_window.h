@@ -212,8 +212,10 @@ private:
     void CollectLogCheckSettings();
     void ApplyLogCheckSettings();
     TCheckOptions LogCheckOptions() const;
-    // After a load: the rest of the check on its thread; the window says it is running.
+    // After a load: the window says the check is running; the rest of the
+    // check goes on its thread once the views are drawn (StartPendingLogCheck).
     void StartLogCheck(std::unique_ptr<TLogCheck> check, const QString& fileName, const TLoadResult& result);
+    void StartPendingLogCheck();
     // The report of run Generation into the window, once (a later run wins).
     void ShowFinishedLogCheck(unsigned generation);
 
@@ -222,6 +224,10 @@ private:
     // it reads Lines and Tracks, so nothing changes them while it runs.
     TLogCheckRunner logCheckRunner_;
     QString logCheckFile_;
+    // The check of the last load until the window's events come next: the
+    // views are drawn without it sharing the processor.
+    std::unique_ptr<TLogCheck> pendingCheck_;
+    TLoadResult pendingResult_;
     std::unique_ptr<TVelomarOptions> options_;
     bool loading_ = false;
     // Set once closing is allowed: the tool windows closing with the

@@ -60,7 +60,14 @@ void TfrmGPSmain::StartLogCheck(std::unique_ptr<TLogCheck> check, const QString&
                                 const TLoadResult& result) {
     logCheckFile_ = fileName;
     frmLogCheck->ShowRunning(fileName);
-    logCheckRunner_.Start(std::move(check), Lines, Tracks.Get(0), result, [this](unsigned generation) {
+    pendingCheck_ = std::move(check);
+    pendingResult_ = result;
+    QMetaObject::invokeMethod(this, [this] { StartPendingLogCheck(); }, Qt::QueuedConnection);
+}
+
+void TfrmGPSmain::StartPendingLogCheck() {
+    if (pendingCheck_ == nullptr) return;
+    logCheckRunner_.Start(std::move(pendingCheck_), Lines, Tracks.Get(0), pendingResult_, [this](unsigned generation) {
         // Called on the check's thread: the report goes in on the window's own.
         QMetaObject::invokeMethod(
             this, [this, generation] { ShowFinishedLogCheck(generation); }, Qt::QueuedConnection);
@@ -73,7 +80,10 @@ void TfrmGPSmain::ShowFinishedLogCheck(unsigned generation) {
     if (check != nullptr) frmLogCheck->ShowReport(std::move(check->Report()), logCheckFile_);
 }
 
-void TfrmGPSmain::WaitForLogCheck() { ShowFinishedLogCheck(logCheckRunner_.Generation()); }
+void TfrmGPSmain::WaitForLogCheck() {
+    StartPendingLogCheck();
+    ShowFinishedLogCheck(logCheckRunner_.Generation());
+}
 
 void TfrmGPSmain::acViewLogpruefungExecute() { ToggleToolWindow(acViewLogpruefung, frmLogCheck); }
 
