@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "import/byte_scan.h"
@@ -33,16 +34,67 @@ private:
     int fd_;
 };
 
-// Cuts Size bytes of Data into lines and pushes them to Spans.
-void CutLines(const char* data, std::size_t size, bool ctrlZEndsLine, TLineSpans& spans) {
-    const char* start = data;
-    const char* const end = data + size;
+// The first line end in [Start, End), End when there is none.
+const char* FindLineEnd(const char* start, const char* end, bool ctrlZEndsLine) {
+    return ctrlZEndsLine ? FindFirstOf4(start, end, '\n', '\r', kEscape, kEndOfFile)
+                         : FindFirstOf3(start, end, '\n', '\r', kEscape);
+}
+
+// Cuts bytes From to To of Data into lines and pushes them to Spans (offsets
+// from Data). With Complete false the last line is left out when no line end
+// follows it; answers where that line begins (To when there is none).
+std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ctrlZEndsLine, TLineSpans& spans,
+                     bool complete = true) {
+    const char* start = data + from;
+    const char* const end = data + to;
     while (start < end) {
-        const char* stop = ctrlZEndsLine ? FindFirstOf4(start, end, '\n', '\r', kEscape, kEndOfFile)
-                                         : FindFirstOf3(start, end, '\n', '\r', kEscape);
+        const char* stop = FindLineEnd(start, end, ctrlZEndsLine);
+        if (stop == end && !complete) return static_cast<std::size_t>(start - data);
         if (stop > start) spans.Push(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
         start = stop + 1;
     }
+    return to;
+}
+
+// Reads Size bytes of Fd from Offset into Data; false when the file gave fewer.
+bool ReadAt(int fd, char* data, std::size_t size, std::size_t offset, int& error) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, data, size, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        if (got == 0) return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The second half of a file read and cut on a thread of its own.
+struct THalf {
+    std::size_t From = 0;      // the half's first byte
+    std::size_t End = 0;       // its end: the file's size, or the Ctrl-Z that ends the file
+    std::size_t LinesFrom = 0; // after the half's first line end; End when it has none
+    bool Read = false;         // all of the half was read
+    int Error = 0;
+    TLineSpans Spans;          // the lines from LinesFrom on
+};
+
+void ReadHalf(int fd, char* data, std::size_t size, bool ctrlZEndsFile, THalf& half) {
+    half.End = size;
+    half.Read = ReadAt(fd, data + half.From, size - half.From, half.From, half.Error);
+    if (!half.Read) return;
+    if (ctrlZEndsFile) {
+        if (const void* eof = std::memchr(data + half.From, kEndOfFile, size - half.From)) {
+            half.End = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
+        }
+    }
+    const char* first = FindLineEnd(data + half.From, data + half.End, !ctrlZEndsFile);
+    half.LinesFrom = std::min(half.End, static_cast<std::size_t>(first - data) + 1);
+    CutLines(data, half.LinesFrom, half.End, !ctrlZEndsFile, half.Spans);
 }
 
 }  // namespace
@@ -111,6 +163,10 @@ void TLineSpans::RestoreLengths(const TLengths& copy, std::size_t from) {
     }
 }
 
+void TLineSpans::Append(const TLineSpans& other) {
+    for (std::size_t i = 0; i < other.Count(); ++i) Push(other.Offset(i), other.Length(i));
+}
+
 void TLineSpans::Clear() {
     offsets_.Release();
     lengths_.Release();
@@ -171,8 +227,14 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
         // One byte more than the file, so the read that meets the end needs no new room.
         Reserve(static_cast<std::size_t>(st.st_size) + 1);
     }
-    constexpr std::size_t kChunk = 1 << 20;
+    std::size_t cut = 0;  // bytes before it are cut into lines already
     int readError = 0;
+    if (known && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) >= TwoThreadsFromBytes &&
+        ReadOnTwoThreads(fd, static_cast<std::size_t>(st.st_size), ctrlZEndsFile, cut, readError)) {
+        return;
+    }
+    if (used_ > 0 && ::lseek(fd, static_cast<off_t>(used_), SEEK_SET) < 0) RaiseFileError(errno);
+    constexpr std::size_t kChunk = 1 << 20;
     for (;;) {
         if (bytes_.size() == used_) Reserve(used_ + std::max(used_, kChunk));
         ssize_t got = ::read(fd, bytes_.data() + used_, bytes_.size() - used_);
@@ -190,10 +252,62 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
             break;
         }
     }
-    SplitLines(!ctrlZEndsFile);
+    CutLines(Data(), cut, used_, !ctrlZEndsFile, spans_);
     if (readError != 0) RaiseFileError(readError);
 }
 
-void TLogLines::SplitLines(bool ctrlZEndsLine) { CutLines(Data(), used_, ctrlZEndsLine, spans_); }
+bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError) {
+    // Each thread reads and cuts its half; the second half's lines begin after
+    // its first line end, the line across the middle is the first half's.
+    THalf half;
+    half.From = size / 2;
+    std::thread second;
+    try {
+        second = std::thread([&] { ReadHalf(fd, bytes_.data(), size, ctrlZEndsFile, half); });
+    } catch (...) {
+        return false;  // no thread to be had: one thread reads it all
+    }
+    struct TJoin {
+        std::thread& Thread;
+        ~TJoin() {
+            if (Thread.joinable()) Thread.join();
+        }
+    } join{second};
+    char* data = bytes_.data();
+    const bool read = ReadAt(fd, data, half.From, 0, readError);
+    used_ = read ? half.From : 0;
+    if (read && ctrlZEndsFile) {
+        if (const void* eof = std::memchr(data, kEndOfFile, half.From)) {
+            // The file ends in the first half: the second half is never read.
+            used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
+            CutLines(data, 0, used_, false, spans_);
+            return true;
+        }
+    }
+    if (read) cut = CutLines(data, 0, half.From, !ctrlZEndsFile, spans_, false);
+    second.join();
+    if (!read || !half.Read) {
+        // A short or failed read: the rest is read as a stream, from where this half stopped.
+        readError = 0;
+        spans_.Clear();
+        cut = 0;
+        if (!read) used_ = 0;
+        return false;
+    }
+    cut = CutLines(data, cut, half.LinesFrom, !ctrlZEndsFile, spans_);
+    spans_.Append(half.Spans);
+    used_ = half.End;
+    if (used_ < size) return true;  // a Ctrl-Z ended the file
+    // A log still being written may have grown since its size was taken: then
+    // all is cut again as one stream.
+    char more = 0;
+    int error = 0;
+    if (!ReadAt(fd, &more, 1, size, error) && error == 0) return true;
+    spans_.Clear();
+    cut = 0;
+    return false;
+}
+
+void TLogLines::SplitLines(bool ctrlZEndsLine) { CutLines(Data(), 0, used_, ctrlZEndsLine, spans_); }
 
 }  // namespace velomar

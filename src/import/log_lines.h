@@ -34,6 +34,8 @@ public:
         return length == kLongLine ? LongLength(index) : length;
     }
     void Push(std::size_t offset, std::size_t length);
+    // Pushes every line of Other.
+    void Append(const TLineSpans& other);
     void SetLength(std::size_t index, std::size_t length);
     void Clear();
 
@@ -97,10 +99,17 @@ public:
     // The same rule on bytes already in memory.
     void LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile = true);
 
+    // Files of at least this many bytes are read and cut on two threads.
+    std::size_t TwoThreadsFromBytes = std::size_t{8} << 20;
+
 private:
     const char* Data() const { return bytes_.data(); }
     // Cuts [0, used_) of the bytes into lines.
     void SplitLines(bool ctrlZEndsLine);
+    // Reads the Size bytes of a regular file and cuts them on two threads;
+    // false when the rest is to be read as a stream from used_ (Cut: the
+    // bytes before it are cut already).
+    bool ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError);
     // Appends raw bytes to the store, growing it in steps.
     void AppendBytes(const char* data, std::size_t size);
     // Room for at least Size bytes in the store.

@@ -95,8 +95,40 @@ TEST_P(LineRuleTest, FromFile) {
     EXPECT_EQ(AllLines(lines), GetParam().lines);
 }
 
+// Read on two threads, each case splits at its middle byte.
+TEST_P(LineRuleTest, FromFileOnTwoThreads) {
+    TempDir dir;
+    TLogLines lines;
+    lines.TwoThreadsFromBytes = 1;
+    lines.LoadFromFile(dir.Write("log.txt", GetParam().bytes));
+    EXPECT_EQ(AllLines(lines), GetParam().lines);
+}
+
 INSTANTIATE_TEST_SUITE_P(LogLines, LineRuleTest, ::testing::ValuesIn(LineRuleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Files of line ends, Ctrl-Z and text in every order: read and cut on two
+// threads they give the very lines (and bytes) that cutting in one pass gives.
+TEST(LogLinesTest, TwoThreadsCutAsOnePassDoes) {
+    TempDir dir;
+    std::mt19937 random(20261216);
+    const char alphabet[] = {'a', '$', ',', '\n', '\r', '\x1b', '\x1a', '\0'};
+    for (int round = 0; round < 1500; ++round) {
+        std::string bytes(std::uniform_int_distribution<int>(0, 120)(random), ' ');
+        // Mostly text, now and then long runs without a line end.
+        const int spread = round % 3 == 0 ? 3 : 8;
+        for (char& c : bytes) c = alphabet[std::uniform_int_distribution<int>(0, spread - 1)(random)];
+        const std::string file = dir.Write("log.txt", bytes);
+        for (const bool ctrlZEndsFile : {true, false}) {
+            TLogLines once, twice;
+            once.LoadFromBytes(bytes, ctrlZEndsFile);
+            twice.TwoThreadsFromBytes = 1;
+            twice.LoadFromFile(file, ctrlZEndsFile);
+            ASSERT_EQ(AllLines(twice), AllLines(once)) << "round " << round << ", Ctrl-Z ends file " << ctrlZEndsFile;
+            ASSERT_EQ(twice.RawBytes(), once.RawBytes()) << "round " << round;
+        }
+    }
+}
 
 TEST(LogLinesTest, LoadingReplacesWhatWasThere) {
     TempDir dir;
