@@ -234,7 +234,12 @@ bool TImportNMEA::ReadOnTwoThreads(TGPSPos*& cur, int& index) {
         return false;  // no thread to be had: one thread reads it all
     }
     try {
-        return ReadBeside(*second, cur, index);
+        if (ReadBeside(*second, cur, index)) return true;
+        // This thread reads on from Index: a line the second thread shortened
+        // is shortened again when it is read, and one after a failure (running
+        // out of memory, say) stays as it was.
+        second->RestoreLines(index);
+        return false;
     } catch (...) {
         // A failure ends the reading at this line: the lines after it stay as they were.
         second->RestoreLines(index + 1);

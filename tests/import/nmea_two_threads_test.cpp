@@ -195,6 +195,21 @@ std::vector<TCase> Cases() {
                                  }) +
                          seconds(220, 400, [](int s) { return Second(s); }),
                      false, true});
+    // Satellites end shortly after the middle, and a failure near the end
+    // stops the second thread: the first reads on up to the failure; the
+    // lines after it stay as they were.
+    cases.push_back({"failure in a second half without satellites",
+                     seconds(0, 190, [](int s) { return Second(s); }) +
+                         seconds(190, 400,
+                                 [](int s) {
+                                     std::string one = Second(s, "160526", s == 380 ? "01,x5,07,13" : "01,05,07,13");
+                                     std::string kept;
+                                     std::istringstream in(one);
+                                     for (std::string l; std::getline(in, l);)
+                                         if (l.rfind("$GPGSV", 0) != 0) kept += l + "\n";
+                                     return kept;
+                                 }),
+                     false, false});
     // One second written by two talkers: the $GN sentence replaces the position.
     cases.push_back({"two talkers a second",
                      seconds(0, 400,
