@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -43,7 +45,8 @@ const char* FindLineEnd(const char* start, const char* end, bool ctrlZEndsLine) 
 // Cuts bytes From to To of Data into lines and pushes them to Spans (offsets
 // from Data). With Complete false the last line is left out when no line end
 // follows it; answers where that line begins (To when there is none).
-std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ctrlZEndsLine, TLineSpans& spans,
+template <typename TSpans>
+std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans,
                      bool complete = true) {
     const char* start = data + from;
     const char* const end = data + to;
@@ -80,7 +83,7 @@ struct THalf {
     std::size_t LinesFrom = 0; // after the half's first line end; End when it has none
     bool Read = false;         // all of the half was read
     int Error = 0;
-    TLineSpans Spans;          // the lines from LinesFrom on
+    TLineSpans::TWriter Lines; // the lines from LinesFrom on
 };
 
 void ReadHalf(int fd, char* data, std::size_t size, bool ctrlZEndsFile, THalf& half) {
@@ -94,16 +97,24 @@ void ReadHalf(int fd, char* data, std::size_t size, bool ctrlZEndsFile, THalf& h
     }
     const char* first = FindLineEnd(data + half.From, data + half.End, !ctrlZEndsFile);
     half.LinesFrom = std::min(half.End, static_cast<std::size_t>(first - data) + 1);
-    CutLines(data, half.LinesFrom, half.End, !ctrlZEndsFile, half.Spans);
+    CutLines(data, half.LinesFrom, half.End, !ctrlZEndsFile, half.Lines);
+}
+
+// Gives back the whole pages of [From, To).
+void DropPages(void* from, void* to) {
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) / kPage * kPage;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / kPage * kPage;
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 }  // namespace
 
 // --- TLineSpans ----------------------------------------------------------
 
-void TLineSpans::Grow(std::size_t count) {
-    if (count <= capacity_) return;
-    const std::size_t capacity = std::max({count, capacity_ * 2, std::size_t{64} * 1024});
+void TLineSpans::Grow(std::size_t slots) {
+    if (slots <= capacity_) return;
+    const std::size_t capacity = std::max({slots, capacity_ * 2, std::size_t{64} * 1024});
     offsets_.Resize(capacity * sizeof(std::uint32_t));
     lengths_.Resize(capacity);
     capacity_ = capacity;
@@ -112,16 +123,17 @@ void TLineSpans::Grow(std::size_t count) {
 void TLineSpans::Push(std::size_t offset, std::size_t length) {
     // Past a terabyte, or past the line count an int holds, a file is too large.
     if ((offset >> 40) != 0 || count_ >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
-    if (count_ == capacity_) Grow(count_ + 1);
+    const std::size_t slot = Slot(count_);
+    if (slot >= capacity_) Grow(slot + 1);
     while ((offset >> 32) > highStarts_.size()) highStarts_.push_back(count_);
-    Offsets()[count_] = static_cast<std::uint32_t>(offset);
-    Lengths()[count_] = 0;
+    Offsets()[slot] = static_cast<std::uint32_t>(offset);
+    Lengths()[slot] = 0;
     ++count_;
     SetLength(count_ - 1, length);
 }
 
 void TLineSpans::SetLength(std::size_t index, std::size_t length) {
-    std::atomic_ref<std::uint8_t> byte(Lengths()[index]);
+    std::atomic_ref<std::uint8_t> byte(Lengths()[Slot(index)]);
     if (length < kLongLine) {
         byte.store(static_cast<std::uint8_t>(length), std::memory_order_relaxed);
         return;
@@ -145,7 +157,8 @@ std::size_t TLineSpans::LongLength(std::size_t index) const {
 TLineSpans::TLengths TLineSpans::CopyLengths(std::size_t from) const {
     TLengths copy;
     copy.From = std::min(from, count_);
-    copy.Bytes.assign(Lengths() + copy.From, Lengths() + count_);
+    copy.Bytes.resize(count_ - copy.From);
+    for (std::size_t i = copy.From; i < count_; ++i) copy.Bytes[i - copy.From] = Lengths()[Slot(i)];
     auto it = std::lower_bound(longLines_.begin(), longLines_.end(), std::make_pair(copy.From, std::size_t{0}));
     copy.Long.assign(it, longLines_.end());
     return copy;
@@ -154,7 +167,7 @@ TLineSpans::TLengths TLineSpans::CopyLengths(std::size_t from) const {
 void TLineSpans::RestoreLengths(const TLengths& copy, std::size_t from) {
     from = std::max(from, copy.From);
     for (std::size_t i = from; i < count_ && i - copy.From < copy.Bytes.size(); ++i) {
-        std::atomic_ref<std::uint8_t>(Lengths()[i]).store(copy.Bytes[i - copy.From], std::memory_order_relaxed);
+        std::atomic_ref<std::uint8_t>(Lengths()[Slot(i)]).store(copy.Bytes[i - copy.From], std::memory_order_relaxed);
     }
     for (const auto& [index, length] : copy.Long) {
         if (index < from) continue;
@@ -163,11 +176,42 @@ void TLineSpans::RestoreLengths(const TLengths& copy, std::size_t from) {
     }
 }
 
-void TLineSpans::Append(const TLineSpans& other) {
-    for (std::size_t i = 0; i < other.Count(); ++i) Push(other.Offset(i), other.Length(i));
+void TLineSpans::TWriter::Push(std::size_t offset, std::size_t length) {
+    // The room holds every line its bytes can make: it never runs out.
+    if (count_ == room_) throw std::length_error("line room");
+    offsets_[count_] = static_cast<std::uint32_t>(offset);
+    lengths_[count_] = static_cast<std::uint8_t>(std::min(length, kLongLine));
+    if (length >= kLongLine) longLines_.emplace_back(count_, length);
+    ++count_;
+}
+
+TLineSpans::TWriter TLineSpans::WriterAt(std::size_t first) {
+    TWriter writer;
+    writer.offsets_ = Offsets() + first;
+    writer.lengths_ = Lengths() + first;
+    writer.room_ = capacity_ > first ? capacity_ - first : 0;
+    return writer;
+}
+
+void TLineSpans::DropWritten(const TWriter& writer, std::size_t first) {
+    DropPages(Offsets() + std::max(first, count_), Offsets() + first + writer.count_);
+    DropPages(Lengths() + std::max(first, count_), Lengths() + first + writer.count_);
+}
+
+void TLineSpans::TakeWritten(const TWriter& writer, std::size_t first) {
+    // The slots between the last pushed line and First stay empty: never
+    // touched, they take no memory.
+    for (const auto& [index, length] : writer.longLines_) longLines_.emplace_back(count_ + index, length);
+    if (writer.count_ > 0 && first > count_) {
+        gapAt_ = count_;
+        gapSize_ = first - count_;
+    }
+    count_ += writer.count_;
 }
 
 void TLineSpans::Clear() {
+    gapAt_ = SIZE_MAX;
+    gapSize_ = 0;
     offsets_.Release();
     lengths_.Release();
     count_ = 0;
@@ -259,11 +303,28 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
 bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError) {
     // Each thread reads and cuts its half; the second half's lines begin after
     // its first line end, the line across the middle is the first half's.
+    // A line takes at least two bytes but the last: room for the most lines
+    // either half can hold, the second half's after the first's.
+    if (size >= (std::size_t{1} << 32)) return false;  // line offsets of one word
     THalf half;
     half.From = size / 2;
-    std::thread second;
+    // The first thread's lines: those of the first half, and the one across the middle.
+    const std::size_t second = (half.From + 1) / 2 + 2;
     try {
-        second = std::thread([&] { ReadHalf(fd, bytes_.data(), size, ctrlZEndsFile, half); });
+        spans_.Reserve(second + (size - half.From + 1) / 2 + 1);
+        half.Lines = spans_.WriterAt(second);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::thread reader;
+    try {
+        reader = std::thread([&] {
+            try {
+                ReadHalf(fd, bytes_.data(), size, ctrlZEndsFile, half);
+            } catch (...) {
+                half.Read = false;
+            }
+        });
     } catch (...) {
         return false;  // no thread to be had: one thread reads it all
     }
@@ -272,7 +333,7 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
         ~TJoin() {
             if (Thread.joinable()) Thread.join();
         }
-    } join{second};
+    } join{reader};
     char* data = bytes_.data();
     const bool read = ReadAt(fd, data, half.From, 0, readError);
     used_ = read ? half.From : 0;
@@ -281,11 +342,13 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
             // The file ends in the first half: the second half is never read.
             used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
             CutLines(data, 0, used_, false, spans_);
+            reader.join();
+            spans_.DropWritten(half.Lines, second);
             return true;
         }
     }
     if (read) cut = CutLines(data, 0, half.From, !ctrlZEndsFile, spans_, false);
-    second.join();
+    reader.join();
     if (!read || !half.Read) {
         // A short or failed read: the rest is read as a stream, from where this half stopped.
         readError = 0;
@@ -295,7 +358,7 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
         return false;
     }
     cut = CutLines(data, cut, half.LinesFrom, !ctrlZEndsFile, spans_);
-    spans_.Append(half.Spans);
+    spans_.TakeWritten(half.Lines, second);
     used_ = half.End;
     if (used_ < size) return true;  // a Ctrl-Z ended the file
     // A log still being written may have grown since its size was taken: then

@@ -16,6 +16,8 @@ namespace velomar {
 // Where the lines lie: per line the low 32 bits of its offset and a length
 // byte, five bytes a line. Longer lines keep their length in a side list, and
 // offsets beyond 4 GiB count the lines at which each further 4 GiB begins.
+// A file cut on two threads leaves a gap of unused (and never touched) room
+// between the lines of its two halves: line Index is kept at Slot(Index).
 class TLineSpans {
 public:
     std::size_t Count() const { return count_; }
@@ -24,18 +26,39 @@ public:
         if (!highStarts_.empty()) {
             while (high < highStarts_.size() && highStarts_[high] <= index) ++high;
         }
-        return (high << 32) | Offsets()[index];
+        return (high << 32) | Offsets()[Slot(index)];
     }
     std::size_t Length(std::size_t index) const {
         // Two importers may shorten the same line to the same length at once
         // (see import_nmea_parallel.cpp): lengths are read and written whole.
-        const std::size_t length =
-            std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(Lengths()[index])).load(std::memory_order_relaxed);
+        const std::size_t length = std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(Lengths()[Slot(index)]))
+                                       .load(std::memory_order_relaxed);
         return length == kLongLine ? LongLength(index) : length;
     }
     void Push(std::size_t offset, std::size_t length);
-    // Pushes every line of Other.
-    void Append(const TLineSpans& other);
+    // Lines cut on another thread beside Push, straight into room reserved
+    // from one slot on (WriterAt), then counted behind the pushed ones (TakeWritten).
+    class TWriter {
+    public:
+        void Push(std::size_t offset, std::size_t length);
+
+    private:
+        friend class TLineSpans;
+        std::uint32_t* offsets_ = nullptr;
+        std::uint8_t* lengths_ = nullptr;
+        std::size_t room_ = 0;
+        std::size_t count_ = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> longLines_;  // numbered from the writer's first line
+    };
+    // Room for Count lines: reserved, its pages touched only as lines come.
+    void Reserve(std::size_t count) { Grow(count); }
+    // A writer from slot First on, up to the reserved room; offsets below 4 GiB only.
+    TWriter WriterAt(std::size_t first);
+    // The lines of Writer (from slot First on) follow the lines pushed so far;
+    // nothing may be pushed between WriterAt and this.
+    void TakeWritten(const TWriter& writer, std::size_t first);
+    // Forgets the lines of Writer and gives their room back.
+    void DropWritten(const TWriter& writer, std::size_t first);
     void SetLength(std::size_t index, std::size_t length);
     void Clear();
 
@@ -56,12 +79,16 @@ private:
     std::uint8_t* Lengths() { return reinterpret_cast<std::uint8_t*>(lengths_.data()); }
     const std::uint8_t* Lengths() const { return reinterpret_cast<const std::uint8_t*>(lengths_.data()); }
     std::size_t LongLength(std::size_t index) const;
-    void Grow(std::size_t count);
+    // Room for slots up to Slots - 1.
+    void Grow(std::size_t slots);
+    std::size_t Slot(std::size_t index) const { return index < gapAt_ ? index : index + gapSize_; }
 
     TBigBuffer offsets_;
     TBigBuffer lengths_;
     std::size_t count_ = 0;
-    std::size_t capacity_ = 0;
+    std::size_t capacity_ = 0;  // slots
+    std::size_t gapAt_ = SIZE_MAX;  // the first line after the gap
+    std::size_t gapSize_ = 0;
     std::vector<std::pair<std::size_t, std::size_t>> longLines_;  // by line index, ascending
     std::vector<std::size_t> highStarts_;  // first line of each further 4 GiB of offsets
 };

@@ -114,7 +114,8 @@ TEST(LogLinesTest, TwoThreadsCutAsOnePassDoes) {
     std::mt19937 random(20261216);
     const char alphabet[] = {'a', '$', ',', '\n', '\r', '\x1b', '\x1a', '\0'};
     for (int round = 0; round < 1500; ++round) {
-        std::string bytes(std::uniform_int_distribution<int>(0, 120)(random), ' ');
+        // Now and then lines of 255 bytes and more, whose length is kept aside.
+        std::string bytes(std::uniform_int_distribution<int>(0, round % 5 == 0 ? 1500 : 120)(random), ' ');
         // Mostly text, now and then long runs without a line end.
         const int spread = round % 3 == 0 ? 3 : 8;
         for (char& c : bytes) c = alphabet[std::uniform_int_distribution<int>(0, spread - 1)(random)];
