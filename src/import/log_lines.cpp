@@ -100,6 +100,17 @@ void ReadHalf(int fd, char* data, std::size_t size, bool ctrlZEndsFile, THalf& h
     CutLines(data, half.LinesFrom, half.End, !ctrlZEndsFile, half.Lines);
 }
 
+// Spans that take at most Limit lines.
+struct TLimitedSpans {
+    struct TFull {};
+    TLineSpans& Spans;
+    std::size_t Limit;
+    void Push(std::size_t offset, std::size_t length) {
+        if (Spans.Count() >= Limit) throw TFull{};
+        Spans.Push(offset, length);
+    }
+};
+
 // Gives back the whole pages of [From, To).
 void DropPages(void* from, void* to) {
     constexpr std::uintptr_t kPage = 4096;
@@ -303,13 +314,33 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
 bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError) {
     // Each thread reads and cuts its half; the second half's lines begin after
     // its first line end, the line across the middle is the first half's.
-    // A line takes at least two bytes but the last: room for the most lines
-    // either half can hold, the second half's after the first's.
     if (size >= (std::size_t{1} << 32)) return false;  // line offsets of one word
     THalf half;
     half.From = size / 2;
-    // The first thread's lines: those of the first half, and the one across the middle.
-    const std::size_t second = (half.From + 1) / 2 + 2;
+    char* data = bytes_.data();
+    // The first megabyte tells how many lines the first half will have: the
+    // second half's lines are kept from a little beyond that on, so the room
+    // between the two stays small (and the pages around it are shared).
+    const std::size_t head = std::min<std::size_t>(half.From, std::size_t{1} << 20);
+    if (!ReadAt(fd, data, head, 0, readError)) {
+        readError = 0;
+        return false;
+    }
+    used_ = head;
+    if (ctrlZEndsFile) {
+        if (const void* eof = std::memchr(data, kEndOfFile, head)) {
+            used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
+            CutLines(data, 0, used_, false, spans_);
+            return true;
+        }
+    }
+    cut = CutLines(data, 0, head, !ctrlZEndsFile, spans_, false);
+    // A line takes at least two bytes but the last: the first thread never has
+    // more lines than Most (those of the first half and the one across the middle).
+    const std::size_t most = (half.From + 1) / 2 + 2;
+    const double perByte = static_cast<double>(spans_.Count() + 1) / static_cast<double>(std::max<std::size_t>(cut, 1));
+    const std::size_t second =
+        std::min(most, static_cast<std::size_t>(perByte * static_cast<double>(half.From) * 1.125) + 4096);
     try {
         spans_.Reserve(second + (size - half.From + 1) / 2 + 1);
         half.Lines = spans_.WriterAt(second);
@@ -334,30 +365,48 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
             if (Thread.joinable()) Thread.join();
         }
     } join{reader};
-    char* data = bytes_.data();
-    const bool read = ReadAt(fd, data, half.From, 0, readError);
-    used_ = read ? half.From : 0;
+    const bool read = ReadAt(fd, data + head, half.From - head, head, readError);
     if (read && ctrlZEndsFile) {
-        if (const void* eof = std::memchr(data, kEndOfFile, half.From)) {
+        if (const void* eof = std::memchr(data + head, kEndOfFile, half.From - head)) {
             // The file ends in the first half: the second half is never read.
             used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
-            CutLines(data, 0, used_, false, spans_);
+            CutLines(data, cut, used_, false, spans_);
             reader.join();
             spans_.DropWritten(half.Lines, second);
             return true;
         }
     }
-    if (read) cut = CutLines(data, 0, half.From, !ctrlZEndsFile, spans_, false);
+    // The first half's lines stay before the second's: with more lines than
+    // the first megabyte foretold, the file is cut again as one stream.
+    TLimitedSpans first{spans_, second};
+    try {
+        if (read) {
+            used_ = half.From;
+            cut = CutLines(data, cut, half.From, !ctrlZEndsFile, first, false);
+        }
+    } catch (const TLimitedSpans::TFull&) {
+        reader.join();
+        spans_.Clear();
+        cut = 0;
+        return false;
+    }
     reader.join();
     if (!read || !half.Read) {
         // A short or failed read: the rest is read as a stream, from where this half stopped.
         readError = 0;
         spans_.Clear();
         cut = 0;
-        if (!read) used_ = 0;
+        if (!read) used_ = head;
         return false;
     }
-    cut = CutLines(data, cut, half.LinesFrom, !ctrlZEndsFile, spans_);
+    try {
+        cut = CutLines(data, cut, half.LinesFrom, !ctrlZEndsFile, first);
+    } catch (const TLimitedSpans::TFull&) {
+        spans_.Clear();
+        cut = 0;
+        used_ = half.From;
+        return false;
+    }
     spans_.TakeWritten(half.Lines, second);
     used_ = half.End;
     if (used_ < size) return true;  // a Ctrl-Z ended the file

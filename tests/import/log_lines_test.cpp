@@ -131,6 +131,30 @@ TEST(LogLinesTest, TwoThreadsCutAsOnePassDoes) {
     }
 }
 
+// The second half's lines are kept beyond the room the first megabyte
+// foretells for the first half's: a first half that outgrows it (a long first
+// line, then one-byte lines) is cut again in one pass.
+TEST(LogLinesTest, TwoThreadsRecutAFirstHalfDenserThanItsStart) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 1100; ++i) bytes += std::string(999, 'a') + "\n";
+    for (int i = 0; i < 600000; ++i) bytes += "x\n";
+    bytes += std::string(1 << 20, 'b') + "\r\nend";
+    const std::string file = dir.Write("log.txt", bytes);
+    for (const bool ctrlZEndsFile : {true, false}) {
+        TLogLines lines;
+        lines.TwoThreadsFromBytes = 1;
+        lines.LoadFromFile(file, ctrlZEndsFile);
+        ASSERT_EQ(lines.Count(), 1100 + 600000 + 2);
+        EXPECT_EQ(lines[1099], std::string(999, 'a'));
+        EXPECT_EQ(lines[1100], "x");
+        EXPECT_EQ(lines[601099], "x");
+        EXPECT_EQ(lines[601100].size(), std::size_t{1} << 20);
+        EXPECT_EQ(lines[601101], "end");
+        EXPECT_EQ(lines.RawBytes().size(), bytes.size());
+    }
+}
+
 TEST(LogLinesTest, LoadingReplacesWhatWasThere) {
     TempDir dir;
     TLogLines lines;
