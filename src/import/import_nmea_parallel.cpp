@@ -162,8 +162,8 @@ public:
         }
     }
 
-    // The lines this reading shortened from line From on get their lengths
-    // back (after a failure of the first reading before them).
+    // The lines from line From on get back the lengths they had before this
+    // reading shortened them (the first thread reads them itself).
     void RestoreLines(int from) {
         Stop();
         importer_.lines_->RestoreLengths(lengths_, from);

@@ -108,6 +108,16 @@ std::string Second(int s, const std::string& date = "160526", const std::string&
            "$GPVTG,054.7,T,,M,12.5,N,23.2,K,A*3C\n";
 }
 
+// Lines without the GSV messages: positions without satellites.
+std::string WithoutGsv(const std::string& lines) {
+    std::string kept;
+    std::istringstream in(lines);
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("$GPGSV", 0) != 0) kept += l + "\n";
+    }
+    return kept;
+}
+
 // The same second as today's receivers write it: GPS and GLONASS, $GN position sentences.
 std::string GnssSecond(int s, bool glonassGsa = true) {
     char time[16];
@@ -185,14 +195,7 @@ std::vector<TCase> Cases() {
     cases.push_back({"no satellites in the middle",
                      seconds(0, 190, [](int s) { return Second(s); }) +
                          seconds(190, 220,
-                                 [](int s) {
-                                     std::string one = Second(s);
-                                     std::string kept;
-                                     std::istringstream in(one);
-                                     for (std::string l; std::getline(in, l);)
-                                         if (l.rfind("$GPGSV", 0) != 0) kept += l + "\n";
-                                     return kept;
-                                 }) +
+                                 [](int s) { return WithoutGsv(Second(s)); }) +
                          seconds(220, 400, [](int s) { return Second(s); }),
                      false, true});
     // Satellites end shortly after the middle, and a failure near the end
@@ -202,12 +205,7 @@ std::vector<TCase> Cases() {
                      seconds(0, 190, [](int s) { return Second(s); }) +
                          seconds(190, 400,
                                  [](int s) {
-                                     std::string one = Second(s, "160526", s == 380 ? "01,x5,07,13" : "01,05,07,13");
-                                     std::string kept;
-                                     std::istringstream in(one);
-                                     for (std::string l; std::getline(in, l);)
-                                         if (l.rfind("$GPGSV", 0) != 0) kept += l + "\n";
-                                     return kept;
+                                     return WithoutGsv(Second(s, "160526", s == 380 ? "01,x5,07,13" : "01,05,07,13"));
                                  }),
                      false, false});
     // One second written by two talkers: the $GN sentence replaces the position.
