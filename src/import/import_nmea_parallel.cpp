@@ -26,8 +26,8 @@
 namespace velomar {
 namespace {
 
-// Positions of the second importer at which the states are compared; real
-// logs agree after a second or two.
+// Positions of the second importer at which the states are compared (they
+// reach 2,048 positions into its part); real logs agree after a second or two.
 constexpr int kStates = 16;
 // A second half with more faulty lines than this is left to the first thread
 // (their report would otherwise be kept twice).
@@ -182,14 +182,17 @@ private:
             TGPSPos* cur = nullptr;
             const int count = in.lines_->Count();
             int noted = 0;
+            int made = 0;  // positions made
             for (int i = from_; i < count; ++i) {
                 if (stop_.load(std::memory_order_relaxed) || recorder_.TooMany) throw std::bad_alloc();
                 const int before = track_.Count();
                 in.ReadLine(i, cur);
-                // Noted where the first thread may compare: at a position made
-                // by this line whose previous position has its satellites.
-                if (noted < kStates && track_.Count() == before + 1 && cur == track_.Get(before) && before > 0 &&
-                    track_.Get(before - 1)->Satellites.Count() > 0) {
+                // Noted where the first thread may compare: at a position made by
+                // this line — the first eight, then the 16th, 32nd, 64th ... (a log
+                // may take a while to settle, say after a gap in its satellites).
+                if (track_.Count() != before + 1 || cur != track_.Get(before)) continue;
+                ++made;
+                if (noted < kStates && (made <= 8 || (made & (made - 1)) == 0)) {
                     auto state = std::make_unique<TReadState>(in.TakeState(i, before));
                     std::lock_guard lock(mutex_);
                     states_[static_cast<std::size_t>(noted++)] = std::move(state);
@@ -256,15 +259,16 @@ bool TImportNMEA::ReadBeside(TSecondReader& second, TGPSPos*& cur, int& index) {
         const int before = Track->Count();
         ReadLine(index, cur);
         if (Track->Count() != before + 1 || cur != Track->Get(before)) continue;
-        // The positions before must be complete: a satellite group after this
-        // position would otherwise reach back to them.
-        if (before > 0 && Track->Get(before - 1)->Satellites.Count() == 0) continue;
         const TReadState* state = second.StateFrom(index, next);
         if (state == nullptr) break;
         if (state->Line != index || !SameState(*state, *cur)) continue;
         // The same state: the second reading from here on is this reading.
         if (!second.Join()) break;
         Track->Splice(before, second.Track(), state->Position);
+        // The second reading's satellite groups stopped at the start of its
+        // track; read on one thread, the first group to reach this position
+        // would have gone on to the positions before it that have none.
+        Track->ShareSatellitesBack(before);
         const int tail = state->Position;
         if (PositionLines != nullptr) {
             const std::vector<std::int32_t>& more = second.PositionLines();

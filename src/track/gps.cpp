@@ -331,6 +331,21 @@ void TGPSPosList::RefreshLastDistance() {
     last->DistTotal = prev->DistTotal + last->DistPrev;
 }
 
+void TGPSPosList::ShareSatellitesBack(int index) {
+    const TGPSPos* from = Get(index);
+    if (from == nullptr || from->Satellites.Count() == 0) return;
+    const TSatellitList& sats = from->Satellites;
+    for (int i = index - 1; i >= 0; --i) {
+        TGPSPos* pos = Get(i);
+        if (pos->Satellites.Count() > 0) break;
+        if (sats.shared_ != nullptr) {
+            pos->Satellites.Show(sats.shared_, sats.sharedCount_, sats.sharedPacked_);
+        } else {
+            pos->Satellites.CopyFrom(&sats);
+        }
+    }
+}
+
 void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     keep = std::clamp(keep, 0, count_);
     for (int i = count_ - 1; i >= keep; --i) Get(i)->~TGPSPos();

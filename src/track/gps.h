@@ -211,6 +211,10 @@ public:
     std::size_t SatelliteBytes() const { return satBytes_; }
     // DistPrev and DistTotal of the last position anew, after its coordinates changed.
     void RefreshLastDistance();
+    // The positions before Index that have no satellites, back to the first
+    // that has some, get those of position Index (as SetTailSatellites would
+    // have given them, had its walk come past Index).
+    void ShareSatellitesBack(int index);
     // Keeps the first Keep positions, then moves the positions of Other from
     // First on behind them, as if they had been added here one by one (their
     // distances follow on from the last kept position). Other's satellite

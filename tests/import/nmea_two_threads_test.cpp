@@ -208,6 +208,10 @@ std::vector<TCase> Cases() {
                                      return WithoutGsv(Second(s, "160526", s == 380 ? "01,x5,07,13" : "01,05,07,13"));
                                  }),
                      false, false});
+    // No GSV at all (loggers that write positions only).
+    cases.push_back({"no satellites at all", seconds(0, 400, [](int s) { return WithoutGsv(Second(s)); }), false, true});
+    cases.push_back(
+        {"no satellites at all, today's reading", seconds(0, 400, [](int s) { return WithoutGsv(Second(s)); }), true, true});
     // One second written by two talkers: the $GN sentence replaces the position.
     cases.push_back({"two talkers a second",
                      seconds(0, 400,
