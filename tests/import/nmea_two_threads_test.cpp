@@ -208,6 +208,14 @@ std::vector<TCase> Cases() {
                                      return WithoutGsv(Second(s, "160526", s == 380 ? "01,x5,07,13" : "01,05,07,13"));
                                  }),
                      false, false});
+    // Satellites only in the last quarter: the first group reaches back over
+    // every position before it, across the place where the reading was taken over.
+    for (const bool modern : {false, true}) {
+        cases.push_back({modern ? "satellites only at the end, today's reading" : "satellites only at the end",
+                         seconds(0, 300, [](int s) { return WithoutGsv(Second(s)); }) +
+                             seconds(300, 400, [](int s) { return Second(s); }),
+                         modern, true});
+    }
     // No GSV at all (loggers that write positions only).
     cases.push_back({"no satellites at all", seconds(0, 400, [](int s) { return WithoutGsv(Second(s)); }), false, true});
     cases.push_back(
