@@ -1,6 +1,6 @@
 // Reading a large NMEA log on two threads. The first thread reads from the
 // top as always; a second importer reads from the middle of the log on, into
-// a track of its own, noting its state after each of its first positions.
+// a track of its own, noting its state at some of its first positions.
 // What a line does depends only on that state and the line, so once the first
 // thread arrives at one of those positions in the very same state, everything
 // the second importer read from there on is what the first would read: its
@@ -169,6 +169,7 @@ public:
         importer_.lines_->RestoreLengths(lengths_, from);
     }
 
+    int From() const { return from_; }
     TImportNMEA& Importer() { return importer_; }
     TGPSPosList& Track() { return track_; }
     std::vector<std::int32_t>& PositionLines() { return positionLines_; }
@@ -228,11 +229,9 @@ private:
 };
 
 bool TImportNMEA::ReadOnTwoThreads(TGPSPos*& cur, int& index) {
-    const int count = lines_->Count();
-    const int from = count / 2;
     std::unique_ptr<TSecondReader> second;
     try {
-        second = std::make_unique<TSecondReader>(*this, from);
+        second = std::make_unique<TSecondReader>(*this, lines_->Count() / 2);
     } catch (...) {
         return false;  // no thread to be had: one thread reads it all
     }
@@ -252,7 +251,7 @@ bool TImportNMEA::ReadOnTwoThreads(TGPSPos*& cur, int& index) {
 
 bool TImportNMEA::ReadBeside(TSecondReader& second, TGPSPos*& cur, int& index) {
     const int count = lines_->Count();
-    const int from = count / 2;
+    const int from = second.From();
     for (index = 0; index < from; ++index) ReadLine(index, cur);
     int next = 0;
     for (; index < count; ++index) {

@@ -81,14 +81,14 @@ struct THalf {
     std::size_t From = 0;      // the half's first byte
     std::size_t End = 0;       // its end: the file's size, or the Ctrl-Z that ends the file
     std::size_t LinesFrom = 0; // after the half's first line end; End when it has none
-    bool Read = false;         // all of the half was read
-    int Error = 0;
+    bool Read = false;         // all of the half was read (a failure is met again when read as a stream)
     TLineSpans::TWriter Lines; // the lines from LinesFrom on
 };
 
 void ReadHalf(int fd, char* data, std::size_t size, bool ctrlZEndsFile, THalf& half) {
     half.End = size;
-    half.Read = ReadAt(fd, data + half.From, size - half.From, half.From, half.Error);
+    int error = 0;
+    half.Read = ReadAt(fd, data + half.From, size - half.From, half.From, error);
     if (!half.Read) return;
     if (ctrlZEndsFile) {
         if (const void* eof = std::memchr(data + half.From, kEndOfFile, size - half.From)) {

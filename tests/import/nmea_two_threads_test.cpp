@@ -150,14 +150,12 @@ std::vector<TCase> Cases() {
     cases.push_back({"plain GPS log", plain, false, true});
     cases.push_back({"plain GPS log, today's reading", plain, true, true});
     // The first RMC with a date comes in the second half: it dates every position before it.
-    cases.push_back({"first date late",
-                     seconds(0, 300, [](int s) { return Second(s, ""); }) +
-                         seconds(300, 400, [](int s) { return Second(s); }),
-                     false, true});
-    cases.push_back({"first date late, today's reading",
-                     seconds(0, 300, [](int s) { return Second(s, ""); }) +
-                         seconds(300, 400, [](int s) { return Second(s); }),
-                     true, true});
+    for (const bool modern : {false, true}) {
+        cases.push_back({modern ? "first date late, today's reading" : "first date late",
+                         seconds(0, 300, [](int s) { return Second(s, ""); }) +
+                             seconds(300, 400, [](int s) { return Second(s); }),
+                         modern, true});
+    }
     // Faulty lines in both halves, reported in line order with counts running on.
     cases.push_back({"faulty lines in both halves",
                      seconds(0, 400,
