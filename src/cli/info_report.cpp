@@ -19,6 +19,7 @@
 #include "platform/convert.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/file_mapping.h"
 #include "settings/options.h"
 
 namespace velomar {
@@ -213,6 +214,11 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     TLogLines lines;
+    // Done in a moment, the run maps the log rather than copying it; a log
+    // cut short meanwhile by another program ends it with a word, not a crash.
+    lines.MapFile = true;
+    EndProgramOnLostMappedBytes("velomar-info: " + fileName +
+                                ": Die Datei wurde während des Lesens gekürzt oder ist nicht mehr lesbar.\n");
     TVelomarList tracks;
     TConsoleProgress progress(WantsProgressBar(fileName));
     TLoadResult result;

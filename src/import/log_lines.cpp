@@ -83,12 +83,23 @@ struct THalf {
     std::size_t LinesFrom = 0; // after the half's first line end; End when it has none
     bool Read = false;         // all of the half was read (a failure is met again when read as a stream)
     TLineSpans::TWriter Lines; // the lines from LinesFrom on
+    const TFileMapping* Mapping = nullptr;  // the file's bytes when it is mapped
 };
 
-void ReadHalf(int fd, char* data, std::size_t size, bool ctrlZEndsFile, THalf& half) {
+// Reads bytes From to To of Fd into Into + From, or with the file mapped
+// fetches them into its pages.
+bool ReadOrFetch(int fd, char* into, const TFileMapping* mapping, std::size_t from, std::size_t to, int& error) {
+    if (mapping != nullptr) {
+        mapping->Prefetch(from, to);
+        return true;
+    }
+    return ReadAt(fd, into + from, to - from, from, error);
+}
+
+void ReadHalf(int fd, char* into, const char* data, std::size_t size, bool ctrlZEndsFile, THalf& half) {
     half.End = size;
     int error = 0;
-    half.Read = ReadAt(fd, data + half.From, size - half.From, half.From, error);
+    half.Read = ReadOrFetch(fd, into, half.Mapping, half.From, size, error);
     if (!half.Read) return;
     if (ctrlZEndsFile) {
         if (const void* eof = std::memchr(data + half.From, kEndOfFile, size - half.From)) {
@@ -235,6 +246,7 @@ void TLineSpans::Clear() {
 
 void TLogLines::Clear() {
     bytes_.Release();
+    mapped_.Release();
     used_ = 0;
     spans_.Clear();
 }
@@ -243,8 +255,17 @@ void TLogLines::Reserve(std::size_t size) {
     if (size > bytes_.size()) bytes_.Resize(std::max(size, bytes_.size() * 2));
 }
 
+void TLogLines::CopyMappedBytes() {
+    if (mapped_.data() == nullptr) return;
+    TBigBuffer copy(used_);
+    if (used_ > 0) std::memcpy(copy.data(), mapped_.data(), used_);
+    bytes_ = std::move(copy);
+    mapped_.Release();
+}
+
 void TLogLines::AppendBytes(const char* data, std::size_t size) {
     if (size == 0) return;
+    CopyMappedBytes();
     Reserve(used_ + size);
     std::memcpy(bytes_.data() + used_, data, size);
     used_ += size;
@@ -278,6 +299,10 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
     const bool known = ::fstat(fd, &st) == 0;
     // Reading a folder would fail with a bare error number.
     if (known && S_ISDIR(st.st_mode)) throw EInOutError(FormatMessage(msg::IsAFolder, Utf8ToCp1252(fileName)), EISDIR);
+    if (MapFile && known && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        LoadMapped(fd, static_cast<std::size_t>(st.st_size), ctrlZEndsFile)) {
+        return;
+    }
     if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
         // One byte more than the file, so the read that meets the end needs no new room.
         Reserve(static_cast<std::size_t>(st.st_size) + 1);
@@ -311,18 +336,39 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
     if (readError != 0) RaiseFileError(readError);
 }
 
+bool TLogLines::LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile) {
+    if (!mapped_.Map(fd, size)) return false;
+    std::size_t cut = 0;
+    int readError = 0;
+    if (size >= TwoThreadsFromBytes && ReadOnTwoThreads(fd, size, ctrlZEndsFile, cut, readError)) return true;
+    // One pass, or the rest of one where the two threads left off.
+    mapped_.Prefetch(cut, size);
+    const char* data = mapped_.data();
+    used_ = size;
+    if (ctrlZEndsFile) {
+        if (const void* eof = std::memchr(data, kEndOfFile, size)) {
+            used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
+        }
+    }
+    CutLines(data, cut, used_, !ctrlZEndsFile, spans_);
+    return true;
+}
+
 bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError) {
     // Each thread reads and cuts its half; the second half's lines begin after
     // its first line end, the line across the middle is the first half's.
     if (size >= (std::size_t{1} << 32)) return false;  // line offsets of one word
     THalf half;
     half.From = size / 2;
-    char* data = bytes_.data();
+    const TFileMapping* mapping = mapped_.data() != nullptr ? &mapped_ : nullptr;
+    half.Mapping = mapping;
+    const char* data = Data();
+    char* into = mapping != nullptr ? nullptr : bytes_.data();
     // The first megabyte tells how many lines the first half will have: the
     // second half's lines are kept from a little beyond that on, so the room
     // between the two stays small (and the pages around it are shared).
     const std::size_t head = std::min<std::size_t>(half.From, std::size_t{1} << 20);
-    if (!ReadAt(fd, data, head, 0, readError)) {
+    if (!ReadOrFetch(fd, into, mapping, 0, head, readError)) {
         readError = 0;
         return false;
     }
@@ -351,7 +397,7 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     try {
         reader = std::thread([&] {
             try {
-                ReadHalf(fd, bytes_.data(), size, ctrlZEndsFile, half);
+                ReadHalf(fd, into, data, size, ctrlZEndsFile, half);
             } catch (...) {
                 half.Read = false;
             }
@@ -365,7 +411,7 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
             if (Thread.joinable()) Thread.join();
         }
     } join{reader};
-    const bool read = ReadAt(fd, data + head, half.From - head, head, readError);
+    const bool read = ReadOrFetch(fd, into, mapping, head, half.From, readError);
     if (read && ctrlZEndsFile) {
         if (const void* eof = std::memchr(data + head, kEndOfFile, half.From - head)) {
             // The file ends in the first half: the second half is never read.
@@ -409,7 +455,7 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     }
     spans_.TakeWritten(half.Lines, second);
     used_ = half.End;
-    if (used_ < size) return true;  // a Ctrl-Z ended the file
+    if (used_ < size || mapping != nullptr) return true;  // a Ctrl-Z ended the file, or the mapping holds what it had
     // A log still being written may have grown since its size was taken: then
     // all is cut again as one stream.
     char more = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/big_buffer.h"
+#include "platform/file_mapping.h"
 
 namespace velomar {
 
@@ -128,21 +129,31 @@ public:
 
     // Files of at least this many bytes are read and cut on two threads.
     std::size_t TwoThreadsFromBytes = std::size_t{8} << 20;
+    // Regular files are mapped instead of read, for a program that is done
+    // with the lines long before anyone could cut the file short (see
+    // platform/file_mapping.h); the lines are the same either way.
+    bool MapFile = false;
 
 private:
-    const char* Data() const { return bytes_.data(); }
+    const char* Data() const { return mapped_.data() != nullptr ? mapped_.data() : bytes_.data(); }
     // Cuts [0, used_) of the bytes into lines.
     void SplitLines(bool ctrlZEndsLine);
     // Reads the Size bytes of a regular file and cuts them on two threads;
     // false when the rest is to be read as a stream from used_ (Cut: the
     // bytes before it are cut already).
+    // A mapped file is only cut.
     bool ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError);
+    // Maps a regular file of Size bytes and cuts it; false when it cannot be mapped.
+    bool LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile);
+    // Lines added by hand after a mapped file go to a copy of its bytes.
+    void CopyMappedBytes();
     // Appends raw bytes to the store, growing it in steps.
     void AppendBytes(const char* data, std::size_t size);
     // Room for at least Size bytes in the store.
     void Reserve(std::size_t size);
 
     TBigBuffer bytes_;
+    TFileMapping mapped_;  // in place of bytes_ when the file is mapped
     std::size_t used_ = 0;  // bytes of bytes_ in use
     TLineSpans spans_;
 };

@@ -95,11 +95,23 @@ TEST_P(LineRuleTest, FromFile) {
     EXPECT_EQ(AllLines(lines), GetParam().lines);
 }
 
-// Read on two threads, each case splits at its middle byte.
+// Read on two threads, each case splits at its middle byte; read or mapped.
 TEST_P(LineRuleTest, FromFileOnTwoThreads) {
     TempDir dir;
+    const std::string file = dir.Write("log.txt", GetParam().bytes);
+    for (const bool mapped : {false, true}) {
+        TLogLines lines;
+        lines.TwoThreadsFromBytes = 1;
+        lines.MapFile = mapped;
+        lines.LoadFromFile(file);
+        EXPECT_EQ(AllLines(lines), GetParam().lines) << "mapped " << mapped;
+    }
+}
+
+TEST_P(LineRuleTest, FromMappedFile) {
+    TempDir dir;
     TLogLines lines;
-    lines.TwoThreadsFromBytes = 1;
+    lines.MapFile = true;
     lines.LoadFromFile(dir.Write("log.txt", GetParam().bytes));
     EXPECT_EQ(AllLines(lines), GetParam().lines);
 }
@@ -121,12 +133,17 @@ TEST(LogLinesTest, TwoThreadsCutAsOnePassDoes) {
         for (char& c : bytes) c = alphabet[std::uniform_int_distribution<int>(0, spread - 1)(random)];
         const std::string file = dir.Write("log.txt", bytes);
         for (const bool ctrlZEndsFile : {true, false}) {
-            TLogLines once, twice;
+            TLogLines once;
             once.LoadFromBytes(bytes, ctrlZEndsFile);
-            twice.TwoThreadsFromBytes = 1;
-            twice.LoadFromFile(file, ctrlZEndsFile);
-            ASSERT_EQ(AllLines(twice), AllLines(once)) << "round " << round << ", Ctrl-Z ends file " << ctrlZEndsFile;
-            ASSERT_EQ(twice.RawBytes(), once.RawBytes()) << "round " << round;
+            for (const bool mapped : {false, true}) {
+                TLogLines twice;
+                twice.TwoThreadsFromBytes = 1;
+                twice.MapFile = mapped;
+                twice.LoadFromFile(file, ctrlZEndsFile);
+                ASSERT_EQ(AllLines(twice), AllLines(once))
+                    << "round " << round << ", Ctrl-Z ends file " << ctrlZEndsFile << ", mapped " << mapped;
+                ASSERT_EQ(twice.RawBytes(), once.RawBytes()) << "round " << round << ", mapped " << mapped;
+            }
         }
     }
 }
@@ -142,8 +159,10 @@ TEST(LogLinesTest, TwoThreadsRecutAFirstHalfDenserThanItsStart) {
     bytes += std::string(1 << 20, 'b') + "\r\nend";
     const std::string file = dir.Write("log.txt", bytes);
     for (const bool ctrlZEndsFile : {true, false}) {
+      for (const bool mapped : {false, true}) {
         TLogLines lines;
         lines.TwoThreadsFromBytes = 1;
+        lines.MapFile = mapped;
         lines.LoadFromFile(file, ctrlZEndsFile);
         ASSERT_EQ(lines.Count(), 1100 + 600000 + 2);
         EXPECT_EQ(lines[1099], std::string(999, 'a'));
@@ -152,6 +171,7 @@ TEST(LogLinesTest, TwoThreadsRecutAFirstHalfDenserThanItsStart) {
         EXPECT_EQ(lines[601100].size(), std::size_t{1} << 20);
         EXPECT_EQ(lines[601101], "end");
         EXPECT_EQ(lines.RawBytes().size(), bytes.size());
+      }
     }
 }
 
@@ -167,6 +187,21 @@ TEST(LogLinesTest, LoadingReplacesWhatWasThere) {
     EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"x", "y"}));
     lines.Clear();
     EXPECT_EQ(lines.Count(), 0);
+}
+
+// Lines added by hand after a mapped file: the file's lines stay, the file is untouched.
+TEST(LogLinesTest, AddAfterAMappedFileKeepsItsLines) {
+    TempDir dir;
+    const std::string file = dir.Write("a.log", "one\r\ntwo\x1a" "three\n");
+    TLogLines lines;
+    lines.MapFile = true;
+    lines.LoadFromFile(file);
+    lines.Truncate(0, 2);
+    lines.Add("added");
+    EXPECT_EQ(AllLines(lines), (std::vector<std::string>{"on", "two", "added"}));
+    EXPECT_EQ(lines.RawBytes().substr(0, 8), "one\r\ntwo");
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one\r\ntwo\x1a" "three\n");
 }
 
 TEST(LogLinesTest, AddKeepsLinesAsGiven) {
@@ -206,12 +241,16 @@ TEST(LogLinesTest, LargeFileIsReadWholeUpToCtrlZ) {
     bytes += "tail without end\x1a";
     for (int i = 0; i < 1000; ++i) bytes += line + "\r\n";
 
-    TLogLines lines;
-    lines.LoadFromFile(dir.Write("big.log", bytes));
-    ASSERT_EQ(lines.Count(), before + 1);
-    EXPECT_EQ(lines[0], line + "0");
-    EXPECT_EQ(lines[before - 1], line + std::to_string(before - 1));
-    EXPECT_EQ(lines[before], "tail without end");
+    const std::string file = dir.Write("big.log", bytes);
+    for (const bool mapped : {false, true}) {
+        TLogLines lines;
+        lines.MapFile = mapped;
+        lines.LoadFromFile(file);
+        ASSERT_EQ(lines.Count(), before + 1);
+        EXPECT_EQ(lines[0], line + "0");
+        EXPECT_EQ(lines[before - 1], line + std::to_string(before - 1));
+        EXPECT_EQ(lines[before], "tail without end");
+    }
 }
 
 TEST(LogLinesTest, TruncateShortensOneLine) {

@@ -1,0 +1,129 @@
+#include "platform/file_mapping.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace velomar {
+namespace {
+
+// The live mappings, for the signal handler to tell its SIGBUS from others.
+// A fixed table of atomics: the handler may neither lock nor allocate.
+constexpr int kSlots = 16;
+std::atomic<std::uintptr_t> gBegin[kSlots];
+std::atomic<std::uintptr_t> gEnd[kSlots];
+
+char gMessage[1024];
+std::size_t gMessageSize = 0;
+
+int NoteMapping(const char* data, std::size_t size) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    for (int i = 0; i < kSlots; ++i) {
+        std::uintptr_t empty = 0;
+        if (gBegin[i].compare_exchange_strong(empty, begin)) {
+            gEnd[i].store(begin + size);
+            return i;
+        }
+    }
+    return -1;  // more mappings than slots: a SIGBUS on this one stays a crash
+}
+
+void ForgetMapping(int slot) {
+    if (slot < 0) return;
+    gEnd[slot].store(0);
+    gBegin[slot].store(0);
+}
+
+bool IsMapped(std::uintptr_t address) {
+    for (int i = 0; i < kSlots; ++i) {
+        const std::uintptr_t begin = gBegin[i].load();
+        if (begin != 0 && address >= begin && address < gEnd[i].load()) return true;
+    }
+    return false;
+}
+
+void OnBusError(int signal, siginfo_t* info, void*) {
+    if (info != nullptr && IsMapped(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
+        std::size_t written = 0;
+        while (written < gMessageSize) {
+            const ssize_t n = ::write(STDERR_FILENO, gMessage + written, gMessageSize - written);
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        }
+        ::_exit(2);
+    }
+    // Not ours: the signal ends the program as it would have without us.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+}  // namespace
+
+TFileMapping::~TFileMapping() { Release(); }
+
+TFileMapping::TFileMapping(TFileMapping&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      slot_(std::exchange(other.slot_, -1)) {}
+
+TFileMapping& TFileMapping::operator=(TFileMapping&& other) noexcept {
+    if (this != &other) {
+        Release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        slot_ = std::exchange(other.slot_, -1);
+    }
+    return *this;
+}
+
+bool TFileMapping::Map(int fd, std::size_t size) {
+    Release();
+    if (size == 0) return false;
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED) return false;
+    data_ = static_cast<char*>(p);
+    size_ = size;
+    slot_ = NoteMapping(data_, size_);
+    return true;
+}
+
+void TFileMapping::Release() {
+    if (data_ == nullptr) return;
+    ForgetMapping(slot_);
+    ::munmap(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+    slot_ = -1;
+}
+
+void TFileMapping::Prefetch(std::size_t from, std::size_t to) const {
+#ifdef MADV_POPULATE_READ
+    constexpr std::size_t kPage = 4096;
+    to = std::min(to, size_);
+    from = from / kPage * kPage;
+    if (data_ == nullptr || from >= to) return;
+    // An old kernel without it says EINVAL: then the pages come as they are touched.
+    ::madvise(data_ + from, to - from, MADV_POPULATE_READ);
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
+void EndProgramOnLostMappedBytes(std::string_view message) {
+    gMessageSize = std::min(message.size(), sizeof gMessage);
+    std::memcpy(gMessage, message.data(), gMessageSize);
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, nullptr);
+}
+
+}  // namespace velomar

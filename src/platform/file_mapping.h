@@ -1,0 +1,47 @@
+#pragma once
+// A regular file mapped into memory, read-only. Its pages are the system's
+// file cache itself: nothing is copied and no fresh memory is taken, which on
+// a machine that hands freed memory back to its host saves more time than
+// the reading of the file costs.
+//
+// The file must not shrink while it is mapped: touching a page that lies
+// beyond its new end raises SIGBUS (so does a disk that fails under it).
+// A program that maps files it does not own says with EndProgramOnLostMappedBytes
+// how it ends then.
+
+#include <cstddef>
+#include <string_view>
+
+namespace velomar {
+
+class TFileMapping {
+public:
+    TFileMapping() = default;
+    ~TFileMapping();
+    TFileMapping(TFileMapping&& other) noexcept;
+    TFileMapping& operator=(TFileMapping&& other) noexcept;
+    TFileMapping(const TFileMapping&) = delete;
+    TFileMapping& operator=(const TFileMapping&) = delete;
+
+    // Maps the first Size bytes of the open file Fd; false when the file
+    // cannot be mapped (a pipe, a device, a file system without mappings).
+    bool Map(int fd, std::size_t size);
+    void Release();
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    // Reads bytes From to To of the file into its pages ahead of use (one
+    // call instead of a page fault every few pages).
+    void Prefetch(std::size_t from, std::size_t to) const;
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    int slot_ = -1;  // where the mapping is noted for the SIGBUS handler
+};
+
+// From now on a SIGBUS on the bytes of a file mapping writes Message to
+// standard error and ends the program with exit code 2. Any other SIGBUS
+// ends it as before.
+void EndProgramOnLostMappedBytes(std::string_view message);
+
+}  // namespace velomar
