@@ -54,11 +54,16 @@ bool Pack(const TSatellit& sat, TPackedSatellit& packed) {
     if (sat.PRN < std::numeric_limits<std::int16_t>::min() || sat.PRN > std::numeric_limits<std::int16_t>::max()) {
         return false;
     }
+    const auto system = static_cast<unsigned>(sat.System);
+    std::uint16_t azimuth = 0;
+    if (system >= (1u << TPackedSatellit::kSystemBits) || !PackWhole(sat.Azimuth, azimuth) ||
+        azimuth >= (1u << TPackedSatellit::kAzimuthBits)) {
+        return false;
+    }
     packed.PRN = static_cast<std::int16_t>(sat.PRN);
-    packed.System = sat.System;
-    packed.InUse = sat.InUse;
-    return PackWhole(sat.Elevation, packed.Elevation) && PackWhole(sat.Azimuth, packed.Azimuth) &&
-           PackWhole(sat.SNR, packed.SNR);
+    packed.AzimuthSystemInUse = static_cast<std::uint16_t>(azimuth | system << TPackedSatellit::kAzimuthBits |
+                                                           (sat.InUse ? 1u : 0u) << 15);
+    return PackWhole(sat.Elevation, packed.Elevation) && PackWhole(sat.SNR, packed.SNR);
 }
 
 }  // namespace
@@ -276,8 +281,8 @@ TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats
     // Packed only when the whole group packs: a position's list is read one way.
     // The group is packed straight into the store and taken only when every
     // satellite packed; else the same room is used again for the full records.
-    char* target = StoreRoom(count * sizeof(TPackedSatellit));
-    auto* out = reinterpret_cast<TPackedSatellit*>(target);
+    auto* packed = StoreRoom<TPackedSatellit>(count);
+    auto* out = packed;
     bool isPacked = true;
     for (const TSatellit& sat : sats) {
         if (!Pack(sat, *new (out++) TPackedSatellit)) {
@@ -285,24 +290,29 @@ TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats
             break;
         }
     }
+    const void* target = packed;
     std::size_t bytes = count * sizeof(TPackedSatellit);
     if (!isPacked) {
         bytes = count * sizeof(TSatellit);
-        target = StoreRoom(bytes);
-        std::uninitialized_copy(sats.begin(), sats.end(), reinterpret_cast<TSatellit*>(target));
+        auto* full = StoreRoom<TSatellit>(count);
+        std::uninitialized_copy(sats.begin(), sats.end(), full);
+        target = full;
     }
     satBlockUsed_ += bytes;
     satBytes_ += bytes;
     return {target, isPacked};
 }
 
-char* TGPSPosList::StoreRoom(std::size_t bytes) {
-    if (satBlocks_.empty() || satBlocks_.back().size() - satBlockUsed_ < bytes) {
+template <typename Type>
+Type* TGPSPosList::StoreRoom(std::size_t count) {
+    const std::size_t bytes = count * sizeof(Type);
+    std::size_t at = (satBlockUsed_ + alignof(Type) - 1) / alignof(Type) * alignof(Type);
+    if (satBlocks_.empty() || satBlocks_.back().size() < at || satBlocks_.back().size() - at < bytes) {
         satBlocks_.emplace_back(std::max(bytes, kSatBlockSize));
-        satBlockUsed_ = 0;
+        at = 0;
     }
-    // Both records are whole multiples of 8 bytes, so every group starts aligned for either.
-    return satBlocks_.back().data() + satBlockUsed_;
+    satBlockUsed_ = at;
+    return reinterpret_cast<Type*>(satBlocks_.back().data() + at);
 }
 
 void TGPSPosList::SetTailSatellites(const TSatellitList& sats) {

@@ -49,26 +49,31 @@ struct TSatellit {
 static_assert(sizeof(TSatellit) == 32, "millions of satellites are kept: the record stays at 32 bytes");
 
 // A satellite as its track keeps it when every value is a whole number in the
-// range of its field: a quarter of a TSatellit. Unpacked it gives back the very
-// same values (see TGPSPosList::SetTailSatellites).
+// range of its field: six bytes instead of the 32 of a TSatellit. Unpacked it
+// gives back the very same values (see TGPSPosList::SetTailSatellites).
 struct TPackedSatellit {
+    static constexpr unsigned kAzimuthBits = 12;  // 0..4095
+    static constexpr unsigned kSystemBits = 3;    // every TGnssSystem
     std::int16_t PRN = 0;
-    std::uint16_t Azimuth = 0;
+    // The azimuth in the low bits, the system above it, InUse in the top bit.
+    std::uint16_t AzimuthSystemInUse = 0;
     std::int8_t Elevation = 0;
     std::int8_t SNR = 0;  // -1 for an empty field, as in TSatellit
-    TGnssSystem System = TGnssSystem::None;
-    bool InUse = false;
 };
-static_assert(sizeof(TPackedSatellit) == 8);
+static_assert(sizeof(TPackedSatellit) == 6);
+static_assert(TPackedSatellit::kAzimuthBits + TPackedSatellit::kSystemBits + 1 == 16);
+static_assert(kGnssSystemCount <= (1 << TPackedSatellit::kSystemBits));
 
 inline TSatellit Unpack(const TPackedSatellit& packed) {
+    constexpr unsigned kAzimuthMask = (1u << TPackedSatellit::kAzimuthBits) - 1;
+    constexpr unsigned kSystemMask = (1u << TPackedSatellit::kSystemBits) - 1;
     TSatellit sat;
     sat.Elevation = packed.Elevation;
-    sat.Azimuth = packed.Azimuth;
+    sat.Azimuth = packed.AzimuthSystemInUse & kAzimuthMask;
     sat.SNR = packed.SNR;
     sat.PRN = packed.PRN;
-    sat.InUse = packed.InUse;
-    sat.System = packed.System;
+    sat.InUse = (packed.AzimuthSystemInUse >> 15) != 0;
+    sat.System = static_cast<TGnssSystem>((packed.AzimuthSystemInUse >> TPackedSatellit::kAzimuthBits) & kSystemMask);
     return sat;
 }
 
@@ -241,9 +246,10 @@ private:
     // Keeps a copy of Sats in the satellite store, packed when every satellite
     // packs without change.
     TStoredGroup StoreSatellites(const TSatellitList& sats);
-    // At least Bytes of room at the end of the satellite store; taken only by
-    // adding to satBlockUsed_.
-    char* StoreRoom(std::size_t bytes);
+    // At least Bytes of room at the end of the satellite store, aligned for
+    // Type; taken only by adding to satBlockUsed_.
+    template <typename Type>
+    Type* StoreRoom(std::size_t count);
 
     // Satellite groups handed to positions, each stored once; declared before
     // the positions, so they outlive them.

@@ -1,5 +1,5 @@
 // How a track keeps the satellite groups of its positions: a group whose values
-// are all small whole numbers is kept in 8 bytes a satellite, any other in 32;
+// are all small whole numbers is kept in 6 bytes a satellite, any other in 32;
 // either way every value reads back bit for bit.
 
 #include "track/gps.h"
@@ -62,11 +62,11 @@ struct GroupCase {
 std::vector<GroupCase> GroupCases() {
     const double minusZero = -0.0;
     return {
-        // Packed: whole numbers within int16 PRN, int8 elevation and SNR, uint16 azimuth.
+        // Packed: whole numbers within int16 PRN, int8 elevation and SNR, azimuth 0..4095.
         {"typical", {Sat(7, 45, 180, 38, true), Sat(12, 0, 0, -1), Sat(30, 90, 359, 0, true)}, true},
         {"empty SNR", {Sat(1, 10, 20, -1), Sat(2, 11, 21, -1, true)}, true},
         {"range ends",
-         {Sat(32767, 127, 65535, 127, true), Sat(-32768, -128, 0, -128), Sat(0, -1, 1, 99, true)},
+         {Sat(32767, 127, 4095, 127, true), Sat(-32768, -128, 0, -128), Sat(0, -1, 1, 99, true)},
          true},
         {"every system",
          {Sat(1, 5, 6, 7, true, S::None), Sat(2, 5, 6, 7, false, S::GPS), Sat(3, 5, 6, 7, true, S::GLONASS),
@@ -80,6 +80,7 @@ std::vector<GroupCase> GroupCases() {
         {"PRN above int16", {Sat(32768, 45, 180, 38)}, false},
         {"PRN below int16", {Sat(-32769, 45, 180, 38)}, false},
         {"negative azimuth", {Sat(7, 45, -1, 38)}, false},
+        {"azimuth above 4095", {Sat(7, 45, 4096, 38, true, S::SBAS)}, false},
         {"azimuth above uint16", {Sat(7, 45, 65536, 38)}, false},
         {"elevation above int8", {Sat(7, 128, 180, 38)}, false},
         {"elevation below int8", {Sat(7, -129, 180, 38)}, false},
@@ -96,7 +97,7 @@ TEST(SatelliteStore, GroupsReadBackBitForBitPackedWhereTheyFit) {
     for (const GroupCase& c : GroupCases()) {
         TGPSPosList track;
         FillTrack(track, c.sats);
-        const std::size_t perSatellite = c.packs ? 8 : 32;
+        const std::size_t perSatellite = c.packs ? 6 : 32;
         EXPECT_EQ(track.SatelliteBytes(), perSatellite * c.sats.size()) << c.name;
         for (int p = 0; p < track.Count(); ++p) {
             const TSatellitList& list = track.Get(p)->Satellites;
@@ -115,12 +116,15 @@ TEST(SatelliteStore, GroupsReadBackBitForBitPackedWhereTheyFit) {
 TEST(SatelliteStore, PackedAndFullGroupsSideBySideInOneTrack) {
     const std::vector<TSatellit> packed = {Sat(3, 30, 60, 30, true), Sat(4, 40, 80, -1)};
     const std::vector<TSatellit> full = {Sat(5, 12.5, 90, 33), Sat(6, 20, 100, 21, true), Sat(9, 1, 2, 3)};
+    const std::vector<TSatellit> one = {Sat(8, 1, 2, 3)};
     TGPSPosList track;
     FillTrack(track, packed, 2);  // positions 0, 1
     FillTrack(track, full, 3);    // positions 2..4
     FillTrack(track, packed, 1);  // position 5
-    EXPECT_EQ(track.SatelliteBytes(), std::size_t{16 + 96 + 16});
-    const std::vector<TSatellit>* expected[] = {&packed, &packed, &full, &full, &full, &packed};
+    FillTrack(track, one, 1);     // position 6: six bytes, so the next group needs room to start aligned
+    FillTrack(track, full, 1);    // position 7
+    EXPECT_EQ(track.SatelliteBytes(), std::size_t{12 + 96 + 12 + 6 + 96});
+    const std::vector<TSatellit>* expected[] = {&packed, &packed, &full, &full, &full, &packed, &one, &full};
     for (int p = 0; p < track.Count(); ++p) {
         const TSatellitList& list = track.Get(p)->Satellites;
         const std::vector<TSatellit>& want = *expected[p];
