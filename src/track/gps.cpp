@@ -245,8 +245,8 @@ int UsedBySystem(const TSatellitList& sats, std::array<int, kGnssSystemCount>& c
 
 TGPSPos* TGPSPosList::Get(int index) {
     if (index < 0 || index >= count_) return nullptr;
-    const auto i = static_cast<unsigned>(index);
-    return reinterpret_cast<TGPSPos*>(chunks_[i / kChunkSize].data()) + i % kChunkSize;
+    const std::size_t slot = Slot(index);
+    return reinterpret_cast<TGPSPos*>(chunks_[slot / kChunkSize].data()) + slot % kChunkSize;
 }
 
 const TGPSPos* TGPSPosList::Get(int index) const { return const_cast<TGPSPosList*>(this)->Get(index); }
@@ -260,9 +260,10 @@ int TGPSPosList::Add(TGPSPos&& pos) {
         pos.DistPrev = pos.DistanceTo(*prev);
         pos.DistTotal = prev->DistTotal + pos.DistPrev;
     }
-    const auto chunk = static_cast<unsigned>(count_) / kChunkSize;
+    const std::size_t at = Slot(count_);
+    const std::size_t chunk = at / kChunkSize;
     if (chunk == chunks_.size()) chunks_.emplace_back(kChunkBytes);
-    auto* slot = reinterpret_cast<TGPSPos*>(chunks_[chunk].data()) + static_cast<unsigned>(count_) % kChunkSize;
+    auto* slot = reinterpret_cast<TGPSPos*>(chunks_[chunk].data()) + at % kChunkSize;
     new (slot) TGPSPos(std::move(pos));
     return count_++;
 }
@@ -271,6 +272,8 @@ void TGPSPosList::Clear() {
     for (int i = 0; i < count_; ++i) Get(i)->~TGPSPos();
     count_ = 0;
     chunks_.clear();
+    splitAt_ = std::numeric_limits<int>::max();
+    shift_ = 0;
     satBlocks_.clear();
     satBlockUsed_ = 0;
     satBytes_ = 0;
@@ -360,7 +363,11 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     keep = std::clamp(keep, 0, count_);
     for (int i = count_ - 1; i >= keep; --i) Get(i)->~TGPSPos();
     count_ = keep;
-    chunks_.resize((static_cast<unsigned>(count_) + kChunkSize - 1) / kChunkSize);
+    if (keep <= splitAt_) {
+        splitAt_ = std::numeric_limits<int>::max();
+        shift_ = 0;
+    }
+    chunks_.resize((Slot(count_) + kChunkSize - 1) / kChunkSize);
     // The moved positions may show groups of Other's store: its blocks come
     // along unmoved, behind this track's own.
     for (TBigBuffer& block : other.satBlocks_) satBlocks_.push_back(std::move(block));
@@ -370,15 +377,39 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     other.satBlockUsed_ = 0;
     other.satBytes_ = 0;
     first = std::clamp(first, 0, other.count_);
-    for (int j = 0; j < other.count_; ++j) {
-        TGPSPos* from = other.Get(j);
-        if (j >= first) Add(std::move(*from));
-        from->~TGPSPos();
-        // A chunk of Other is given back as soon as it is moved.
-        if ((static_cast<unsigned>(j) + 1) % kChunkSize == 0) other.chunks_[static_cast<unsigned>(j) / kChunkSize].Release();
+    for (int j = 0; j < first; ++j) other.Get(j)->~TGPSPos();
+    if (first < other.count_ && splitAt_ == std::numeric_limits<int>::max() &&
+        other.splitAt_ == std::numeric_limits<int>::max()) {
+        // Other's chunks from the one of its position First on come along as
+        // they are: its positions are neither copied nor touched but for their
+        // distances, which run on from this track's last position.
+        const std::size_t from = static_cast<std::size_t>(first) / kChunkSize;
+        splitAt_ = keep;
+        shift_ = chunks_.size() * kChunkSize + static_cast<std::size_t>(first) % kChunkSize - static_cast<std::size_t>(keep);
+        for (std::size_t c = from; c < other.chunks_.size(); ++c) chunks_.push_back(std::move(other.chunks_[c]));
+        count_ = keep + (other.count_ - first);
+        for (int i = keep; i < count_; ++i) {
+            TGPSPos* pos = Get(i);
+            if (i == 0) {
+                pos->DistPrev = 0;
+                pos->DistTotal = 0;
+            } else {
+                const TGPSPos* prev = Get(i - 1);
+                pos->DistPrev = pos->DistanceTo(*prev);
+                pos->DistTotal = prev->DistTotal + pos->DistPrev;
+            }
+        }
+    } else {
+        for (int j = first; j < other.count_; ++j) {
+            TGPSPos* from = other.Get(j);
+            Add(std::move(*from));
+            from->~TGPSPos();
+        }
     }
     other.count_ = 0;
     other.chunks_.clear();
+    other.splitAt_ = std::numeric_limits<int>::max();
+    other.shift_ = 0;
 }
 
 double TGPSPosList::Value(TValueKind kind, int index) const {

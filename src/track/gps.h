@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,8 +258,16 @@ private:
     std::size_t satBlockUsed_ = 0;  // bytes used of the last block
     std::size_t satBytes_ = 0;      // bytes used of all blocks
     // Positions live in fixed-size chunks: no allocation per position, and
-    // pointers to positions never move.
+    // pointers to positions never move. Position Index is at slot Index of the
+    // chunks, from splitAt_ on at slot Index + shift_: positions taken over
+    // from another list (Splice) stay where they were, in its chunks.
+    std::size_t Slot(int index) const {
+        const auto i = static_cast<std::size_t>(index);
+        return index < splitAt_ ? i : i + shift_;
+    }
     std::vector<TBigBuffer> chunks_;
+    int splitAt_ = std::numeric_limits<int>::max();
+    std::size_t shift_ = 0;
     int count_ = 0;
 };
 

@@ -115,6 +115,72 @@ TEST(Track, PositionsKeepTheirPlaceWhileTheTrackGrows) {
     EXPECT_EQ(track.Add(At(2, 2)), 0);
 }
 
+// The place of position I along a made-up route: every step a different length.
+TGPSPos Route(int i) {
+    TGPSPos p = At(48 + 1e-5 * i + 3e-6 * (i % 7), 11 + 2e-5 * i);
+    p.Time = i;
+    if (i % 3 == 0) p.Satellites.Add(Sat(i % 32));
+    return p;
+}
+
+// Splice keeps a track's first positions and takes another's over from some
+// place on: the result is the track that adding the positions one by one
+// gives, bit for bit, across the borders of the chunks (13,797 positions each)
+// on both sides; positions added after it follow on.
+TEST(Track, SpliceGivesWhatAddingOneByOneGives) {
+    struct Case {
+        int own, keep, other, first;
+    };
+    const Case cases[] = {
+        {100, 60, 80, 10},             // all within one chunk
+        {20000, 15000, 30000, 5},      // kept part ends inside a chunk, other's second chunk onwards
+        {20000, 13797, 30000, 13797},  // both on chunk borders
+        {20000, 0, 30000, 14000},      // nothing kept
+        {40000, 39999, 14000, 0},      // the whole other list
+        {500, 500, 500, 500},          // nothing taken over
+        {0, 0, 20, 3},                 // an empty track
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.own << " " << c.keep << " " << c.other << " " << c.first);
+        TGPSPosList track, other, expected;
+        for (int i = 0; i < c.own; ++i) track.Add(Route(i));
+        // The other list's positions are a route of their own, far from this one.
+        for (int j = 0; j < c.other; ++j) other.Add(Route(1000000 + j));
+        for (int i = 0; i < c.keep; ++i) expected.Add(Route(i));
+        for (int j = c.first; j < c.other; ++j) expected.Add(Route(1000000 + j));
+        track.Splice(c.keep, other, c.first);
+        EXPECT_EQ(other.Count(), 0);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(track.Count(), expected.Count());
+            for (int i = 0; i < track.Count(); ++i) {
+                const TGPSPos& got = *track.Get(i);
+                const TGPSPos& want = *expected.Get(i);
+                ASSERT_EQ(got.Time, want.Time) << i;
+                ASSERT_EQ(got.Lat, want.Lat) << i;
+                ASSERT_EQ(got.DistPrev, want.DistPrev) << i;
+                ASSERT_EQ(got.DistTotal, want.DistTotal) << i;
+                ASSERT_EQ(got.Satellites.Count(), want.Satellites.Count()) << i;
+                if (got.Satellites.Count() > 0) ASSERT_EQ(got.Satellites.At(0).PRN, want.Satellites.At(0).PRN) << i;
+            }
+            // More positions after the splice, across a chunk border.
+            for (int k = 0; k < 14000; ++k) {
+                track.Add(Route(2000000 + k));
+                expected.Add(Route(2000000 + k));
+            }
+        }
+        // A second splice onto a spliced track, keeping part of the taken-over positions.
+        TGPSPosList more;
+        for (int j = 0; j < 100; ++j) more.Add(Route(3000000 + j));
+        const int keep = track.Count() - 7;
+        track.Splice(keep, more, 50);
+        ASSERT_EQ(track.Count(), keep + 50);
+        const TGPSPos* last = track.Get(track.Count() - 1);
+        EXPECT_EQ(last->Time, 3000099);
+        EXPECT_EQ(last->DistPrev, last->DistanceTo(*track.Get(track.Count() - 2)));
+        EXPECT_EQ(track.Get(keep - 1)->Time, expected.Get(keep - 1)->Time);
+    }
+}
+
 TEST(Satellites, MarkInUseOnlySetsAndStopsAtAMatch) {
     TSatellitList sats;
     sats.Add(Sat(0));
