@@ -3,6 +3,9 @@
 # and with gpsbabel and prints the throughput (MB/s), peak memory and how many
 # times faster than gpsbabel each reading is.
 #   bench/compare_gpsbabel.sh [SECONDS]    (default 200000 one-second epochs)
+#   ROUNDS=N bench/compare_gpsbabel.sh     (default 5 rounds)
+# velomar-info maps the log: its peak RSS counts the file's pages of the
+# system's cache, which it shares and does not copy.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-200000}"
@@ -13,28 +16,38 @@ command -v gpsbabel >/dev/null || { echo "gpsbabel is missing: apt-get install g
 [ -f "$log" ] || python3 "$root/tools/gen_nmea.py" --seconds "$seconds" --out "$log" >/dev/null
 size=$(stat -c %s "$log")
 
-declare -A best_of
-measure() {  # name, command...: best wall time of three runs and its peak RSS
+# Each velomar-info run follows a gpsbabel run, round after round, so each meets the machine
+# as the others leave it (a run straight after its own twin finds the memory it
+# freed still warm, which a user's single run does not). Median of the rounds.
+rounds="${ROUNDS:-5}"
+names=(gpsbabel velomar-info "... --strict")
+declare -A times rss
+run() {  # name, command...: appends one run's wall time and peak RSS
   local name="$1"; shift
-  local best="" rss=""
-  for _ in 1 2 3; do
-    local out tf
-    tf=$(mktemp)
-    /usr/bin/time -o "$tf" -f "%e %M" "$@" >/dev/null 2>&1 || true
-    out=$(tail -1 "$tf"); rm -f "$tf"
-    local t=${out% *} m=${out#* }
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; rss=$m; fi
-  done
-  best_of[$name]=$best
-  awk -v n="$name" -v t="$best" -v m="$rss" -v s="$size" \
-    'BEGIN{printf "%-13s %7.2f s %8.1f MB/s  peak RSS %7.1f MB (%.2f x file)\n", n, t, s/1048576/t, m/1024, m*1024/s}'
+  local tf out
+  tf=$(mktemp)
+  /usr/bin/time -o "$tf" -f "%e %M" "$@" >/dev/null 2>&1 || true
+  out=$(tail -1 "$tf"); rm -f "$tf"
+  times[$name]+="${out% *} "
+  rss[$name]+="${out#* } "
 }
+median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END{print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
-echo "log: $log ($(awk -v s="$size" 'BEGIN{printf "%.1f", s/1048576}') MB)"
-measure velomar-info "$info" "$log"
-measure "... --strict" "$info" --strict "$log"
-measure gpsbabel env TZ=UTC gpsbabel -i nmea -f "$log" -o unicsv -F /dev/null
+echo "log: $log ($(awk -v s="$size" 'BEGIN{printf "%.1f", s/1048576}') MB), $rounds rounds in turn"
+for _ in $(seq "$rounds"); do
+  run gpsbabel env TZ=UTC gpsbabel -i nmea -f "$log" -o unicsv -F /dev/null
+  run velomar-info "$info" "$log"
+  run gpsbabel env TZ=UTC gpsbabel -i nmea -f "$log" -o unicsv -F /dev/null
+  run "... --strict" "$info" --strict "$log"
+done
+declare -A med
+for name in "${names[@]}"; do
+  med[$name]=$(echo "${times[$name]}" | median)
+  m=$(echo "${rss[$name]}" | median)
+  awk -v n="$name" -v t="${med[$name]}" -v m="$m" -v s="$size" \
+    'BEGIN{printf "%-13s %7.3f s %8.1f MB/s  peak RSS %7.1f MB (%.2f x file)\n", n, t, s/1048576/t, m/1024, m*1024/s}'
+done
 for name in velomar-info "... --strict"; do
-  awk -v n="$name" -v a="${best_of[$name]}" -v b="${best_of[gpsbabel]}" \
+  awk -v n="$name" -v a="${med[$name]}" -v b="${med[gpsbabel]}" \
     'BEGIN{if (a > 0) printf "%-13s %.1f x faster than gpsbabel\n", n, b/a}'
 done
