@@ -140,8 +140,7 @@ private:
     void SplitLines(bool ctrlZEndsLine);
     // Reads the Size bytes of a regular file and cuts them on two threads;
     // false when the rest is to be read as a stream from used_ (Cut: the
-    // bytes before it are cut already).
-    // A mapped file is only cut.
+    // bytes before it are cut already). A mapped file is only cut.
     bool ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError);
     // Maps a regular file of Size bytes and cuts it; false when it cannot be mapped.
     bool LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile);
@@ -154,7 +153,7 @@ private:
 
     TBigBuffer bytes_;
     TFileMapping mapped_;  // in place of bytes_ when the file is mapped
-    std::size_t used_ = 0;  // bytes of bytes_ in use
+    std::size_t used_ = 0;  // bytes in use, of bytes_ or of the mapping
     TLineSpans spans_;
 };
 
