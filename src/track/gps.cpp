@@ -251,15 +251,19 @@ TGPSPos* TGPSPosList::Get(int index) {
 
 const TGPSPos* TGPSPosList::Get(int index) const { return const_cast<TGPSPosList*>(this)->Get(index); }
 
-int TGPSPosList::Add(TGPSPos&& pos) {
-    if (count_ == 0) {
+// Pos's distances, following on from Prev (null for a track's first position).
+static void FollowOn(TGPSPos& pos, const TGPSPos* prev) {
+    if (prev == nullptr) {
         pos.DistPrev = 0;
         pos.DistTotal = 0;
     } else {
-        const TGPSPos* prev = Get(count_ - 1);
         pos.DistPrev = pos.DistanceTo(*prev);
         pos.DistTotal = prev->DistTotal + pos.DistPrev;
     }
+}
+
+int TGPSPosList::Add(TGPSPos&& pos) {
+    FollowOn(pos, Get(count_ - 1));
     const std::size_t at = Slot(count_);
     const std::size_t chunk = at / kChunkSize;
     if (chunk == chunks_.size()) chunks_.emplace_back(kChunkBytes);
@@ -388,17 +392,7 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
         shift_ = chunks_.size() * kChunkSize + static_cast<std::size_t>(first) % kChunkSize - static_cast<std::size_t>(keep);
         for (std::size_t c = from; c < other.chunks_.size(); ++c) chunks_.push_back(std::move(other.chunks_[c]));
         count_ = keep + (other.count_ - first);
-        for (int i = keep; i < count_; ++i) {
-            TGPSPos* pos = Get(i);
-            if (i == 0) {
-                pos->DistPrev = 0;
-                pos->DistTotal = 0;
-            } else {
-                const TGPSPos* prev = Get(i - 1);
-                pos->DistPrev = pos->DistanceTo(*prev);
-                pos->DistTotal = prev->DistTotal + pos->DistPrev;
-            }
-        }
+        for (int i = keep; i < count_; ++i) FollowOn(*Get(i), Get(i - 1));
     } else {
         for (int j = first; j < other.count_; ++j) {
             TGPSPos* from = other.Get(j);
