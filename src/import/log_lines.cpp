@@ -137,7 +137,8 @@ void DropPages(void* from, void* to) {
 void TLineSpans::Grow(std::size_t slots) {
     if (slots <= capacity_) return;
     const std::size_t capacity = std::max({slots, capacity_ * 2, std::size_t{64} * 1024});
-    offsets_.Resize(capacity * sizeof(std::uint32_t));
+    bases_.Resize((capacity + kGroupLines - 1) / kGroupLines * sizeof(std::uint64_t));
+    steps_.Resize(capacity * sizeof(std::uint16_t));
     lengths_.Resize(capacity);
     capacity_ = capacity;
 }
@@ -147,8 +148,14 @@ void TLineSpans::Push(std::size_t offset, std::size_t length) {
     if ((offset >> 40) != 0 || count_ >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
     const std::size_t slot = Slot(count_);
     if (slot >= capacity_) Grow(slot + 1);
-    while ((offset >> 32) > highStarts_.size()) highStarts_.push_back(count_);
-    Offsets()[slot] = static_cast<std::uint32_t>(offset);
+    std::uint64_t& base = Bases()[slot / kGroupLines];
+    if (slot % kGroupLines == 0) base = offset;
+    if (offset >= base && offset - base < kFar) {
+        Steps()[slot] = static_cast<std::uint16_t>(offset - base);
+    } else {
+        Steps()[slot] = kFar;
+        farLines_.emplace_back(count_, offset);
+    }
     Lengths()[slot] = 0;
     ++count_;
     SetLength(count_ - 1, length);
@@ -169,6 +176,11 @@ void TLineSpans::SetLength(std::size_t index, std::size_t length) {
         byte.store(static_cast<std::uint8_t>(kLongLine), std::memory_order_relaxed);
         longLines_.insert(it, {index, length});
     }
+}
+
+std::size_t TLineSpans::FarOffset(std::size_t index) const {
+    auto it = std::lower_bound(farLines_.begin(), farLines_.end(), std::make_pair(index, std::size_t{0}));
+    return it->second;
 }
 
 std::size_t TLineSpans::LongLength(std::size_t index) const {
@@ -201,29 +213,42 @@ void TLineSpans::RestoreLengths(const TLengths& copy, std::size_t from) {
 void TLineSpans::TWriter::Push(std::size_t offset, std::size_t length) {
     // The room holds every line its bytes can make: it never runs out.
     if (count_ == room_) throw std::length_error("line room");
-    offsets_[count_] = static_cast<std::uint32_t>(offset);
+    std::uint64_t& base = bases_[count_ / kGroupLines];
+    if (count_ % kGroupLines == 0) base = offset;
+    if (offset >= base && offset - base < kFar) {
+        steps_[count_] = static_cast<std::uint16_t>(offset - base);
+    } else {
+        steps_[count_] = kFar;
+        farLines_.emplace_back(count_, offset);
+    }
     lengths_[count_] = static_cast<std::uint8_t>(std::min(length, kLongLine));
     if (length >= kLongLine) longLines_.emplace_back(count_, length);
     ++count_;
 }
 
 TLineSpans::TWriter TLineSpans::WriterAt(std::size_t first) {
+    if (first % kGroupLines != 0) throw std::logic_error("line writer off a group's start");
     TWriter writer;
-    writer.offsets_ = Offsets() + first;
+    writer.bases_ = Bases() + first / kGroupLines;
+    writer.steps_ = Steps() + first;
     writer.lengths_ = Lengths() + first;
     writer.room_ = capacity_ > first ? capacity_ - first : 0;
     return writer;
 }
 
 void TLineSpans::DropWritten(const TWriter& writer, std::size_t first) {
-    DropPages(Offsets() + std::max(first, count_), Offsets() + first + writer.count_);
-    DropPages(Lengths() + std::max(first, count_), Lengths() + first + writer.count_);
+    const std::size_t from = std::max(first, count_);
+    const std::size_t to = first + writer.count_;
+    DropPages(Bases() + (from + kGroupLines - 1) / kGroupLines, Bases() + (to + kGroupLines - 1) / kGroupLines);
+    DropPages(Steps() + from, Steps() + to);
+    DropPages(Lengths() + from, Lengths() + to);
 }
 
 void TLineSpans::TakeWritten(const TWriter& writer, std::size_t first) {
     // The slots between the last pushed line and First stay empty: never
     // touched, they take no memory.
     for (const auto& [index, length] : writer.longLines_) longLines_.emplace_back(count_ + index, length);
+    for (const auto& [index, offset] : writer.farLines_) farLines_.emplace_back(count_ + index, offset);
     if (writer.count_ > 0 && first > count_) {
         gapAt_ = count_;
         gapSize_ = first - count_;
@@ -234,12 +259,13 @@ void TLineSpans::TakeWritten(const TWriter& writer, std::size_t first) {
 void TLineSpans::Clear() {
     gapAt_ = SIZE_MAX;
     gapSize_ = 0;
-    offsets_.Release();
+    bases_.Release();
+    steps_.Release();
     lengths_.Release();
     count_ = 0;
     capacity_ = 0;
     longLines_.clear();
-    highStarts_.clear();
+    farLines_.clear();
 }
 
 // --- TLogLines -----------------------------------------------------------
@@ -357,7 +383,6 @@ bool TLogLines::LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile) {
 bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError) {
     // Each thread reads and cuts its half; the second half's lines begin after
     // its first line end, the line across the middle is the first half's.
-    if (size >= (std::size_t{1} << 32)) return false;  // line offsets of one word
     THalf half;
     half.From = size / 2;
     const TFileMapping* mapping = mapped_.data() != nullptr ? &mapped_ : nullptr;
@@ -385,8 +410,9 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     // more lines than Most (those of the first half and the one across the middle).
     const std::size_t most = (half.From + 1) / 2 + 2;
     const double perByte = static_cast<double>(spans_.Count() + 1) / static_cast<double>(std::max<std::size_t>(cut, 1));
-    const std::size_t second =
-        std::min(most, static_cast<std::size_t>(perByte * static_cast<double>(half.From) * 1.125) + 4096);
+    const std::size_t second = (std::min(most, static_cast<std::size_t>(perByte * static_cast<double>(half.From) * 1.125) + 4096) +
+                                TLineSpans::kGroupLines - 1) /
+                               TLineSpans::kGroupLines * TLineSpans::kGroupLines;
     try {
         spans_.Reserve(second + (size - half.From + 1) / 2 + 1);
         half.Lines = spans_.WriterAt(second);

@@ -14,20 +14,21 @@
 
 namespace velomar {
 
-// Where the lines lie: per line the low 32 bits of its offset and a length
-// byte, five bytes a line. Longer lines keep their length in a side list, and
-// offsets beyond 4 GiB count the lines at which each further 4 GiB begins.
+// Where the lines lie: the lines come in groups of 32 with the offset of the
+// group's first line; per line its distance from there (two bytes) and a
+// length byte: 3.25 bytes a line. Longer lines keep their length in a side
+// list, lines 65,535 bytes and more beyond their group's start their offset.
 // A file cut on two threads leaves a gap of unused (and never touched) room
 // between the lines of its two halves: line Index is kept at Slot(Index).
 class TLineSpans {
 public:
+    static constexpr std::size_t kGroupLines = 32;
+
     std::size_t Count() const { return count_; }
     std::size_t Offset(std::size_t index) const {
-        std::size_t high = 0;
-        if (!highStarts_.empty()) {
-            while (high < highStarts_.size() && highStarts_[high] <= index) ++high;
-        }
-        return (high << 32) | Offsets()[Slot(index)];
+        const std::size_t slot = Slot(index);
+        const std::uint16_t step = Steps()[slot];
+        return step != kFar ? Bases()[slot / kGroupLines] + step : FarOffset(index);
     }
     std::size_t Length(std::size_t index) const {
         // Two importers may shorten the same line to the same length at once
@@ -45,15 +46,18 @@ public:
 
     private:
         friend class TLineSpans;
-        std::uint32_t* offsets_ = nullptr;
+        std::uint64_t* bases_ = nullptr;
+        std::uint16_t* steps_ = nullptr;
         std::uint8_t* lengths_ = nullptr;
         std::size_t room_ = 0;
         std::size_t count_ = 0;
-        std::vector<std::pair<std::size_t, std::size_t>> longLines_;  // numbered from the writer's first line
+        // Both numbered from the writer's first line.
+        std::vector<std::pair<std::size_t, std::size_t>> longLines_;
+        std::vector<std::pair<std::size_t, std::size_t>> farLines_;
     };
     // Room for Count lines: reserved, its pages touched only as lines come.
     void Reserve(std::size_t count) { Grow(count); }
-    // A writer from slot First on, up to the reserved room; offsets below 4 GiB only.
+    // A writer from slot First (a whole number of groups) on, up to the reserved room.
     TWriter WriterAt(std::size_t first);
     // The lines of Writer (from slot First on) follow the lines pushed so far;
     // nothing may be pushed between WriterAt and this.
@@ -75,23 +79,28 @@ public:
 
 private:
     static constexpr std::size_t kLongLine = 255;
-    std::uint32_t* Offsets() { return reinterpret_cast<std::uint32_t*>(offsets_.data()); }
-    const std::uint32_t* Offsets() const { return reinterpret_cast<const std::uint32_t*>(offsets_.data()); }
+    static constexpr std::uint16_t kFar = 0xFFFF;  // the offset is in farLines_
+    std::uint64_t* Bases() { return reinterpret_cast<std::uint64_t*>(bases_.data()); }
+    const std::uint64_t* Bases() const { return reinterpret_cast<const std::uint64_t*>(bases_.data()); }
+    std::uint16_t* Steps() { return reinterpret_cast<std::uint16_t*>(steps_.data()); }
+    const std::uint16_t* Steps() const { return reinterpret_cast<const std::uint16_t*>(steps_.data()); }
     std::uint8_t* Lengths() { return reinterpret_cast<std::uint8_t*>(lengths_.data()); }
     const std::uint8_t* Lengths() const { return reinterpret_cast<const std::uint8_t*>(lengths_.data()); }
     std::size_t LongLength(std::size_t index) const;
+    std::size_t FarOffset(std::size_t index) const;
     // Room for slots up to Slots - 1.
     void Grow(std::size_t slots);
     std::size_t Slot(std::size_t index) const { return index < gapAt_ ? index : index + gapSize_; }
 
-    TBigBuffer offsets_;
+    TBigBuffer bases_;  // per group of slots
+    TBigBuffer steps_;
     TBigBuffer lengths_;
     std::size_t count_ = 0;
     std::size_t capacity_ = 0;  // slots
     std::size_t gapAt_ = SIZE_MAX;  // the first line after the gap
     std::size_t gapSize_ = 0;
     std::vector<std::pair<std::size_t, std::size_t>> longLines_;  // by line index, ascending
-    std::vector<std::size_t> highStarts_;  // first line of each further 4 GiB of offsets
+    std::vector<std::pair<std::size_t, std::size_t>> farLines_;   // offsets by line index, ascending
 };
 
 // All lines share one byte store: the file is read in one piece and each line

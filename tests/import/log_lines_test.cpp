@@ -292,6 +292,58 @@ TEST(LogLinesTest, VeryLongLinesKeepTheirLength) {
     }
 }
 
+// A line's place is kept as its distance from the start of its group of 32
+// lines while that is under 65,535 bytes; farther lines keep their offset
+// aside. Lines on both sides of that border, in groups that begin near it, in
+// both halves of a file cut on two threads: each line is where it was written.
+TEST(LogLinesTest, LinesFarFromTheirGroupsStartAreWhereTheyWere) {
+    const std::size_t pattern[] = {65533, 1, 65534, 1, 0, 65535, 70000, 3, 200000, 1, 1, 65536, 2};
+    std::string bytes;
+    std::vector<std::size_t> offsets;
+    std::vector<std::size_t> sizes;
+    for (int round = 0; round < 40; ++round) {
+        for (std::size_t size : pattern) {
+            // A few short lines between, so the far ones fall on every place of a group.
+            for (int k = 0; k < round % 5; ++k) {
+                offsets.push_back(bytes.size());
+                sizes.push_back(2);
+                bytes += "ab\n";
+            }
+            if (size == 0) {
+                bytes += "\r\n";  // an empty line: no line, only distance
+                continue;
+            }
+            offsets.push_back(bytes.size());
+            sizes.push_back(size);
+            bytes += std::string(size, static_cast<char>('a' + offsets.size() % 26)) + "\r\n";
+        }
+    }
+    TempDir dir;
+    const std::string file = dir.Write("far.log", bytes);
+    for (const std::size_t twoThreadsFrom : {std::size_t{1}, std::size_t{1} << 40}) {
+        for (const bool mapped : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "two threads " << (twoThreadsFrom == 1) << ", mapped " << mapped);
+            TLogLines lines;
+            lines.TwoThreadsFromBytes = twoThreadsFrom;
+            lines.MapFile = mapped;
+            lines.LoadFromFile(file);
+            ASSERT_EQ(lines.Count(), static_cast<int>(offsets.size()));
+            for (std::size_t i = 0; i < offsets.size(); ++i) {
+                ASSERT_EQ(lines.Offset(static_cast<int>(i)), offsets[i]) << i;
+                ASSERT_EQ(lines[static_cast<int>(i)], std::string_view(bytes).substr(offsets[i], sizes[i])) << i;
+            }
+        }
+    }
+    // Lines added by hand.
+    TLogLines added;
+    for (std::size_t i = 0; i < 200; ++i) added.Add(std::string(pattern[i % std::size(pattern)], 'z'));
+    std::size_t at = 0;
+    for (int i = 0; i < added.Count(); ++i) {
+        ASSERT_EQ(added.Offset(i), at) << i;
+        at += pattern[static_cast<std::size_t>(i) % std::size(pattern)];
+    }
+}
+
 TEST(LogLinesTest, TruncateWorksOnAVeryLongLine) {
     const std::size_t length = (std::size_t{16} << 20) + 100;
     std::string big(length, 'y');
