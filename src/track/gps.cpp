@@ -77,66 +77,99 @@ static_assert(std::forward_iterator<TSatellitList::const_iterator>);
 TSatellit* TSatellitList::Edit(int index) {
     if (index < 0 || index >= Count()) return nullptr;
     Detach();
-    return &own_[static_cast<std::size_t>(index)];
+    return Own() + index;
+}
+
+void TSatellitList::FreeOwn() {
+    if (capacity_ > 0) std::allocator<TSatellit>().deallocate(Own(), static_cast<std::size_t>(capacity_));
+    items_ = 0;
+    count_ = 0;
+    capacity_ = 0;
+}
+
+void TSatellitList::TakeFrom(TSatellitList& other) {
+    items_ = other.items_;
+    count_ = other.count_;
+    capacity_ = other.capacity_;
+    if (other.capacity_ > 0) {
+        other.items_ = 0;
+        other.count_ = 0;
+        other.capacity_ = 0;
+    }
+}
+
+void TSatellitList::Reserve(int count) {
+    if (count <= capacity_) return;
+    TSatellit* room = std::allocator<TSatellit>().allocate(static_cast<std::size_t>(count));
+    if (capacity_ > 0) {
+        std::uninitialized_copy_n(Own(), count_, room);
+        std::allocator<TSatellit>().deallocate(Own(), static_cast<std::size_t>(capacity_));
+    }
+    items_ = reinterpret_cast<std::uintptr_t>(room);
+    capacity_ = count;
 }
 
 void TSatellitList::Detach() {
-    if (shared_ == nullptr) return;
-    if (sharedPacked_) {
-        const auto* packed = static_cast<const TPackedSatellit*>(shared_);
-        own_.resize(static_cast<std::size_t>(sharedCount_));
-        for (int i = 0; i < sharedCount_; ++i) own_[static_cast<std::size_t>(i)] = Unpack(packed[i]);
+    if (!Shared()) return;
+    const void* items = Items();
+    const bool packed = Packed();
+    const int count = count_;
+    items_ = 0;
+    count_ = 0;
+    if (count == 0) return;
+    Reserve(count);
+    TSatellit* own = Own();
+    if (packed) {
+        const auto* from = static_cast<const TPackedSatellit*>(items);
+        for (int i = 0; i < count; ++i) own[i] = Unpack(from[i]);
     } else {
-        const auto* items = static_cast<const TSatellit*>(shared_);
-        own_.assign(items, items + sharedCount_);
+        std::uninitialized_copy_n(static_cast<const TSatellit*>(items), count, own);
     }
-    shared_ = nullptr;
-    sharedCount_ = 0;
-    sharedPacked_ = false;
+    count_ = count;
 }
 
 void TSatellitList::Show(const void* items, int count, bool packed) {
-    std::vector<TSatellit>().swap(own_);
-    shared_ = items;
-    sharedCount_ = count;
-    sharedPacked_ = packed;
+    FreeOwn();
+    items_ = reinterpret_cast<std::uintptr_t>(items) | (packed ? 1 : 0);
+    count_ = count;
 }
 
 void TSatellitList::Add(const TSatellit& sat) {
     Detach();
     // A GSV group carries up to twelve satellites: room for them at once.
-    if (own_.empty()) own_.reserve(12);
-    own_.push_back(sat);
+    if (count_ == capacity_) Reserve(capacity_ == 0 ? 12 : 2 * capacity_);
+    Own()[count_++] = sat;
 }
 
 void TSatellitList::Clear() {
-    shared_ = nullptr;
-    sharedCount_ = 0;
-    sharedPacked_ = false;
-    own_.clear();
+    // A list of its own keeps its room for the next group.
+    if (Shared()) items_ = 0;
+    count_ = 0;
 }
 
 void TSatellitList::CopyFrom(const TSatellitList* source) {
     if (source == this) return;
     Clear();
     if (source == nullptr || source->Count() == 0) return;
-    if (source->sharedPacked_) {
-        own_.reserve(static_cast<std::size_t>(source->Count()));
-        for (const TSatellit& sat : *source) own_.push_back(sat);
-    } else {
-        const auto* items = static_cast<const TSatellit*>(source->Items());
-        own_.assign(items, items + source->Count());
-    }
+    Reserve(source->Count());
+    TSatellit* own = Own();
+    int i = 0;
+    for (const TSatellit& sat : *source) own[i++] = sat;
+    count_ = i;
 }
 
 void TSatellitList::Assign(const TSatellit* items, int count) {
     Clear();
-    if (count > 0) own_.assign(items, items + count);
+    if (count <= 0) return;
+    Reserve(count);
+    std::uninitialized_copy_n(items, count, Own());
+    count_ = count;
 }
 
 void TSatellitList::MarkInUse(const std::array<std::int32_t, 12>& prns) {
     Detach();
-    for (TSatellit& sat : own_) {
+    for (int i = 0; i < count_; ++i) {
+        TSatellit& sat = Own()[i];
         for (std::int32_t prn : prns) {
             if (sat.PRN == prn) {
                 sat.InUse = true;
@@ -355,8 +388,8 @@ void TGPSPosList::ShareSatellitesBack(int index) {
     for (int i = index - 1; i >= 0; --i) {
         TGPSPos* pos = Get(i);
         if (pos->Satellites.Count() > 0) break;
-        if (sats.shared_ != nullptr) {
-            pos->Satellites.Show(sats.shared_, sats.sharedCount_, sats.sharedPacked_);
+        if (sats.Shared()) {
+            pos->Satellites.Show(sats.Items(), sats.Count(), sats.Packed());
         } else {
             pos->Satellites.CopyFrom(&sats);
         }

@@ -118,22 +118,31 @@ public:
     };
 
     TSatellitList() = default;
+    ~TSatellitList() { FreeOwn(); }
     TSatellitList(const TSatellitList& other) { CopyFrom(&other); }
     TSatellitList& operator=(const TSatellitList& other) {
         CopyFrom(&other);
         return *this;
     }
-    TSatellitList(TSatellitList&&) noexcept = default;
-    TSatellitList& operator=(TSatellitList&&) noexcept = default;
+    // A list of its own hands its satellites over and is left empty; a list
+    // showing a stored group goes on showing it.
+    TSatellitList(TSatellitList&& other) noexcept { TakeFrom(other); }
+    TSatellitList& operator=(TSatellitList&& other) noexcept {
+        if (this != &other) {
+            FreeOwn();
+            TakeFrom(other);
+        }
+        return *this;
+    }
 
-    int Count() const { return shared_ != nullptr ? sharedCount_ : static_cast<int>(own_.size()); }
+    int Count() const { return count_; }
     // The satellite at Index; a default TSatellit outside 0..Count-1.
     TSatellit At(int index) const {
         if (index < 0 || index >= Count()) return TSatellit{};
-        return *const_iterator(Items(), sharedPacked_, index);
+        return *const_iterator(Items(), Packed(), index);
     }
-    const_iterator begin() const { return {Items(), sharedPacked_, 0}; }
-    const_iterator end() const { return {Items(), sharedPacked_, Count()}; }
+    const_iterator begin() const { return {Items(), Packed(), 0}; }
+    const_iterator end() const { return {Items(), Packed(), Count()}; }
     // For changing one satellite; null outside the list.
     TSatellit* Edit(int index);
     void Add(const TSatellit& sat);
@@ -147,17 +156,28 @@ public:
 
 private:
     friend class TGPSPosList;
-    const void* Items() const { return shared_ != nullptr ? shared_ : own_.data(); }
+    const void* Items() const { return reinterpret_cast<const void*>(items_ & ~std::uintptr_t{1}); }
+    bool Packed() const { return (items_ & 1) != 0; }
+    // Showing a group of the track's store rather than satellites of its own.
+    bool Shared() const { return capacity_ == 0 && items_ != 0; }
+    TSatellit* Own() { return reinterpret_cast<TSatellit*>(items_); }
     // Shows Count satellites kept by the track: TPackedSatellit records when
     // Packed, else TSatellit records.
     void Show(const void* items, int count, bool packed);
     void Detach();
+    // Room of its own for at least Count satellites, keeping those it has.
+    void Reserve(int count);
+    void FreeOwn();
+    void TakeFrom(TSatellitList& other);
 
-    const void* shared_ = nullptr;
-    int sharedCount_ = 0;
-    bool sharedPacked_ = false;  // false whenever shared_ is null
-    std::vector<TSatellit> own_;
+    // Millions of positions hold a list: 16 bytes. Items_ is the address of
+    // the satellites, its lowest bit set for packed ones (their address is
+    // even); Capacity_ is the room of its own, 0 while a stored group is shown.
+    std::uintptr_t items_ = 0;
+    int count_ = 0;
+    int capacity_ = 0;
 };
+static_assert(sizeof(TSatellitList) == 16);
 
 // One position. A plain value: importers fill one and move it into its track.
 class TGPSPos {

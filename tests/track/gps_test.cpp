@@ -125,20 +125,21 @@ TGPSPos Route(int i) {
 
 // Splice keeps a track's first positions and takes another's over from some
 // place on: the result is the track that adding the positions one by one
-// gives, bit for bit, across the borders of the chunks (13,797 positions each)
-// on both sides; positions added after it follow on.
+// gives, bit for bit, across the borders of the chunks (2 MiB of positions
+// each) on both sides; positions added after it follow on.
 TEST(Track, SpliceGivesWhatAddingOneByOneGives) {
     struct Case {
         int own, keep, other, first;
     };
+    const int chunk = static_cast<int>((std::size_t{2} << 20) / sizeof(TGPSPos));
     const Case cases[] = {
-        {100, 60, 80, 10},             // all within one chunk
-        {20000, 15000, 30000, 5},      // kept part ends inside a chunk, other's second chunk onwards
-        {20000, 13797, 30000, 13797},  // both on chunk borders
-        {20000, 0, 30000, 14000},      // nothing kept
-        {40000, 39999, 14000, 0},      // the whole other list
-        {500, 500, 500, 500},          // nothing taken over
-        {0, 0, 20, 3},                 // an empty track
+        {100, 60, 80, 10},                                // all within one chunk
+        {chunk + 6000, chunk + 1000, 2 * chunk, 5},       // kept part ends inside a chunk
+        {chunk + 6000, chunk, 2 * chunk, chunk},          // both on chunk borders
+        {chunk + 6000, 0, 2 * chunk, chunk + 200},        // nothing kept, other's second chunk onwards
+        {3 * chunk, 3 * chunk - 1, chunk + 200, 0},       // the whole other list
+        {500, 500, 500, 500},                             // nothing taken over
+        {0, 0, 20, 3},                                    // an empty track
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.own << " " << c.keep << " " << c.other << " " << c.first);
@@ -163,7 +164,7 @@ TEST(Track, SpliceGivesWhatAddingOneByOneGives) {
                 if (got.Satellites.Count() > 0) ASSERT_EQ(got.Satellites.At(0).PRN, want.Satellites.At(0).PRN) << i;
             }
             // More positions after the splice, across a chunk border.
-            for (int k = 0; k < 14000; ++k) {
+            for (int k = 0; k < chunk + 100; ++k) {
                 track.Add(Route(2000000 + k));
                 expected.Add(Route(2000000 + k));
             }

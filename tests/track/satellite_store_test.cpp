@@ -172,5 +172,41 @@ TEST(SatelliteStore, ChangesStayWithTheListChanged) {
     }
 }
 
+// Moving a list: one of its own hands its satellites over and is left empty;
+// one showing a stored group goes on showing it. Lists grow past any size.
+TEST(SatelliteStore, MovedAndGrowingLists) {
+    std::vector<TSatellit> many;
+    for (int i = 0; i < 100; ++i) many.push_back(Sat(i, i % 90, i * 3, i % 50 - 1, i % 2 == 0));
+    TSatellitList own;
+    for (const TSatellit& sat : many) own.Add(sat);
+    ASSERT_EQ(own.Count(), 100);
+    for (int i = 0; i < 100; ++i) ExpectSame(own.At(i), many[static_cast<std::size_t>(i)], "grown " + std::to_string(i));
+
+    TSatellitList moved(std::move(own));
+    EXPECT_EQ(own.Count(), 0);  // NOLINT(bugprone-use-after-move): the moved-from state is what is tested
+    ASSERT_EQ(moved.Count(), 100);
+    ExpectSame(moved.At(99), many[99], "moved");
+
+    TGPSPosList track;
+    FillTrack(track, {many[1], many[2]});
+    TSatellitList shown;
+    shown = track.Get(0)->Satellites;  // a copy of its own
+    TSatellitList view(std::move(track.Get(1)->Satellites));
+    EXPECT_EQ(track.Get(1)->Satellites.Count(), 2);  // NOLINT(bugprone-use-after-move)
+    ASSERT_EQ(view.Count(), 2);
+    ExpectSame(view.At(1), many[2], "view");
+    moved = std::move(view);
+    ASSERT_EQ(moved.Count(), 2);
+    ExpectSame(moved.At(0), many[1], "assigned");
+
+    // Cleared, a list takes a new group; a copy onto itself changes nothing.
+    shown.Clear();
+    EXPECT_EQ(shown.Count(), 0);
+    shown.Add(many[7]);
+    shown = *&shown;
+    ASSERT_EQ(shown.Count(), 1);
+    ExpectSame(shown.At(0), many[7], "after clear");
+}
+
 }  // namespace
 }  // namespace velomar
