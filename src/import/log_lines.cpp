@@ -148,14 +148,7 @@ void TLineSpans::Push(std::size_t offset, std::size_t length) {
     if ((offset >> 40) != 0 || count_ >= static_cast<std::size_t>(INT32_MAX)) RaiseFileError(EFBIG);
     const std::size_t slot = Slot(count_);
     if (slot >= capacity_) Grow(slot + 1);
-    std::uint64_t& base = Bases()[slot / kGroupLines];
-    if (slot % kGroupLines == 0) base = offset;
-    if (offset >= base && offset - base < kFar) {
-        Steps()[slot] = static_cast<std::uint16_t>(offset - base);
-    } else {
-        Steps()[slot] = kFar;
-        farLines_.emplace_back(count_, offset);
-    }
+    Place(Bases(), Steps(), slot, count_, offset, farLines_);
     Lengths()[slot] = 0;
     ++count_;
     SetLength(count_ - 1, length);
@@ -175,6 +168,18 @@ void TLineSpans::SetLength(std::size_t index, std::size_t length) {
     } else {
         byte.store(static_cast<std::uint8_t>(kLongLine), std::memory_order_relaxed);
         longLines_.insert(it, {index, length});
+    }
+}
+
+void TLineSpans::Place(std::uint64_t* bases, std::uint16_t* steps, std::size_t slot, std::size_t index,
+                       std::size_t offset, std::vector<std::pair<std::size_t, std::size_t>>& farLines) {
+    std::uint64_t& base = bases[slot / kGroupLines];
+    if (slot % kGroupLines == 0) base = offset;
+    if (offset >= base && offset - base < kFar) {
+        steps[slot] = static_cast<std::uint16_t>(offset - base);
+    } else {
+        steps[slot] = kFar;
+        farLines.emplace_back(index, offset);
     }
 }
 
@@ -213,14 +218,7 @@ void TLineSpans::RestoreLengths(const TLengths& copy, std::size_t from) {
 void TLineSpans::TWriter::Push(std::size_t offset, std::size_t length) {
     // The room holds every line its bytes can make: it never runs out.
     if (count_ == room_) throw std::length_error("line room");
-    std::uint64_t& base = bases_[count_ / kGroupLines];
-    if (count_ % kGroupLines == 0) base = offset;
-    if (offset >= base && offset - base < kFar) {
-        steps_[count_] = static_cast<std::uint16_t>(offset - base);
-    } else {
-        steps_[count_] = kFar;
-        farLines_.emplace_back(count_, offset);
-    }
+    Place(bases_, steps_, count_, count_, offset, farLines_);
     lengths_[count_] = static_cast<std::uint8_t>(std::min(length, kLongLine));
     if (length >= kLongLine) longLines_.emplace_back(count_, length);
     ++count_;
@@ -410,9 +408,10 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     // more lines than Most (those of the first half and the one across the middle).
     const std::size_t most = (half.From + 1) / 2 + 2;
     const double perByte = static_cast<double>(spans_.Count() + 1) / static_cast<double>(std::max<std::size_t>(cut, 1));
-    const std::size_t second = (std::min(most, static_cast<std::size_t>(perByte * static_cast<double>(half.From) * 1.125) + 4096) +
-                                TLineSpans::kGroupLines - 1) /
-                               TLineSpans::kGroupLines * TLineSpans::kGroupLines;
+    const std::size_t foretold =
+        std::min(most, static_cast<std::size_t>(perByte * static_cast<double>(half.From) * 1.125) + 4096);
+    constexpr std::size_t kGroup = TLineSpans::kGroupLines;
+    const std::size_t second = (foretold + kGroup - 1) / kGroup * kGroup;  // a writer starts a group
     try {
         spans_.Reserve(second + (size - half.From + 1) / 2 + 1);
         half.Lines = spans_.WriterAt(second);

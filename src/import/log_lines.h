@@ -88,6 +88,9 @@ private:
     const std::uint8_t* Lengths() const { return reinterpret_cast<const std::uint8_t*>(lengths_.data()); }
     std::size_t LongLength(std::size_t index) const;
     std::size_t FarOffset(std::size_t index) const;
+    // Notes where line Index (kept at Slot) begins.
+    static void Place(std::uint64_t* bases, std::uint16_t* steps, std::size_t slot, std::size_t index,
+                      std::size_t offset, std::vector<std::pair<std::size_t, std::size_t>>& farLines);
     // Room for slots up to Slots - 1.
     void Grow(std::size_t slots);
     std::size_t Slot(std::size_t index) const { return index < gapAt_ ? index : index + gapSize_; }
