@@ -64,6 +64,9 @@ public:
     int TwoThreadsFromLines = 200000;
     // The first line (from 1) whose reading the second thread did; 0 when one thread read all.
     int TakenOverFromLine() const { return takenOver_; }
+    // Every so many lines the importer lets go of the lines it read (see
+    // TLogLines::LetGoOfReadLines).
+    int LetGoEveryLines = 1 << 17;
 
     TFaultLog Errors;
     std::int32_t CurSatsInView = 0;
@@ -127,6 +130,9 @@ private:
     int fillLine_ = 0;  // the line (from 1) of the last fill
     IProgress* progress_ = nullptr;
     int takenOver_ = 0;
+    // The lines this importer read since it last let go of lines begin
+    // here; -1 before its first line.
+    int letGoFrom_ = -1;
 
     // Today's receivers: the second being gathered.
     TSecondSatellites second_;

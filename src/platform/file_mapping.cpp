@@ -116,6 +116,16 @@ void TFileMapping::Prefetch(std::size_t from, std::size_t to) const {
 #endif
 }
 
+void TFileMapping::LetGo(std::size_t from, std::size_t to) const {
+    constexpr std::size_t kPage = 4096;
+    from = (from + kPage - 1) / kPage * kPage;
+    to = std::min(to, size_) / kPage * kPage;
+    if (data_ == nullptr || from >= to) return;
+    // The mapping is read-only: nothing of it can be lost, its pages are
+    // only unmapped (at worst, the call does nothing).
+    ::madvise(data_ + from, to - from, MADV_DONTNEED);
+}
+
 void EndProgramOnLostMappedBytes(std::string_view message) {
     gMessageSize = std::min(message.size(), sizeof gMessage);
     std::memcpy(gMessage, message.data(), gMessageSize);

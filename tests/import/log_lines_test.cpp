@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -341,6 +344,66 @@ TEST(LogLinesTest, LinesFarFromTheirGroupsStartAreWhereTheyWere) {
     for (int i = 0; i < added.Count(); ++i) {
         ASSERT_EQ(added.Offset(i), at) << i;
         at += pattern[static_cast<std::size_t>(i) % std::size(pattern)];
+    }
+}
+
+// The resident size (KiB) of the mapping of this process that holds Address.
+long ResidentKiBAround(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-' && line.find(':') > line.find(' ')) {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            return std::stol(line.substr(4));
+        }
+    }
+    return -1;
+}
+
+// Lines let go of leave the program's memory when the file is mapped and
+// read back as they were; mapped without LetGoOfReadLines, or read into the
+// program's memory, nothing goes.
+TEST(LogLinesTest, LinesLetGoOfReadBackAsTheyWere) {
+    std::string bytes;
+    std::vector<std::string> written;
+    std::mt19937 random(1612);
+    while (bytes.size() < (std::size_t{4} << 20)) {
+        written.emplace_back(std::uniform_int_distribution<std::size_t>(1, 300)(random),
+                             static_cast<char>('a' + written.size() % 26));
+        bytes += written.back() + (written.size() % 7 == 0 ? "\r\n\n" : "\n");
+    }
+    TempDir dir;
+    const std::string file = dir.Write("letgo.log", bytes);
+    for (const bool mapped : {false, true}) {
+        for (const bool letGo : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "mapped " << mapped << ", let go " << letGo);
+            TLogLines lines;
+            lines.MapFile = mapped;
+            lines.LetGoOfReadLines = letGo;
+            lines.TwoThreadsFromBytes = 1;
+            lines.LoadFromFile(file);
+            ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
+            const long before = ResidentKiBAround(lines[0].data());
+            ASSERT_GT(before, 3500);  // the cutting read every page
+            // In steps of a few lines (many within one page) up to the last line; ranges that are none.
+            for (int from = 0; from < lines.Count(); from += 37) lines.LetGo(from, std::min(from + 37, lines.Count() - 1));
+            lines.LetGo(9, 3);
+            lines.LetGo(-5, 2);
+            lines.LetGo(0, lines.Count() + 5);
+            const long after = ResidentKiBAround(lines[0].data());
+            if (mapped && letGo) {
+                EXPECT_LT(after, before / 10);
+            } else {
+                EXPECT_GE(after, before);
+            }
+            EXPECT_EQ(AllLines(lines), written);
+        }
     }
 }
 

@@ -8,8 +8,11 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,9 +37,18 @@ struct TReading {
     int TakenOver = 0;
 };
 
-void Read(const std::string& bytes, const TImportOptions& options, bool twoThreads, TReading& r) {
-    r.Lines.LoadFromBytes(bytes, !options.ModernLogs);
+// With File the lines are mapped from it, and let go of every few lines as they are read.
+void Read(const std::string& bytes, const TImportOptions& options, bool twoThreads, TReading& r,
+          const std::string& file = {}) {
     TImportNMEA nmea(options);
+    if (file.empty()) {
+        r.Lines.LoadFromBytes(bytes, !options.ModernLogs);
+    } else {
+        r.Lines.MapFile = true;
+        r.Lines.LetGoOfReadLines = true;
+        r.Lines.LoadFromFile(file, !options.ModernLogs);
+        nmea.LetGoEveryLines = 3;
+    }
     nmea.Progress = &r.Progress;
     nmea.PositionLines = &r.PositionLines;
     nmea.TwoThreadsFromLines = twoThreads ? 0 : INT_MAX;
@@ -85,6 +97,22 @@ void ExpectSame(const TReading& one, const TReading& two, const std::string& nam
     ASSERT_EQ(one.Lines.Count(), two.Lines.Count()) << name;
     for (int i = 0; i < one.Lines.Count(); ++i) ASSERT_EQ(one.Lines[i], two.Lines[i]) << name << ": line " << i;
 }
+
+// A file of Bytes in the system's temp folder, removed at the end.
+class TTempLog {
+public:
+    explicit TTempLog(const std::string& bytes)
+        : path_((std::filesystem::temp_directory_path() /
+                 ("velomar-two-threads-" + std::to_string(std::random_device{}()) + ".log"))
+                    .string()) {
+        std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TTempLog() { std::remove(path_.c_str()); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -250,6 +278,13 @@ TEST(NmeaTwoThreads, ReadsAsOneThreadDoes) {
         EXPECT_EQ(two.TakenOver > 0, c.TakenOver) << c.Name;
         EXPECT_GT(one.Track.Count(), 0) << c.Name;
         ExpectSame(one, two, c.Name);
+        // Mapped, its pages let go of while it is read, on one thread and on two.
+        const TTempLog file(c.Bytes);
+        for (const bool twoThreads : {false, true}) {
+            TReading mapped;
+            Read(c.Bytes, options, twoThreads, mapped, file.Path());
+            ExpectSame(one, mapped, c.Name + (twoThreads ? " (mapped, two threads)" : " (mapped)"));
+        }
     }
 }
 
@@ -273,6 +308,9 @@ TEST(NmeaTwoThreads, RealLogsReadAsOneThreadDoes) {
             Read(bytes, options, true, two);
             if (two.TakenOver > 0) ++takenOver;
             ExpectSame(one, two, std::string(name) + (modern ? " (today's reading)" : " (GPS-only)"));
+            TReading mapped;
+            Read(bytes, options, true, mapped, path);
+            ExpectSame(one, mapped, std::string(name) + (modern ? " (today's reading, mapped)" : " (GPS-only, mapped)"));
         }
     }
     // Most real logs settle within a few seconds of their middle.
