@@ -12,15 +12,12 @@
 #include <thread>
 #include <unistd.h>
 
-#include "import/byte_scan.h"
+#include "import/line_cutting.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 
 namespace velomar {
 namespace {
-
-constexpr char kEndOfFile = 26;
-constexpr char kEscape = 27;
 
 class TFileHandle {
 public:
@@ -35,29 +32,6 @@ public:
 private:
     int fd_;
 };
-
-// The first line end in [Start, End), End when there is none.
-const char* FindLineEnd(const char* start, const char* end, bool ctrlZEndsLine) {
-    return ctrlZEndsLine ? FindFirstOf4(start, end, '\n', '\r', kEscape, kEndOfFile)
-                         : FindFirstOf3(start, end, '\n', '\r', kEscape);
-}
-
-// Cuts bytes From to To of Data into lines and pushes them to Spans (offsets
-// from Data). With Complete false the last line is left out when no line end
-// follows it; answers where that line begins (To when there is none).
-template <typename TSpans>
-std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans,
-                     bool complete = true) {
-    const char* start = data + from;
-    const char* const end = data + to;
-    while (start < end) {
-        const char* stop = FindLineEnd(start, end, ctrlZEndsLine);
-        if (stop == end && !complete) return static_cast<std::size_t>(start - data);
-        if (stop > start) spans.Push(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
-        start = stop + 1;
-    }
-    return to;
-}
 
 // Reads Size bytes of Fd from Offset into Data; false when the file gave fewer.
 bool ReadAt(int fd, char* data, std::size_t size, std::size_t offset, int& error) {
@@ -86,29 +60,21 @@ struct THalf {
     const TFileMapping* Mapping = nullptr;  // the file's bytes when it is mapped
 };
 
-// Reads bytes From to To of Fd into Into + From, or with the file mapped
-// fetches them into its pages.
-bool ReadOrFetch(int fd, char* into, const TFileMapping* mapping, std::size_t from, std::size_t to, int& error) {
-    if (mapping != nullptr) {
-        mapping->Prefetch(from, to);
-        return true;
-    }
-    return ReadAt(fd, into + from, to - from, from, error);
+// Reads bytes From to To of Fd into Into + From; a mapped file is read
+// piece by piece as it is cut (TCutSource).
+bool ReadUnlessMapped(int fd, char* into, const TFileMapping* mapping, std::size_t from, std::size_t to, int& error) {
+    return mapping != nullptr || ReadAt(fd, into + from, to - from, from, error);
 }
 
 void ReadHalf(int fd, char* into, const char* data, std::size_t size, bool ctrlZEndsFile, THalf& half) {
     half.End = size;
     int error = 0;
-    half.Read = ReadOrFetch(fd, into, half.Mapping, half.From, size, error);
+    half.Read = ReadUnlessMapped(fd, into, half.Mapping, half.From, size, error);
     if (!half.Read) return;
-    if (ctrlZEndsFile) {
-        if (const void* eof = std::memchr(data + half.From, kEndOfFile, size - half.From)) {
-            half.End = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
-        }
-    }
-    const char* first = FindLineEnd(data + half.From, data + half.End, !ctrlZEndsFile);
-    half.LinesFrom = std::min(half.End, static_cast<std::size_t>(first - data) + 1);
-    CutLines(data, half.LinesFrom, half.End, !ctrlZEndsFile, half.Lines);
+    TCutSource source(data, half.Mapping != nullptr ? fd : -1);
+    if (ctrlZEndsFile) half.End = source.FindEndOfFile(half.From, size);
+    half.LinesFrom = std::min(half.End, source.FindFirstLineEnd(half.From, half.End, !ctrlZEndsFile) + 1);
+    source.Cut(half.LinesFrom, half.End, !ctrlZEndsFile, half.Lines);
 }
 
 // Spans that take at most Limit lines.
@@ -371,15 +337,9 @@ bool TLogLines::LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile) {
     int readError = 0;
     if (size >= TwoThreadsFromBytes && ReadOnTwoThreads(fd, size, ctrlZEndsFile, cut, readError)) return true;
     // One pass, or the rest of one where the two threads left off.
-    mapped_.Prefetch(cut, size);
-    const char* data = mapped_.data();
-    used_ = size;
-    if (ctrlZEndsFile) {
-        if (const void* eof = std::memchr(data, kEndOfFile, size)) {
-            used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
-        }
-    }
-    CutLines(data, cut, used_, !ctrlZEndsFile, spans_);
+    TCutSource source(mapped_.data(), fd);
+    used_ = ctrlZEndsFile ? source.FindEndOfFile(0, size) : size;
+    source.Cut(cut, used_, !ctrlZEndsFile, spans_);
     return true;
 }
 
@@ -392,23 +352,24 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     half.Mapping = mapping;
     const char* data = Data();
     char* into = mapping != nullptr ? nullptr : bytes_.data();
+    TCutSource source(data, mapping != nullptr ? fd : -1);
     // The first megabyte tells how many lines the first half will have: the
     // second half's lines are kept from a little beyond that on, so the room
     // between the two stays small (and the pages around it are shared).
     const std::size_t head = std::min<std::size_t>(half.From, std::size_t{1} << 20);
-    if (!ReadOrFetch(fd, into, mapping, 0, head, readError)) {
+    if (!ReadUnlessMapped(fd, into, mapping, 0, head, readError)) {
         readError = 0;
         return false;
     }
     used_ = head;
     if (ctrlZEndsFile) {
-        if (const void* eof = std::memchr(data, kEndOfFile, head)) {
-            used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
-            CutLines(data, 0, used_, false, spans_);
+        if (const std::size_t eof = source.FindEndOfFile(0, head); eof < head) {
+            used_ = eof;
+            source.Cut(0, used_, false, spans_);
             return true;
         }
     }
-    cut = CutLines(data, 0, head, !ctrlZEndsFile, spans_, false);
+    cut = source.Cut(0, head, !ctrlZEndsFile, spans_, false);
     // A line takes at least two bytes but the last: the first thread never has
     // more lines than Most (those of the first half and the one across the middle).
     const std::size_t most = (half.From + 1) / 2 + 2;
@@ -441,12 +402,12 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
             if (Thread.joinable()) Thread.join();
         }
     } join{reader};
-    const bool read = ReadOrFetch(fd, into, mapping, head, half.From, readError);
+    const bool read = ReadUnlessMapped(fd, into, mapping, head, half.From, readError);
     if (read && ctrlZEndsFile) {
-        if (const void* eof = std::memchr(data + head, kEndOfFile, half.From - head)) {
+        if (const std::size_t eof = source.FindEndOfFile(head, half.From); eof < half.From) {
             // The file ends in the first half: the second half is never read.
-            used_ = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
-            CutLines(data, cut, used_, false, spans_);
+            used_ = eof;
+            source.Cut(cut, used_, false, spans_);
             reader.join();
             spans_.DropWritten(half.Lines, second);
             return true;
@@ -458,7 +419,7 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     try {
         if (read) {
             used_ = half.From;
-            cut = CutLines(data, cut, half.From, !ctrlZEndsFile, first, false);
+            cut = source.Cut(cut, half.From, !ctrlZEndsFile, first, false);
         }
     } catch (const TLimitedSpans::TFull&) {
         reader.join();
@@ -476,7 +437,7 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
         return false;
     }
     try {
-        cut = CutLines(data, cut, half.LinesFrom, !ctrlZEndsFile, first);
+        cut = source.Cut(cut, half.LinesFrom, !ctrlZEndsFile, first);
     } catch (const TLimitedSpans::TFull&) {
         spans_.Clear();
         cut = 0;

@@ -367,7 +367,7 @@ long ResidentKiBAround(const void* address) {
 }
 
 // Lines let go of leave the program's memory when the file is mapped and
-// read back as they were; mapped without LetGoOfReadLines, or read into the
+// read back as they were (a mapping is cut without touching it); mapped without LetGoOfReadLines, or read into the
 // program's memory, nothing goes.
 TEST(LogLinesTest, LinesLetGoOfReadBackAsTheyWere) {
     std::string bytes;
@@ -389,8 +389,11 @@ TEST(LogLinesTest, LinesLetGoOfReadBackAsTheyWere) {
             lines.TwoThreadsFromBytes = 1;
             lines.LoadFromFile(file);
             ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
+            // Cut from pieces read beside it, a mapping is not touched until its lines are read.
+            if (mapped) EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
+            EXPECT_EQ(AllLines(lines), written);  // every page read
             const long before = ResidentKiBAround(lines[0].data());
-            ASSERT_GT(before, 3500);  // the cutting read every page
+            ASSERT_GT(before, 3500);
             // In steps of a few lines (many within one page) up to the last line; ranges that are none.
             for (int from = 0; from < lines.Count(); from += 37) lines.LetGo(from, std::min(from + 37, lines.Count() - 1));
             lines.LetGo(9, 3);

@@ -1,0 +1,95 @@
+#pragma once
+// Cutting a log's bytes into lines: the line ends, and where the bytes come
+// from while they are cut.
+
+#include <cstddef>
+#include <memory>
+
+#include "import/byte_scan.h"
+
+namespace velomar {
+
+inline constexpr char kEndOfFile = 26;
+inline constexpr char kEscape = 27;
+
+// The first line end in [Start, End), End when there is none.
+inline const char* FindLineEnd(const char* start, const char* end, bool ctrlZEndsLine) {
+    return ctrlZEndsLine ? FindFirstOf4(start, end, '\n', '\r', kEscape, kEndOfFile)
+                         : FindFirstOf3(start, end, '\n', '\r', kEscape);
+}
+
+// Cuts bytes From to To of Data into lines and pushes them to Spans (offsets
+// from Data). With Complete false the last line is left out when no line end
+// follows it; answers where that line begins (To when there is none).
+template <typename TSpans>
+std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans,
+                     bool complete = true) {
+    const char* start = data + from;
+    const char* const end = data + to;
+    while (start < end) {
+        const char* stop = FindLineEnd(start, end, ctrlZEndsLine);
+        if (stop == end && !complete) return static_cast<std::size_t>(start - data);
+        if (stop > start) spans.Push(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
+        start = stop + 1;
+    }
+    return to;
+}
+
+// The bytes of a file as the cutting sees them (offsets from the file's
+// start): in the program's memory, or, for a mapped file, read piece by piece
+// into a small buffer beside the mapping. Reading a piece costs far less than
+// the first touch of each page of a mapping, and the mapping's pages stay out
+// of the program's memory until a line is read from them. Should the file
+// give fewer bytes than it had (cut short meanwhile), they are taken from the
+// mapping, whose owner says how the program ends then.
+class TCutSource {
+public:
+    // Data: the file's bytes (or its mapping); with Fd >= 0 they are read
+    // from Fd, Piece bytes at a time.
+    TCutSource(const char* data, int fd, std::size_t piece = kPiece) : data_(data), fd_(fd), pieceSize_(piece) {}
+
+    // The first Ctrl-Z in [From, To); To when there is none.
+    std::size_t FindEndOfFile(std::size_t from, std::size_t to);
+    // The first line end in [From, To); To when there is none.
+    std::size_t FindFirstLineEnd(std::size_t from, std::size_t to, bool ctrlZEndsLine);
+    // CutLines on bytes From to To.
+    template <typename TSpans>
+    std::size_t Cut(std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans, bool complete = true);
+
+    static constexpr std::size_t kPiece = std::size_t{256} << 10;
+
+private:
+    // Bytes From to at most To: Got of them, from From on.
+    const char* Bytes(std::size_t from, std::size_t to, std::size_t& got);
+
+    const char* data_;
+    int fd_;
+    std::size_t pieceSize_;
+    std::unique_ptr<char[]> piece_;
+};
+
+template <typename TSpans>
+std::size_t TCutSource::Cut(std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans, bool complete) {
+    if (fd_ < 0) return CutLines(data_, from, to, ctrlZEndsLine, spans, complete);
+    std::size_t lineStart = from;  // of the line not yet ended
+    for (std::size_t at = from; at < to;) {
+        std::size_t got = 0;
+        const char* const piece = Bytes(at, to, got);
+        const char* const end = piece + got;
+        for (const char* p = piece;;) {
+            const char* stop = FindLineEnd(p, end, ctrlZEndsLine);
+            if (stop == end) break;
+            const std::size_t lineEnd = at + static_cast<std::size_t>(stop - piece);
+            if (lineEnd > lineStart) spans.Push(lineStart, lineEnd - lineStart);
+            lineStart = lineEnd + 1;
+            p = stop + 1;
+        }
+        at += got;
+    }
+    if (lineStart >= to) return to;
+    if (!complete) return lineStart;
+    spans.Push(lineStart, to - lineStart);
+    return to;
+}
+
+}  // namespace velomar

@@ -1,0 +1,90 @@
+// A mapped file is cut from pieces read beside the mapping: piece borders
+// anywhere in a line, in a line end or before a Ctrl-Z change nothing.
+
+#include "import/line_cutting.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velomar {
+namespace {
+
+struct TPushed {
+    std::vector<std::pair<std::size_t, std::size_t>> Lines;
+    void Push(std::size_t offset, std::size_t length) { Lines.emplace_back(offset, length); }
+};
+
+class TOpenFile {
+public:
+    explicit TOpenFile(const std::string& bytes)
+        : path_((std::filesystem::temp_directory_path() /
+                 ("velomar-cut-" + std::to_string(std::random_device{}()) + ".log"))
+                    .string()) {
+        std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    ~TOpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+        std::remove(path_.c_str());
+    }
+    int Fd() const { return fd_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
+    std::mt19937 random(1216);
+    const char alphabet[] = {'a', '$', '\n', '\r', '\x1b', '\x1a', '\0', 'b'};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(std::uniform_int_distribution<int>(0, 300)(random), ' ');
+        const int spread = round % 2 == 0 ? 8 : 5;  // now and then no Ctrl-Z, long lines
+        for (char& c : bytes) c = alphabet[std::uniform_int_distribution<int>(0, spread - 1)(random)];
+        const TOpenFile file(bytes);
+        ASSERT_GE(file.Fd(), 0);
+        const std::size_t size = bytes.size();
+        const std::size_t from = std::uniform_int_distribution<std::size_t>(0, size)(random);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, TCutSource::kPiece}) {
+            for (const bool ctrlZEndsLine : {false, true}) {
+                for (const bool complete : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << "round " << round << ", piece " << piece << ", from " << from
+                                                      << ", Ctrl-Z ends line " << ctrlZEndsLine << ", complete " << complete);
+                    TCutSource memory(bytes.data(), -1);
+                    TCutSource pieces(bytes.data(), file.Fd(), piece);
+                    EXPECT_EQ(pieces.FindEndOfFile(from, size), memory.FindEndOfFile(from, size));
+                    EXPECT_EQ(pieces.FindFirstLineEnd(from, size, ctrlZEndsLine),
+                              memory.FindFirstLineEnd(from, size, ctrlZEndsLine));
+                    TPushed expected, got;
+                    const std::size_t expectedCut = CutLines(bytes.data(), from, size, ctrlZEndsLine, expected, complete);
+                    EXPECT_EQ(pieces.Cut(from, size, ctrlZEndsLine, got, complete), expectedCut);
+                    EXPECT_EQ(got.Lines, expected.Lines);
+                }
+            }
+        }
+    }
+}
+
+// A file that gives fewer bytes than asked for (cut short meanwhile) is taken
+// from the bytes given beside it (a mapping that holds what it had).
+TEST(LineCutting, AShortReadTakesTheBytesGivenBeside) {
+    const std::string had = "ab\ncd\nef\n";
+    const TOpenFile file("ab\n");
+    TCutSource pieces(had.data(), file.Fd(), 4);
+    TPushed got;
+    EXPECT_EQ(pieces.Cut(0, had.size(), false, got), had.size());
+    const std::vector<std::pair<std::size_t, std::size_t>> lines = {{0, 2}, {3, 2}, {6, 2}};
+    EXPECT_EQ(got.Lines, lines);
+}
+
+}  // namespace
+}  // namespace velomar
