@@ -99,6 +99,7 @@ double TImportNMEA::ToDegrees(std::string_view text) {
 
 bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     lines_ = &lines;
+    window_.Start(lines);
     Track = &track;
     CurSatsInView = 0;
     CurDate = 0;
@@ -113,7 +114,7 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     used_.Clear();
     gsvGroups_.Clear();
     tooManyReported_ = false;
-    curTalker_ = {};
+    curTalker_.clear();
     curTime_.clear();
     progress_ = &Report();
     progress_->SetStatus("Werte Logfile aus (NMEA)...", 0, lines.Count(), 0);
@@ -153,7 +154,7 @@ void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
     progress_->SetPosition(i + 1);
     TLogLines& lines = *lines_;
     if (importOptions_.ModernLogs) {
-        const std::string_view raw = lines[i];
+        const std::string_view raw = window_.Read(i);
         const std::string_view sentence = StripChecksum(NmeaSentenceOf(raw));
         if (sentence.empty()) return;
         lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
@@ -161,7 +162,7 @@ void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
         NotePositions(*Track, i);
         return;
     }
-    std::string_view line = StripChecksum(lines[i]);
+    std::string_view line = StripChecksum(window_.Read(i));
     lines.Truncate(i, line.size());
     if (line.size() < 6 || line[0] != '$' || line[1] != 'G' || line[2] != 'P') return;
     std::string_view tag = line.substr(3, 3);
@@ -300,7 +301,7 @@ bool TImportNMEA::CollectGsvGroup(int index, const TFieldList& firstFields, std:
 std::string_view TImportNMEA::NextGsvLine(bool& cut) {
     ++LastGsvLine;
     while (LastGsvLine < lines_->Count()) {
-        std::string_view line = (*lines_)[LastGsvLine];
+        std::string_view line = window_.Line(LastGsvLine);
         if (StartsWith(line, "$GPGSV")) return line;
         // A group never reaches past the next position: a group whose last
         // message was lost would otherwise take the next second's messages.

@@ -14,6 +14,7 @@
 
 #include "import/fault_log.h"
 #include "import/importer.h"
+#include "import/line_window.h"
 #include "import/nmea_satellites.h"
 #include "import/string_op.h"
 
@@ -119,6 +120,7 @@ private:
     void ApplyFilledDates();
 
     TLogLines* lines_ = nullptr;
+    TLineWindow window_;  // the lines as this importer reads them
     char decimalSeparator_;
     TFieldList fields_;
     TFieldList gsvFields_;
@@ -139,7 +141,7 @@ private:
     TUsedSatellites used_;
     TGsvGroups gsvGroups_;
     bool tooManyReported_ = false;
-    std::string_view curTalker_;  // the talker and time text of the GGA that made Cur
+    std::string curTalker_;  // the talker and time text of the GGA that made Cur
     std::string curTime_;
 };
 

@@ -105,7 +105,7 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
                              : talkerSystem;
             ++satCount;
         }
-        const std::string_view broken = gsvGroups_.Take(total, number, line);
+        const std::string_view broken = gsvGroups_.Take(total, number, line, lineNumber_ - 1);
         if (!broken.empty()) ReportFault(kGsvGroupIncomplete, broken);
         second_.TakeMessage(talkerSystem, number, inView);
         bool all = true;

@@ -117,6 +117,15 @@ public:
     }
     // Where line Index begins in RawBytes. Truncate leaves it where it was.
     std::size_t Offset(int index) const { return spans_.Offset(static_cast<std::size_t>(index)); }
+    std::size_t Length(int index) const { return spans_.Length(static_cast<std::size_t>(index)); }
+    // Whether the lines are ranges of a mapped file.
+    bool Mapped() const { return mapped_.data() != nullptr; }
+    // With the file mapped: copies bytes From to From + Size of RawBytes into
+    // Into, read beside the mapping (its pages stay untouched); false when
+    // they are not to be had so (then the lines are read as they are).
+    bool CopyBeside(std::size_t from, char* into, std::size_t size) const {
+        return from <= used_ && size <= used_ - from && mapped_.ReadBeside(from, into, size);
+    }
     // The bytes as read, line ends and empty lines included; Truncate changes none of them.
     std::string_view RawBytes() const { return {Data(), used_}; }
     void Clear();

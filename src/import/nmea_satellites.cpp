@@ -122,15 +122,18 @@ void TUsedSatellites::Mark(std::vector<TSatellit>& sats) const {
 
 // ---- TGsvGroups ----
 
-std::string_view TGsvGroups::Take(std::int32_t total, std::int32_t number, std::string_view line) {
+std::string_view TGsvGroups::Take(std::int32_t total, std::int32_t number, std::string_view line, int index) {
     // A message written twice in a row changes nothing.
     if (open_ && line == lastLine_) return {};
-    lastLine_ = line;
     std::string_view broken;
     if (open_ && (number != std::int64_t{last_} + 1 || total != total_)) {
-        if (!faulted_) broken = first_;
+        if (!faulted_) {
+            reported_.swap(first_);
+            broken = reported_;
+        }
         open_ = false;
     }
+    const bool begun = !open_;
     if (open_) {
         last_ = number;
     } else {
@@ -138,9 +141,16 @@ std::string_view TGsvGroups::Take(std::int32_t total, std::int32_t number, std::
         faulted_ = false;
         total_ = total;
         last_ = number;
-        first_ = line;
     }
     if (last_ >= total_) open_ = false;
+    if (open_) {
+        if (begun) {
+            first_.assign(line);
+            firstIndex_ = index;
+        }
+        lastLine_.assign(line);
+        lastIndex_ = index;
+    }
     return broken;
 }
 
@@ -149,14 +159,16 @@ bool TGsvGroups::SameState(const TGsvGroups& other) const {
     if (open_ != other.open_) return false;
     if (!open_) return true;
     return faulted_ == other.faulted_ && total_ == other.total_ && last_ == other.last_ &&
-           first_.data() == other.first_.data() && first_.size() == other.first_.size() &&
-           lastLine_.data() == other.lastLine_.data() && lastLine_.size() == other.lastLine_.size();
+           firstIndex_ == other.firstIndex_ && first_.size() == other.first_.size() &&
+           lastIndex_ == other.lastIndex_ && lastLine_.size() == other.lastLine_.size();
 }
 
 std::string_view TGsvGroups::Cut() {
     const bool report = open_ && !faulted_;
     open_ = false;
-    return report ? first_ : std::string_view();
+    if (!report) return {};
+    reported_.swap(first_);
+    return reported_;
 }
 
 }  // namespace velomar

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -102,9 +103,10 @@ private:
 // one talker to the next). A message repeated at once is passed over.
 class TGsvGroups {
 public:
-    // Takes a message. Answers the first message of an open group that this
-    // message does not continue (the group stays incomplete), else empty.
-    std::string_view Take(std::int32_t total, std::int32_t number, std::string_view line);
+    // Takes message Line, line Index of the log. Answers the first message of
+    // an open group that this message does not continue (the group stays
+    // incomplete), else empty; the answer holds until the next Take or Cut.
+    std::string_view Take(std::int32_t total, std::int32_t number, std::string_view line, int index);
     // A message of the open group was faulty and reported: the group is not
     // reported again.
     void Fault() { faulted_ = true; }
@@ -120,8 +122,12 @@ private:
     bool faulted_ = false;
     std::int32_t total_ = 0;
     std::int32_t last_ = 0;
-    std::string_view first_;
-    std::string_view lastLine_;
+    // Kept while a group is open (the lines themselves may be gone by the next message).
+    std::string first_;
+    std::string lastLine_;
+    int firstIndex_ = -1;
+    int lastIndex_ = -1;
+    std::string reported_;  // the first message of the group answered last
 };
 
 }  // namespace velomar

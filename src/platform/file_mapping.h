@@ -25,6 +25,7 @@ public:
 
     // Maps the first Size bytes of the open file Fd; false when the file
     // cannot be mapped (a pipe, a device, a file system without mappings).
+    // The mapping keeps the file open (ReadBeside).
     bool Map(int fd, std::size_t size);
     void Release();
     const char* data() const { return data_; }
@@ -35,11 +36,16 @@ public:
     // The whole pages of bytes From to To leave this program's memory; they
     // stay in the system's file cache and come back when touched again.
     void LetGo(std::size_t from, std::size_t to) const;
+    // Copies bytes From to From + Size of the file into Into, read from the
+    // file (the system's file cache) rather than through the mapping, whose
+    // pages stay untouched; false when the file no longer holds them all.
+    bool ReadBeside(std::size_t from, char* into, std::size_t size) const;
 
 private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     int slot_ = -1;  // where the mapping is noted for the SIGBUS handler
+    int fd_ = -1;    // the file, open while it is mapped
 };
 
 // From now on a SIGBUS on the bytes of a file mapping writes Message to

@@ -390,7 +390,9 @@ TEST(LogLinesTest, LinesLetGoOfReadBackAsTheyWere) {
             lines.LoadFromFile(file);
             ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
             // Cut from pieces read beside it, a mapping is not touched until its lines are read.
-            if (mapped) EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
+            if (mapped) {
+                EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
+            }
             EXPECT_EQ(AllLines(lines), written);  // every page read
             const long before = ResidentKiBAround(lines[0].data());
             ASSERT_GT(before, 3500);

@@ -185,7 +185,7 @@ TEST(GsvGroups, IncompleteGroupsAreNamedByTheirFirstMessage) {
             const std::string numbers = line.substr(7);
             const int total = std::stoi(numbers);
             const int number = std::stoi(numbers.substr(numbers.find(',') + 1));
-            note(groups.Take(total, number, line));
+            note(groups.Take(total, number, line, static_cast<int>(i)));
         }
         if (c.cut) note(groups.Cut());
         // What is left after the number of the message is its index: strip it.
