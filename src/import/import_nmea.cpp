@@ -63,8 +63,6 @@ double TImportNMEA::ToFloat(std::string_view text) {
     return 0;
 }
 
-std::int32_t TImportNMEA::ToInt(std::string_view text) const { return text.empty() ? 0 : StrToInt(text); }
-
 double TImportNMEA::ToTime(std::string_view text) const {
     if (text.empty()) return 0;
     std::int32_t hours = Piece(text, 1);

@@ -17,6 +17,7 @@
 #include "import/line_window.h"
 #include "import/nmea_satellites.h"
 #include "import/string_op.h"
+#include "platform/convert.h"
 
 namespace velomar {
 
@@ -48,7 +49,17 @@ public:
     // ToTime and ToDate throw EConvertError.
     static std::string_view StripChecksum(std::string_view line);
     double ToFloat(std::string_view text);
-    std::int32_t ToInt(std::string_view text) const;
+    std::int32_t ToInt(std::string_view text) const {
+        // Nearly every integer field is a few plain digits: read here, at
+        // once; anything else as StrToInt reads it.
+        if (text.size() - 1 < 9) {
+            std::int32_t value = 0;
+            std::size_t i = 0;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+            if (i == text.size()) return value;
+        }
+        return text.empty() ? 0 : StrToInt(text);
+    }
     double ToTime(std::string_view text) const;
     double ToDate(std::string_view text) const;
     // Whether an RMC with time field RmcTime belongs to the second of Pos.
