@@ -97,6 +97,7 @@ double TImportNMEA::ToDegrees(std::string_view text) {
 
 bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     lines_ = &lines;
+    window_ = TLineWindow(LineWindowBytes);
     window_.Start(lines);
     Track = &track;
     CurSatsInView = 0;

@@ -76,6 +76,8 @@ public:
     int TwoThreadsFromLines = 200000;
     // The first line (from 1) whose reading the second thread did; 0 when one thread read all.
     int TakenOverFromLine() const { return takenOver_; }
+    // The bytes of the window through which a mapped log is read (see TLineWindow).
+    std::size_t LineWindowBytes = TLineWindow::kSize;
     // Every so many lines the importer lets go of the lines it read (see
     // TLogLines::LetGoOfReadLines).
     int LetGoEveryLines = 1 << 17;

@@ -130,6 +130,7 @@ public:
     TSecondReader(const TImportNMEA& first, int from)
         : importer_(first.importOptions_), recorder_(importer_), from_(from), lengths_(first.lines_->CopyLengths(from)) {
         importer_.lines_ = first.lines_;
+        importer_.window_ = TLineWindow(first.LineWindowBytes);
         importer_.window_.Start(*first.lines_);
         importer_.LetGoEveryLines = first.LetGoEveryLines;
         importer_.Track = &track_;

@@ -37,7 +37,8 @@ struct TReading {
     int TakenOver = 0;
 };
 
-// With File the lines are mapped from it, and let go of every few lines as they are read.
+// With File the lines are mapped from it, read through a window of a line or
+// two (lines beyond it are read from the mapping) and let go of every few lines.
 void Read(const std::string& bytes, const TImportOptions& options, bool twoThreads, TReading& r,
           const std::string& file = {}) {
     TImportNMEA nmea(options);
@@ -48,6 +49,7 @@ void Read(const std::string& bytes, const TImportOptions& options, bool twoThrea
         r.Lines.LetGoOfReadLines = true;
         r.Lines.LoadFromFile(file, !options.ModernLogs);
         nmea.LetGoEveryLines = 3;
+        nmea.LineWindowBytes = 160;
     }
     nmea.Progress = &r.Progress;
     nmea.PositionLines = &r.PositionLines;

@@ -1,0 +1,60 @@
+// An importer's window on the lines of a log: every line reads as the lines
+// give it, through the window when the file is mapped and the line fits.
+
+#include "import/line_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velomar {
+namespace {
+
+TEST(LineWindow, LinesReadAsTheLinesGiveThem) {
+    std::mt19937 random(2026);
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) {
+        // Now and then a line longer than the smaller windows, and empty lines between.
+        const std::size_t length = i % 37 == 0 ? 300 : std::uniform_int_distribution<std::size_t>(1, 90)(random);
+        bytes += std::string(length, static_cast<char>('a' + i % 26)) + (i % 5 == 0 ? "\r\n\n" : "\n");
+    }
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("velomar-window-" + std::to_string(std::random_device{}()) + ".log"))
+            .string();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (const bool mapped : {false, true}) {
+        TLogLines lines;
+        lines.MapFile = mapped;
+        lines.LoadFromFile(path);
+        ASSERT_EQ(lines.Count(), 400);
+        ASSERT_EQ(lines.Mapped(), mapped);
+        const char* const fileStart = lines.RawBytes().data();
+        const char* const fileEnd = fileStart + lines.RawBytes().size();
+        for (const std::size_t size : {std::size_t{64}, std::size_t{250}, TLineWindow::kSize}) {
+            SCOPED_TRACE(::testing::Message() << "mapped " << mapped << ", window " << size);
+            TLineWindow window(size);
+            window.Start(lines);
+            for (int i = 0; i < lines.Count(); ++i) {
+                const std::string_view line = window.Read(i);
+                ASSERT_EQ(line, lines[i]) << i;
+                // Looking ahead gives the lines too, the line read stays as it was.
+                for (int ahead = i + 1; ahead < std::min(i + 4, lines.Count()); ++ahead) {
+                    ASSERT_EQ(window.Line(ahead), lines[ahead]) << i << " + " << ahead;
+                }
+                ASSERT_EQ(line, lines[i]) << i;
+                // A mapped line that fits comes from the window, not from the mapping.
+                const bool fromFile = line.data() >= fileStart && line.data() < fileEnd;
+                ASSERT_EQ(fromFile, !mapped || line.size() > size) << i;
+            }
+        }
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace velomar
