@@ -48,15 +48,7 @@ void TImportNMEA::ReportFault(const std::string& message) {
     Report().AddLogLine(Errors.back());
 }
 
-double TImportNMEA::ToFloat(std::string_view text) {
-    if (text.empty()) return 0;
-    // Most number fields (elevations, azimuths, counts) are a few plain digits.
-    if (text.size() <= 9) {
-        std::int32_t whole = 0;
-        std::size_t i = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
-        if (i == text.size()) return whole;
-    }
+double TImportNMEA::DecimalToFloat(std::string_view text) {
     double value = 0;
     if (TryLogTextToFloat(text, value, decimalSeparator_)) return value;
     ReportFault(NotALogFloatMessage(text, decimalSeparator_), text);

@@ -48,7 +48,16 @@ public:
     // Field conversions. ToFloat reports a bad text and answers 0; ToInt,
     // ToTime and ToDate throw EConvertError.
     static std::string_view StripChecksum(std::string_view line);
-    double ToFloat(std::string_view text);
+    double ToFloat(std::string_view text) {
+        // Most number fields (elevations, azimuths, counts) are a few plain digits.
+        if (text.size() - 1 < 9) {
+            std::int32_t whole = 0;
+            std::size_t i = 0;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
+            if (i == text.size()) return whole;
+        }
+        return text.empty() ? 0 : DecimalToFloat(text);
+    }
     std::int32_t ToInt(std::string_view text) const {
         // Nearly every integer field is a few plain digits: read here, at
         // once; anything else as StrToInt reads it.
@@ -112,6 +121,8 @@ private:
     // The next GSV message after LastGsvLine; empty at the end of the lines or
     // at a position sentence (then Cut is set and LastGsvLine stays before it).
     std::string_view NextGsvLine(bool& cut);
+    // ToFloat of any other text.
+    double DecimalToFloat(std::string_view text);
     // ParseGGA with the line split into fields_ already.
     TGPSPos* AddGgaPosition(std::string_view line);
     // Decodes the GGA fields of fields_ into P; false when a failure was reported.
