@@ -4,8 +4,9 @@
 # times faster than gpsbabel each reading is.
 #   bench/compare_gpsbabel.sh [SECONDS]    (default 200000 one-second epochs)
 #   ROUNDS=N bench/compare_gpsbabel.sh     (default 5 rounds)
-# velomar-info maps the log: its peak RSS counts the file's pages of the
-# system's cache, which it shares and does not copy.
+# velomar-info maps the log but reads it in pieces beside the mapping: its
+# peak RSS is its own memory (the mapping's pages are touched only for lines
+# read again later, as the log check does).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-200000}"

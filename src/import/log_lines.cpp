@@ -405,10 +405,12 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     const bool read = ReadUnlessMapped(fd, into, mapping, head, half.From, readError);
     if (read && ctrlZEndsFile) {
         if (const std::size_t eof = source.FindEndOfFile(head, half.From); eof < half.From) {
-            // The file ends in the first half: the second half is never read.
+            // The file ends in the first half: the lines of the second half
+            // are dropped. Its reader must be done first: the first half's
+            // lines may run on into the room its lines were written to.
+            reader.join();
             used_ = eof;
             source.Cut(cut, used_, false, spans_);
-            reader.join();
             spans_.DropWritten(half.Lines, second);
             return true;
         }

@@ -178,6 +178,32 @@ TEST(LogLinesTest, TwoThreadsRecutAFirstHalfDenserThanItsStart) {
     }
 }
 
+// The same with a Ctrl-Z ending the file in its first half, while the second
+// half, cut beside it, holds many lines: each line is the one written.
+TEST(LogLinesTest, TwoThreadsCutAFirstHalfDenserThanItsStartUpToACtrlZ) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 1100; ++i) bytes += std::string(999, 'a') + "\n";
+    for (int i = 0; i < 900000; ++i) bytes += static_cast<char>('c' + i % 20) + std::string("\n");
+    bytes += '\x1a';
+    const std::size_t lines = 1100 + 900000;
+    while (bytes.size() < 6u << 20) bytes += "y\n";
+    const std::string file = dir.Write("log.txt", bytes);
+    for (int round = 0; round < 3; ++round) {
+        for (const bool mapped : {false, true}) {
+            TLogLines read;
+            read.TwoThreadsFromBytes = 1;
+            read.MapFile = mapped;
+            read.LoadFromFile(file);
+            ASSERT_EQ(read.Count(), static_cast<int>(lines));
+            for (std::size_t i = 1100; i < lines; ++i) {
+                ASSERT_EQ(read[static_cast<int>(i)], std::string(1, static_cast<char>('c' + (i - 1100) % 20)))
+                    << "line " << i << ", mapped " << mapped;
+            }
+        }
+    }
+}
+
 TEST(LogLinesTest, LoadingReplacesWhatWasThere) {
     TempDir dir;
     TLogLines lines;
