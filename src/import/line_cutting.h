@@ -3,6 +3,7 @@
 // from while they are cut.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "import/byte_scan.h"
@@ -56,6 +57,12 @@ public:
     template <typename TSpans>
     std::size_t Cut(std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans, bool complete = true);
 
+    // Cut (a Ctrl-Z ending no line) up to the first Ctrl-Z in [From, To),
+    // which ends the last line: End tells where the cutting stopped (To
+    // when there is none), read in one pass.
+    template <typename TSpans>
+    std::size_t CutToEndOfFile(std::size_t from, std::size_t to, TSpans& spans, bool complete, std::size_t& end);
+
     static constexpr std::size_t kPiece = std::size_t{256} << 10;
 
 private:
@@ -90,6 +97,39 @@ std::size_t TCutSource::Cut(std::size_t from, std::size_t to, bool ctrlZEndsLine
     if (!complete) return lineStart;
     spans.Push(lineStart, to - lineStart);
     return to;
+}
+
+template <typename TSpans>
+std::size_t TCutSource::CutToEndOfFile(std::size_t from, std::size_t to, TSpans& spans, bool complete,
+                                       std::size_t& end) {
+    if (fd_ < 0) {
+        end = FindEndOfFile(from, to);
+        return CutLines(data_, from, end, false, spans, complete || end < to);
+    }
+    end = to;
+    std::size_t lineStart = from;  // of the line not yet ended
+    for (std::size_t at = from; at < end;) {
+        std::size_t got = 0;
+        const char* const piece = Bytes(at, end, got);
+        if (const void* eof = std::memchr(piece, kEndOfFile, got)) {
+            got = static_cast<std::size_t>(static_cast<const char*>(eof) - piece);
+            end = at + got;
+        }
+        const char* const stopAt = piece + got;
+        for (const char* p = piece;;) {
+            const char* stop = FindLineEnd(p, stopAt, false);
+            if (stop == stopAt) break;
+            const std::size_t lineEnd = at + static_cast<std::size_t>(stop - piece);
+            if (lineEnd > lineStart) spans.Push(lineStart, lineEnd - lineStart);
+            lineStart = lineEnd + 1;
+            p = stop + 1;
+        }
+        at += got;
+    }
+    if (lineStart >= end) return end;
+    if (!complete && end == to) return lineStart;
+    spans.Push(lineStart, end - lineStart);
+    return end;
 }
 
 }  // namespace velomar

@@ -72,9 +72,16 @@ void ReadHalf(int fd, char* into, const char* data, std::size_t size, bool ctrlZ
     half.Read = ReadUnlessMapped(fd, into, half.Mapping, half.From, size, error);
     if (!half.Read) return;
     TCutSource source(data, half.Mapping != nullptr ? fd : -1);
-    if (ctrlZEndsFile) half.End = source.FindEndOfFile(half.From, size);
-    half.LinesFrom = std::min(half.End, source.FindFirstLineEnd(half.From, half.End, !ctrlZEndsFile) + 1);
-    source.Cut(half.LinesFrom, half.End, !ctrlZEndsFile, half.Lines);
+    if (!ctrlZEndsFile) {
+        half.LinesFrom = std::min(size, source.FindFirstLineEnd(half.From, size, true) + 1);
+        source.Cut(half.LinesFrom, size, true, half.Lines);
+        return;
+    }
+    // The half's lines begin after its first line end, unless a Ctrl-Z before it ends the file.
+    const std::size_t first = std::min(size, source.FindFirstLineEnd(half.From, size, false) + 1);
+    half.End = source.FindEndOfFile(half.From, first);
+    half.LinesFrom = half.End < first ? half.End : first;
+    if (half.End == first) source.CutToEndOfFile(first, size, half.Lines, true, half.End);
 }
 
 // Spans that take at most Limit lines.
@@ -403,33 +410,38 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
         }
     } join{reader};
     const bool read = ReadUnlessMapped(fd, into, mapping, head, half.From, readError);
-    if (read && ctrlZEndsFile) {
-        if (const std::size_t eof = source.FindEndOfFile(head, half.From); eof < half.From) {
-            // The file ends in the first half: the lines of the second half
-            // are dropped. Its reader must be done first: the first half's
-            // lines may run on into the room its lines were written to.
-            reader.join();
-            used_ = eof;
-            source.Cut(cut, used_, false, spans_);
-            spans_.DropWritten(half.Lines, second);
-            return true;
-        }
-    }
     // The first half's lines stay before the second's: with more lines than
     // the first megabyte foretold, the file is cut again as one stream.
     TLimitedSpans first{spans_, second};
+    std::size_t end = half.From;  // of the first half: a Ctrl-Z may end the file in it
     try {
         if (read) {
             used_ = half.From;
-            cut = source.Cut(cut, half.From, !ctrlZEndsFile, first, false);
+            cut = ctrlZEndsFile ? source.CutToEndOfFile(cut, half.From, first, false, end)
+                                : source.Cut(cut, half.From, true, first, false);
         }
     } catch (const TLimitedSpans::TFull&) {
         reader.join();
         spans_.Clear();
         cut = 0;
+        if (ctrlZEndsFile) {
+            // A Ctrl-Z in the first half ends the file there: it is cut in one pass.
+            end = source.FindEndOfFile(head, half.From);
+            if (end < half.From) {
+                used_ = end;
+                source.Cut(0, end, false, spans_);
+                return true;
+            }
+        }
         return false;
     }
     reader.join();
+    if (end < half.From) {
+        // A Ctrl-Z ends the file in the first half: the second half's lines go.
+        used_ = end;
+        spans_.DropWritten(half.Lines, second);
+        return true;
+    }
     if (!read || !half.Read) {
         // A short or failed read: the rest is read as a stream, from where this half stopped.
         readError = 0;

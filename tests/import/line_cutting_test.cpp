@@ -1,5 +1,6 @@
 // A mapped file is cut from pieces read beside the mapping: piece borders
-// anywhere in a line, in a line end or before a Ctrl-Z change nothing.
+// anywhere in a line, in a line end or before a Ctrl-Z change nothing, and
+// cutting up to a Ctrl-Z in one pass gives what finding it first gives.
 
 #include "import/line_cutting.h"
 
@@ -68,6 +69,18 @@ TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
                     const std::size_t expectedCut = CutLines(bytes.data(), from, size, ctrlZEndsLine, expected, complete);
                     EXPECT_EQ(pieces.Cut(from, size, ctrlZEndsLine, got, complete), expectedCut);
                     EXPECT_EQ(got.Lines, expected.Lines);
+                    // Up to the first Ctrl-Z, which ends the last line: as found first, then cut.
+                    const std::size_t eof = memory.FindEndOfFile(from, size);
+                    TPushed expectedToEof;
+                    const std::size_t expectedToEofCut =
+                        CutLines(bytes.data(), from, eof, false, expectedToEof, complete || eof < size);
+                    for (TCutSource* source : {&memory, &pieces}) {
+                        TPushed gotToEof;
+                        std::size_t end = 0;
+                        EXPECT_EQ(source->CutToEndOfFile(from, size, gotToEof, complete, end), expectedToEofCut);
+                        EXPECT_EQ(end, eof);
+                        EXPECT_EQ(gotToEof.Lines, expectedToEof.Lines);
+                    }
                 }
             }
         }
