@@ -217,9 +217,6 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     // Done in a moment, the run maps the log rather than copying it; a log
     // cut short meanwhile by another program ends it with a word, not a crash.
     lines.MapFile = true;
-    // Read once from the top, the lines need not stay in memory; the log
-    // check reads them all again afterwards.
-    lines.LetGoOfReadLines = !check;
     EndProgramOnLostMappedBytes("velomar-info: " + fileName +
                                 ": Die Datei wurde während des Lesens gekürzt oder ist nicht mehr lesbar.\n");
     TVelomarList tracks;

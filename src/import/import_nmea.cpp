@@ -100,7 +100,6 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     fillCount_ = 0;
     fillLine_ = 0;
     takenOver_ = 0;
-    letGoFrom_ = -1;
     second_.Clear();
     used_.Clear();
     gsvGroups_.Clear();
@@ -136,12 +135,6 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
 
 void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
     lineNumber_ = i + 1;
-    if (letGoFrom_ < 0 || i < letGoFrom_) {
-        letGoFrom_ = i;
-    } else if (i - letGoFrom_ >= LetGoEveryLines) {
-        lines_->LetGo(letGoFrom_, i);
-        letGoFrom_ = i;
-    }
     progress_->SetPosition(i + 1);
     TLogLines& lines = *lines_;
     if (importOptions_.ModernLogs) {

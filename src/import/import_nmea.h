@@ -48,25 +48,15 @@ public:
     // Field conversions. ToFloat reports a bad text and answers 0; ToInt,
     // ToTime and ToDate throw EConvertError.
     static std::string_view StripChecksum(std::string_view line);
+    // Nearly every number field is a few plain digits: read here, at once.
     double ToFloat(std::string_view text) {
-        // Most number fields (elevations, azimuths, counts) are a few plain digits.
-        if (text.size() - 1 < 9) {
-            std::int32_t whole = 0;
-            std::size_t i = 0;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
-            if (i == text.size()) return whole;
-        }
+        std::int32_t whole = 0;
+        if (PlainDigits(text, whole)) return whole;
         return text.empty() ? 0 : DecimalToFloat(text);
     }
     std::int32_t ToInt(std::string_view text) const {
-        // Nearly every integer field is a few plain digits: read here, at
-        // once; anything else as StrToInt reads it.
-        if (text.size() - 1 < 9) {
-            std::int32_t value = 0;
-            std::size_t i = 0;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
-            if (i == text.size()) return value;
-        }
+        std::int32_t value = 0;
+        if (PlainDigits(text, value)) return value;
         return text.empty() ? 0 : StrToInt(text);
     }
     double ToTime(std::string_view text) const;
@@ -87,9 +77,6 @@ public:
     int TakenOverFromLine() const { return takenOver_; }
     // The bytes of the window through which a mapped log is read (see TLineWindow).
     std::size_t LineWindowBytes = TLineWindow::kSize;
-    // Every so many lines the importer lets go of the lines it read (see
-    // TLogLines::LetGoOfReadLines).
-    int LetGoEveryLines = 1 << 17;
 
     TFaultLog Errors;
     std::int32_t CurSatsInView = 0;
@@ -121,6 +108,17 @@ private:
     // The next GSV message after LastGsvLine; empty at the end of the lines or
     // at a position sentence (then Cut is set and LastGsvLine stays before it).
     std::string_view NextGsvLine(bool& cut);
+    // Whether Text is one to nine digits 0-9; Value gets their value.
+    static bool PlainDigits(std::string_view text, std::int32_t& value) {
+        if (text.size() - 1 >= 9) return false;
+        std::int32_t v = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        value = v;
+        return true;
+    }
     // ToFloat of any other text.
     double DecimalToFloat(std::string_view text);
     // ParseGGA with the line split into fields_ already.
@@ -156,9 +154,6 @@ private:
     int fillLine_ = 0;  // the line (from 1) of the last fill
     IProgress* progress_ = nullptr;
     int takenOver_ = 0;
-    // The lines this importer read since it last let go of lines begin
-    // here; -1 before its first line.
-    int letGoFrom_ = -1;
 
     // Today's receivers: the second being gathered.
     TSecondSatellites second_;

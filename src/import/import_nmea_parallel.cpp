@@ -132,7 +132,6 @@ public:
         importer_.lines_ = first.lines_;
         importer_.window_ = TLineWindow(first.LineWindowBytes);
         importer_.window_.Start(*first.lines_);
-        importer_.LetGoEveryLines = first.LetGoEveryLines;
         importer_.Track = &track_;
         importer_.Progress = &recorder_;
         importer_.progress_ = &recorder_;

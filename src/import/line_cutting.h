@@ -68,6 +68,10 @@ public:
 private:
     // Bytes From to at most To: Got of them, from From on.
     const char* Bytes(std::size_t from, std::size_t to, std::size_t& got);
+    // Cut and CutToEndOfFile (EndOfFileStops) on pieces.
+    template <typename TSpans>
+    std::size_t CutPieces(std::size_t from, std::size_t to, bool ctrlZEndsLine, bool endOfFileStops, TSpans& spans,
+                          bool complete, std::size_t& end);
 
     const char* data_;
     int fd_;
@@ -78,25 +82,8 @@ private:
 template <typename TSpans>
 std::size_t TCutSource::Cut(std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans, bool complete) {
     if (fd_ < 0) return CutLines(data_, from, to, ctrlZEndsLine, spans, complete);
-    std::size_t lineStart = from;  // of the line not yet ended
-    for (std::size_t at = from; at < to;) {
-        std::size_t got = 0;
-        const char* const piece = Bytes(at, to, got);
-        const char* const end = piece + got;
-        for (const char* p = piece;;) {
-            const char* stop = FindLineEnd(p, end, ctrlZEndsLine);
-            if (stop == end) break;
-            const std::size_t lineEnd = at + static_cast<std::size_t>(stop - piece);
-            if (lineEnd > lineStart) spans.Push(lineStart, lineEnd - lineStart);
-            lineStart = lineEnd + 1;
-            p = stop + 1;
-        }
-        at += got;
-    }
-    if (lineStart >= to) return to;
-    if (!complete) return lineStart;
-    spans.Push(lineStart, to - lineStart);
-    return to;
+    std::size_t end = to;
+    return CutPieces(from, to, ctrlZEndsLine, false, spans, complete, end);
 }
 
 template <typename TSpans>
@@ -106,19 +93,25 @@ std::size_t TCutSource::CutToEndOfFile(std::size_t from, std::size_t to, TSpans&
         end = FindEndOfFile(from, to);
         return CutLines(data_, from, end, false, spans, complete || end < to);
     }
+    return CutPieces(from, to, false, true, spans, complete, end);
+}
+
+template <typename TSpans>
+std::size_t TCutSource::CutPieces(std::size_t from, std::size_t to, bool ctrlZEndsLine, bool endOfFileStops,
+                                  TSpans& spans, bool complete, std::size_t& end) {
     end = to;
     std::size_t lineStart = from;  // of the line not yet ended
     for (std::size_t at = from; at < end;) {
         std::size_t got = 0;
         const char* const piece = Bytes(at, end, got);
-        if (const void* eof = std::memchr(piece, kEndOfFile, got)) {
+        if (const void* eof = endOfFileStops ? std::memchr(piece, kEndOfFile, got) : nullptr) {
             got = static_cast<std::size_t>(static_cast<const char*>(eof) - piece);
             end = at + got;
         }
-        const char* const stopAt = piece + got;
+        const char* const pieceEnd = piece + got;
         for (const char* p = piece;;) {
-            const char* stop = FindLineEnd(p, stopAt, false);
-            if (stop == stopAt) break;
+            const char* stop = FindLineEnd(p, pieceEnd, ctrlZEndsLine);
+            if (stop == pieceEnd) break;
             const std::size_t lineEnd = at + static_cast<std::size_t>(stop - piece);
             if (lineEnd > lineStart) spans.Push(lineStart, lineEnd - lineStart);
             lineStart = lineEnd + 1;
@@ -127,7 +120,7 @@ std::size_t TCutSource::CutToEndOfFile(std::size_t from, std::size_t to, TSpans&
         at += got;
     }
     if (lineStart >= end) return end;
-    if (!complete && end == to) return lineStart;
+    if (!complete && end == to) return lineStart;  // no line end after it yet
     spans.Push(lineStart, end - lineStart);
     return end;
 }

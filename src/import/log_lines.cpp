@@ -248,11 +248,6 @@ void TLogLines::Clear() {
     spans_.Clear();
 }
 
-void TLogLines::LetGo(int from, int to) const {
-    if (!LetGoOfReadLines || mapped_.data() == nullptr || from < 0 || to <= from || to >= Count()) return;
-    mapped_.LetGo(Offset(from), Offset(to));
-}
-
 void TLogLines::Reserve(std::size_t size) {
     if (size > bytes_.size()) bytes_.Resize(std::max(size, bytes_.size() * 2));
 }

@@ -154,13 +154,6 @@ public:
     // with the lines long before anyone could cut the file short (see
     // platform/file_mapping.h); the lines are the same either way.
     bool MapFile = false;
-    // With a mapped file, the lines a reader is done with (LetGo) leave this
-    // program's memory while it reads on: their pages stay in the system's
-    // file cache and come back when a line is read again. For a program that
-    // reads the lines once, from the top.
-    bool LetGoOfReadLines = false;
-    // Lines From to To - 1 are read; the bytes before line To's start may go.
-    void LetGo(int from, int to) const;
 
 private:
     const char* Data() const { return mapped_.data() != nullptr ? mapped_.data() : bytes_.data(); }

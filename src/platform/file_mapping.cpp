@@ -127,16 +127,6 @@ void TFileMapping::Prefetch(std::size_t from, std::size_t to) const {
 #endif
 }
 
-void TFileMapping::LetGo(std::size_t from, std::size_t to) const {
-    constexpr std::size_t kPage = 4096;
-    from = (from + kPage - 1) / kPage * kPage;
-    to = std::min(to, size_) / kPage * kPage;
-    if (data_ == nullptr || from >= to) return;
-    // The mapping is read-only: nothing of it can be lost, its pages are
-    // only unmapped (at worst, the call does nothing).
-    ::madvise(data_ + from, to - from, MADV_DONTNEED);
-}
-
 bool TFileMapping::ReadBeside(std::size_t from, char* into, std::size_t size) const {
     if (data_ == nullptr || from > size_ || size > size_ - from) return false;
     while (size > 0) {

@@ -33,9 +33,6 @@ public:
     // Reads bytes From to To of the file into its pages ahead of use (one
     // call instead of a page fault every few pages).
     void Prefetch(std::size_t from, std::size_t to) const;
-    // The whole pages of bytes From to To leave this program's memory; they
-    // stay in the system's file cache and come back when touched again.
-    void LetGo(std::size_t from, std::size_t to) const;
     // Copies bytes From to From + Size of the file into Into, read from the
     // file (the system's file cache) rather than through the mapping, whose
     // pages stay untouched; false when the file no longer holds them all.

@@ -392,10 +392,10 @@ long ResidentKiBAround(const void* address) {
     return -1;
 }
 
-// Lines let go of leave the program's memory when the file is mapped and
-// read back as they were (a mapping is cut without touching it); mapped without LetGoOfReadLines, or read into the
-// program's memory, nothing goes.
-TEST(LogLinesTest, LinesLetGoOfReadBackAsTheyWere) {
+// A mapped file is cut from pieces read beside the mapping, on one thread
+// and on two: its pages stay out of the program's memory until lines are read
+// from them, and the lines are the ones written.
+TEST(LogLinesTest, CuttingAMappedFileLeavesItsPagesAlone) {
     std::string bytes;
     std::vector<std::string> written;
     std::mt19937 random(1612);
@@ -405,36 +405,18 @@ TEST(LogLinesTest, LinesLetGoOfReadBackAsTheyWere) {
         bytes += written.back() + (written.size() % 7 == 0 ? "\r\n\n" : "\n");
     }
     TempDir dir;
-    const std::string file = dir.Write("letgo.log", bytes);
-    for (const bool mapped : {false, true}) {
-        for (const bool letGo : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "mapped " << mapped << ", let go " << letGo);
-            TLogLines lines;
-            lines.MapFile = mapped;
-            lines.LetGoOfReadLines = letGo;
-            lines.TwoThreadsFromBytes = 1;
-            lines.LoadFromFile(file);
-            ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
-            // Cut from pieces read beside it, a mapping is not touched until its lines are read.
-            if (mapped) {
-                EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
-            }
-            EXPECT_EQ(AllLines(lines), written);  // every page read
-            const long before = ResidentKiBAround(lines[0].data());
-            ASSERT_GT(before, 3500);
-            // In steps of a few lines (many within one page) up to the last line; ranges that are none.
-            for (int from = 0; from < lines.Count(); from += 37) lines.LetGo(from, std::min(from + 37, lines.Count() - 1));
-            lines.LetGo(9, 3);
-            lines.LetGo(-5, 2);
-            lines.LetGo(0, lines.Count() + 5);
-            const long after = ResidentKiBAround(lines[0].data());
-            if (mapped && letGo) {
-                EXPECT_LT(after, before / 10);
-            } else {
-                EXPECT_GE(after, before);
-            }
-            EXPECT_EQ(AllLines(lines), written);
-        }
+    const std::string file = dir.Write("mapped.log", bytes);
+    for (const std::size_t twoThreadsFrom : {std::size_t{1}, std::size_t{1} << 40}) {
+        SCOPED_TRACE(::testing::Message() << "two threads " << (twoThreadsFrom == 1));
+        TLogLines lines;
+        lines.MapFile = true;
+        lines.TwoThreadsFromBytes = twoThreadsFrom;
+        lines.LoadFromFile(file);
+        ASSERT_TRUE(lines.Mapped());
+        ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
+        EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
+        EXPECT_EQ(AllLines(lines), written);
+        EXPECT_GT(ResidentKiBAround(lines[0].data()), 3500);  // now read, through the mapping
     }
 }
 

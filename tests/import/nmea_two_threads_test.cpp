@@ -37,8 +37,8 @@ struct TReading {
     int TakenOver = 0;
 };
 
-// With File the lines are mapped from it, read through a window of a line or
-// two (lines beyond it are read from the mapping) and let go of every few lines.
+// With File the lines are mapped from it and read through a window of a line
+// or two (lines beyond it are read from the mapping).
 void Read(const std::string& bytes, const TImportOptions& options, bool twoThreads, TReading& r,
           const std::string& file = {}) {
     TImportNMEA nmea(options);
@@ -46,9 +46,7 @@ void Read(const std::string& bytes, const TImportOptions& options, bool twoThrea
         r.Lines.LoadFromBytes(bytes, !options.ModernLogs);
     } else {
         r.Lines.MapFile = true;
-        r.Lines.LetGoOfReadLines = true;
         r.Lines.LoadFromFile(file, !options.ModernLogs);
-        nmea.LetGoEveryLines = 3;
         nmea.LineWindowBytes = 160;
     }
     nmea.Progress = &r.Progress;
@@ -280,7 +278,7 @@ TEST(NmeaTwoThreads, ReadsAsOneThreadDoes) {
         EXPECT_EQ(two.TakenOver > 0, c.TakenOver) << c.Name;
         EXPECT_GT(one.Track.Count(), 0) << c.Name;
         ExpectSame(one, two, c.Name);
-        // Mapped, its pages let go of while it is read, on one thread and on two.
+        // Mapped, read through a window, on one thread and on two.
         const TTempLog file(c.Bytes);
         for (const bool twoThreads : {false, true}) {
             TReading mapped;
