@@ -20,9 +20,9 @@ public:
 
     // Reads Lines from now on, the window empty.
     void Start(const TLogLines& lines);
-    // Line Index, the next line read: unless the window holds it, the window
-    // moves on to begin with it. Text given before stays valid until the
-    // window moves.
+    // Line Index, the next line read: unless the window holds it and some
+    // bytes beyond it, the window moves on to begin with it. Text given
+    // before stays valid until the window moves.
     std::string_view Read(int index);
     // Line Index from the window when it holds it, else as the lines give it
     // (a look ahead never moves the window).

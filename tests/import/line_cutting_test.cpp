@@ -55,18 +55,21 @@ TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
         ASSERT_GE(file.Fd(), 0);
         const std::size_t size = bytes.size();
         const std::size_t from = std::uniform_int_distribution<std::size_t>(0, size)(random);
-        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, TCutSource::kPiece}) {
+        for (const std::size_t piece :
+             {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, TCutSource::kPiece}) {
             for (const bool ctrlZEndsLine : {false, true}) {
                 for (const bool complete : {false, true}) {
-                    SCOPED_TRACE(::testing::Message() << "round " << round << ", piece " << piece << ", from " << from
-                                                      << ", Ctrl-Z ends line " << ctrlZEndsLine << ", complete " << complete);
+                    SCOPED_TRACE(::testing::Message() << "round " << round << ", piece " << piece << ", from "
+                                                      << from << ", Ctrl-Z ends line " << ctrlZEndsLine
+                                                      << ", complete " << complete);
                     TCutSource memory(bytes.data(), -1);
                     TCutSource pieces(bytes.data(), file.Fd(), piece);
                     EXPECT_EQ(pieces.FindEndOfFile(from, size), memory.FindEndOfFile(from, size));
                     EXPECT_EQ(pieces.FindFirstLineEnd(from, size, ctrlZEndsLine),
                               memory.FindFirstLineEnd(from, size, ctrlZEndsLine));
                     TPushed expected, got;
-                    const std::size_t expectedCut = CutLines(bytes.data(), from, size, ctrlZEndsLine, expected, complete);
+                    const std::size_t expectedCut =
+                        CutLines(bytes.data(), from, size, ctrlZEndsLine, expected, complete);
                     EXPECT_EQ(pieces.Cut(from, size, ctrlZEndsLine, got, complete), expectedCut);
                     EXPECT_EQ(got.Lines, expected.Lines);
                     // Up to the first Ctrl-Z, which ends the last line: as found first, then cut.

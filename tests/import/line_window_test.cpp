@@ -35,16 +35,24 @@ TEST(LineWindow, LinesReadAsTheLinesGiveThem) {
         ASSERT_EQ(lines.Mapped(), mapped);
         const char* const fileStart = lines.RawBytes().data();
         const char* const fileEnd = fileStart + lines.RawBytes().size();
-        for (const std::size_t size : {std::size_t{64}, std::size_t{250}, TLineWindow::kSize}) {
+        for (const std::size_t size : {std::size_t{64}, std::size_t{250}, std::size_t{4096}, TLineWindow::kSize}) {
             SCOPED_TRACE(::testing::Message() << "mapped " << mapped << ", window " << size);
             TLineWindow window(size);
             window.Start(lines);
             for (int i = 0; i < lines.Count(); ++i) {
                 const std::string_view line = window.Read(i);
                 ASSERT_EQ(line, lines[i]) << i;
-                // Looking ahead gives the lines too, the line read stays as it was.
+                // Looking ahead gives the lines too, the line read stays as it was;
+                // a mapped line close behind it (a thirty-second of the window) comes
+                // from the window.
                 for (int ahead = i + 1; ahead < std::min(i + 4, lines.Count()); ++ahead) {
-                    ASSERT_EQ(window.Line(ahead), lines[ahead]) << i << " + " << ahead;
+                    const std::string_view next = window.Line(ahead);
+                    ASSERT_EQ(next, lines[ahead]) << i << " + " << ahead;
+                    const bool close = line.size() <= size &&
+                                       lines.Offset(ahead) + next.size() <= lines.Offset(i) + line.size() + size / 32;
+                    if (mapped && close) {
+                        ASSERT_FALSE(next.data() >= fileStart && next.data() < fileEnd) << i << " + " << ahead;
+                    }
                 }
                 ASSERT_EQ(line, lines[i]) << i;
                 // A mapped line that fits comes from the window, not from the mapping.

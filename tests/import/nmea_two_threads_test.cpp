@@ -310,7 +310,8 @@ TEST(NmeaTwoThreads, RealLogsReadAsOneThreadDoes) {
             ExpectSame(one, two, std::string(name) + (modern ? " (today's reading)" : " (GPS-only)"));
             TReading mapped;
             Read(bytes, options, true, mapped, path);
-            ExpectSame(one, mapped, std::string(name) + (modern ? " (today's reading, mapped)" : " (GPS-only, mapped)"));
+            ExpectSame(one, mapped,
+                       std::string(name) + (modern ? " (today's reading, mapped)" : " (GPS-only, mapped)"));
         }
     }
     // Most real logs settle within a few seconds of their middle.
