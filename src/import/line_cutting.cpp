@@ -1,27 +1,18 @@
 #include "import/line_cutting.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace velomar {
 
 const char* TCutSource::Bytes(std::size_t from, std::size_t to, std::size_t& got) {
-    if (fd_ < 0) {
+    if (mapping_ == nullptr) {
         got = to - from;
         return data_ + from;
     }
     got = std::min(pieceSize_, to - from);
     if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(pieceSize_);
-    std::size_t have = 0;
-    while (have < got) {
-        const ssize_t n = ::pread(fd_, piece_.get() + have, got - have, static_cast<off_t>(from + have));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return data_ + from;
-        have += static_cast<std::size_t>(n);
-    }
-    return piece_.get();
+    return mapping_->ReadBeside(from, piece_.get(), got) ? piece_.get() : data_ + from;
 }
 
 std::size_t TCutSource::FindEndOfFile(std::size_t from, std::size_t to) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "import/byte_scan.h"
+#include "platform/file_mapping.h"
 
 namespace velomar {
 
@@ -45,9 +46,10 @@ std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ct
 // mapping, whose owner says how the program ends then.
 class TCutSource {
 public:
-    // Data: the file's bytes (or its mapping); with Fd >= 0 they are read
-    // from Fd, Piece bytes at a time.
-    TCutSource(const char* data, int fd, std::size_t piece = kPiece) : data_(data), fd_(fd), pieceSize_(piece) {}
+    // Data: the file's bytes; with a Mapping they are its bytes, read beside
+    // it Piece bytes at a time.
+    TCutSource(const char* data, const TFileMapping* mapping, std::size_t piece = kPiece)
+        : data_(data), mapping_(mapping), pieceSize_(piece) {}
 
     // The first Ctrl-Z in [From, To); To when there is none.
     std::size_t FindEndOfFile(std::size_t from, std::size_t to);
@@ -74,14 +76,14 @@ private:
                           bool complete, std::size_t& end);
 
     const char* data_;
-    int fd_;
+    const TFileMapping* mapping_;
     std::size_t pieceSize_;
     std::unique_ptr<char[]> piece_;
 };
 
 template <typename TSpans>
 std::size_t TCutSource::Cut(std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans, bool complete) {
-    if (fd_ < 0) return CutLines(data_, from, to, ctrlZEndsLine, spans, complete);
+    if (mapping_ == nullptr) return CutLines(data_, from, to, ctrlZEndsLine, spans, complete);
     std::size_t end = to;
     return CutPieces(from, to, ctrlZEndsLine, false, spans, complete, end);
 }
@@ -89,7 +91,7 @@ std::size_t TCutSource::Cut(std::size_t from, std::size_t to, bool ctrlZEndsLine
 template <typename TSpans>
 std::size_t TCutSource::CutToEndOfFile(std::size_t from, std::size_t to, TSpans& spans, bool complete,
                                        std::size_t& end) {
-    if (fd_ < 0) {
+    if (mapping_ == nullptr) {
         end = FindEndOfFile(from, to);
         return CutLines(data_, from, end, false, spans, complete || end < to);
     }

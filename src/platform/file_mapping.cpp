@@ -113,20 +113,6 @@ void TFileMapping::Release() {
     slot_ = -1;
 }
 
-void TFileMapping::Prefetch(std::size_t from, std::size_t to) const {
-#ifdef MADV_POPULATE_READ
-    constexpr std::size_t kPage = 4096;
-    to = std::min(to, size_);
-    from = from / kPage * kPage;
-    if (data_ == nullptr || from >= to) return;
-    // An old kernel without it says EINVAL: then the pages come as they are touched.
-    ::madvise(data_ + from, to - from, MADV_POPULATE_READ);
-#else
-    (void)from;
-    (void)to;
-#endif
-}
-
 bool TFileMapping::ReadBeside(std::size_t from, char* into, std::size_t size) const {
     if (data_ == nullptr || from > size_ || size > size_ - from) return false;
     while (size > 0) {

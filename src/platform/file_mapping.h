@@ -30,9 +30,6 @@ public:
     void Release();
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
-    // Reads bytes From to To of the file into its pages ahead of use (one
-    // call instead of a page fault every few pages).
-    void Prefetch(std::size_t from, std::size_t to) const;
     // Copies bytes From to From + Size of the file into Into, read from the
     // file (the system's file cache) rather than through the mapping, whose
     // pages stay untouched; false when the file no longer holds them all.

@@ -31,7 +31,7 @@ public:
                  ("velomar-cut-" + std::to_string(std::random_device{}()) + ".log"))
                     .string()) {
         std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     }
     ~TOpenFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -51,8 +51,12 @@ TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
         std::string bytes(std::uniform_int_distribution<int>(0, 300)(random), ' ');
         const int spread = round % 2 == 0 ? 8 : 5;  // now and then no Ctrl-Z, long lines
         for (char& c : bytes) c = alphabet[std::uniform_int_distribution<int>(0, spread - 1)(random)];
-        const TOpenFile file(bytes);
+        // Half of the rounds a file one byte longer, mapped whole: its bytes
+        // beyond those cut are never read.
+        const TOpenFile file(round % 2 == 0 ? bytes : bytes + 'z');
         ASSERT_GE(file.Fd(), 0);
+        TFileMapping mapping;
+        if (!mapping.Map(file.Fd(), bytes.size() + round % 2)) continue;  // an empty file is not mapped
         const std::size_t size = bytes.size();
         const std::size_t from = std::uniform_int_distribution<std::size_t>(0, size)(random);
         for (const std::size_t piece :
@@ -62,8 +66,8 @@ TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
                     SCOPED_TRACE(::testing::Message() << "round " << round << ", piece " << piece << ", from "
                                                       << from << ", Ctrl-Z ends line " << ctrlZEndsLine
                                                       << ", complete " << complete);
-                    TCutSource memory(bytes.data(), -1);
-                    TCutSource pieces(bytes.data(), file.Fd(), piece);
+                    TCutSource memory(bytes.data(), nullptr);
+                    TCutSource pieces(mapping.data(), &mapping, piece);
                     EXPECT_EQ(pieces.FindEndOfFile(from, size), memory.FindEndOfFile(from, size));
                     EXPECT_EQ(pieces.FindFirstLineEnd(from, size, ctrlZEndsLine),
                               memory.FindFirstLineEnd(from, size, ctrlZEndsLine));
@@ -90,12 +94,15 @@ TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
     }
 }
 
-// A file that gives fewer bytes than asked for (cut short meanwhile) is taken
-// from the bytes given beside it (a mapping that holds what it had).
-TEST(LineCutting, AShortReadTakesTheBytesGivenBeside) {
+// Bytes a file cut short meanwhile no longer holds are taken from the bytes
+// given (a mapping, whose lost page ends the program as its owner says).
+TEST(LineCutting, BytesAFileNoLongerHoldsAreTakenFromTheBytesGiven) {
     const std::string had = "ab\ncd\nef\n";
-    const TOpenFile file("ab\n");
-    TCutSource pieces(had.data(), file.Fd(), 4);
+    const TOpenFile file(had);
+    TFileMapping mapping;
+    ASSERT_TRUE(mapping.Map(file.Fd(), had.size()));
+    ASSERT_EQ(::ftruncate(file.Fd(), 3), 0);
+    TCutSource pieces(had.data(), &mapping, 4);
     TPushed got;
     EXPECT_EQ(pieces.Cut(0, had.size(), false, got), had.size());
     const std::vector<std::pair<std::size_t, std::size_t>> lines = {{0, 2}, {3, 2}, {6, 2}};

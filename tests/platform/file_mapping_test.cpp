@@ -44,8 +44,19 @@ TEST(FileMapping, MapsTheFileAsItIs) {
     TempFile file(bytes);
     TFileMapping mapping;
     ASSERT_TRUE(mapping.Map(file.fd(), bytes.size()));
-    mapping.Prefetch(0, bytes.size());
     EXPECT_EQ(std::string(mapping.data(), mapping.size()), bytes);
+    // Read beside the mapping: any part of it, nothing beyond its end.
+    std::string beside(bytes.size(), ' ');
+    ASSERT_TRUE(mapping.ReadBeside(0, beside.data(), bytes.size()));
+    EXPECT_EQ(beside, bytes);
+    ASSERT_TRUE(mapping.ReadBeside(4090, beside.data(), 20));
+    EXPECT_EQ(beside.substr(0, 20), bytes.substr(4090, 20));
+    EXPECT_FALSE(mapping.ReadBeside(bytes.size() - 3, beside.data(), 4));
+    EXPECT_FALSE(mapping.ReadBeside(bytes.size() + 1, beside.data(), 0));
+    // A file cut short: the bytes it no longer holds are not to be had.
+    ASSERT_EQ(::ftruncate(file.fd(), 4096), 0);
+    EXPECT_TRUE(mapping.ReadBeside(0, beside.data(), 4096));
+    EXPECT_FALSE(mapping.ReadBeside(4000, beside.data(), 200));
     mapping.Release();
     EXPECT_EQ(mapping.data(), nullptr);
 }
