@@ -152,7 +152,10 @@ public:
     std::size_t TwoThreadsFromBytes = std::size_t{8} << 20;
     // Regular files are mapped instead of read, for a program that is done
     // with the lines long before anyone could cut the file short (see
-    // platform/file_mapping.h); the lines are the same either way.
+    // platform/file_mapping.h); the lines are the same either way. A mapped
+    // file is cut from pieces read beside the mapping (line_cutting.h), and
+    // an importer reads it through a window of its own (line_window.h): its
+    // pages are touched only by those who read lines afterwards.
     bool MapFile = false;
 
 private:
