@@ -217,6 +217,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     // Done in a moment, the run maps the log rather than copying it; a log
     // cut short meanwhile by another program ends it with a word, not a crash.
     lines.MapFile = true;
+    lines.LinesReadAgain = check;  // the log check reads every line again
     EndProgramOnLostMappedBytes("velomar-info: " + fileName +
                                 ": Die Datei wurde während des Lesens gekürzt oder ist nicht mehr lesbar.\n");
     TVelomarList tracks;

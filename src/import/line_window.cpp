@@ -10,7 +10,7 @@ void TLineWindow::Start(const TLogLines& lines) {
 }
 
 std::string_view TLineWindow::Read(int index) {
-    if (!lines_->Mapped()) return (*lines_)[index];
+    if (!lines_->ReadBesideMapping()) return (*lines_)[index];
     const std::size_t offset = lines_->Offset(index);
     const std::size_t length = lines_->Length(index);
     const std::size_t fileEnd = lines_->RawBytes().size();
@@ -31,7 +31,7 @@ std::string_view TLineWindow::Read(int index) {
 }
 
 std::string_view TLineWindow::Line(int index) const {
-    if (!lines_->Mapped()) return (*lines_)[index];
+    if (!lines_->ReadBesideMapping()) return (*lines_)[index];
     const std::size_t offset = lines_->Offset(index);
     const std::size_t length = lines_->Length(index);
     if (offset >= from_ && offset + length <= to_) return {bytes_.get() + (offset - from_), length};

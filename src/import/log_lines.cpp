@@ -58,6 +58,7 @@ struct THalf {
     bool Read = false;         // all of the half was read (a failure is met again when read as a stream)
     TLineSpans::TWriter Lines; // the lines from LinesFrom on
     const TFileMapping* Mapping = nullptr;  // the file's bytes when it is mapped
+    const TFileMapping* Beside = nullptr;   // the mapping when it is read beside
 };
 
 // Reads bytes From to To of Fd into Into + From; a mapped file is read
@@ -71,7 +72,7 @@ void ReadHalf(int fd, char* into, const char* data, std::size_t size, bool ctrlZ
     int error = 0;
     half.Read = ReadUnlessMapped(fd, into, half.Mapping, half.From, size, error);
     if (!half.Read) return;
-    TCutSource source(data, half.Mapping);
+    TCutSource source(data, half.Beside);
     if (!ctrlZEndsFile) {
         half.LinesFrom = std::min(size, source.FindFirstLineEnd(half.From, size, true) + 1);
         source.Cut(half.LinesFrom, size, true, half.Lines);
@@ -339,7 +340,7 @@ bool TLogLines::LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile) {
     int readError = 0;
     if (size >= TwoThreadsFromBytes && ReadOnTwoThreads(fd, size, ctrlZEndsFile, cut, readError)) return true;
     // One pass, or the rest of one where the two threads left off.
-    TCutSource source(mapped_.data(), &mapped_);
+    TCutSource source(mapped_.data(), ReadBesideMapping() ? &mapped_ : nullptr);
     used_ = ctrlZEndsFile ? source.FindEndOfFile(0, size) : size;
     source.Cut(cut, used_, !ctrlZEndsFile, spans_);
     return true;
@@ -354,7 +355,9 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     half.Mapping = mapping;
     const char* data = Data();
     char* into = mapping != nullptr ? nullptr : bytes_.data();
-    TCutSource source(data, mapping);
+    const TFileMapping* beside = ReadBesideMapping() ? mapping : nullptr;
+    half.Beside = beside;
+    TCutSource source(data, beside);
     // The first megabyte tells how many lines the first half will have: the
     // second half's lines are kept from a little beyond that on, so the room
     // between the two stays small (and the pages around it are shared).

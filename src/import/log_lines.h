@@ -120,6 +120,8 @@ public:
     std::size_t Length(int index) const { return spans_.Length(static_cast<std::size_t>(index)); }
     // Whether the lines are ranges of a mapped file.
     bool Mapped() const { return mapped_.data() != nullptr; }
+    // Whether a mapped file is read beside its mapping (LinesReadAgain).
+    bool ReadBesideMapping() const { return Mapped() && !LinesReadAgain; }
     // With the file mapped: copies bytes From to From + Size of RawBytes into
     // Into, read beside the mapping (its pages stay untouched); false when
     // they are not to be had so (then the lines are read as they are).
@@ -157,6 +159,10 @@ public:
     // an importer reads it through a window of its own (line_window.h): its
     // pages are touched only by those who read lines afterwards.
     bool MapFile = false;
+    // With a mapped file: its lines will all be read again after the import
+    // (the log check reads them), so the cutting and the importer read
+    // through the mapping; the pages they touch are touched once only.
+    bool LinesReadAgain = false;
 
 private:
     const char* Data() const { return mapped_.data() != nullptr ? mapped_.data() : bytes_.data(); }

@@ -27,16 +27,20 @@ TEST(LineWindow, LinesReadAsTheLinesGiveThem) {
         (std::filesystem::temp_directory_path() / ("velomar-window-" + std::to_string(std::random_device{}()) + ".log"))
             .string();
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    for (const bool mapped : {false, true}) {
+    // Read into memory, mapped, and mapped with the lines to be read again
+    // (then they pass straight through as well).
+    for (const int kind : {0, 1, 2}) {
         TLogLines lines;
-        lines.MapFile = mapped;
+        lines.MapFile = kind > 0;
+        lines.LinesReadAgain = kind == 2;
         lines.LoadFromFile(path);
         ASSERT_EQ(lines.Count(), 400);
-        ASSERT_EQ(lines.Mapped(), mapped);
+        ASSERT_EQ(lines.Mapped(), kind > 0);
+        const bool mapped = kind == 1;  // read through the window
         const char* const fileStart = lines.RawBytes().data();
         const char* const fileEnd = fileStart + lines.RawBytes().size();
         for (const std::size_t size : {std::size_t{64}, std::size_t{250}, std::size_t{4096}, TLineWindow::kSize}) {
-            SCOPED_TRACE(::testing::Message() << "mapped " << mapped << ", window " << size);
+            SCOPED_TRACE(::testing::Message() << "kind " << kind << ", window " << size);
             TLineWindow window(size);
             window.Start(lines);
             for (int i = 0; i < lines.Count(); ++i) {

@@ -394,7 +394,8 @@ long ResidentKiBAround(const void* address) {
 
 // A mapped file is cut from pieces read beside the mapping, on one thread
 // and on two: its pages stay out of the program's memory until lines are read
-// from them, and the lines are the ones written.
+// from them, and the lines are the ones written. Lines to be read again are
+// cut through the mapping.
 TEST(LogLinesTest, CuttingAMappedFileLeavesItsPagesAlone) {
     std::string bytes;
     std::vector<std::string> written;
@@ -407,16 +408,25 @@ TEST(LogLinesTest, CuttingAMappedFileLeavesItsPagesAlone) {
     TempDir dir;
     const std::string file = dir.Write("mapped.log", bytes);
     for (const std::size_t twoThreadsFrom : {std::size_t{1}, std::size_t{1} << 40}) {
-        SCOPED_TRACE(::testing::Message() << "two threads " << (twoThreadsFrom == 1));
-        TLogLines lines;
-        lines.MapFile = true;
-        lines.TwoThreadsFromBytes = twoThreadsFrom;
-        lines.LoadFromFile(file);
-        ASSERT_TRUE(lines.Mapped());
-        ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
-        EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
-        EXPECT_EQ(AllLines(lines), written);
-        EXPECT_GT(ResidentKiBAround(lines[0].data()), 3500);  // now read, through the mapping
+        for (const bool readAgain : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "two threads " << (twoThreadsFrom == 1) << ", read again "
+                                              << readAgain);
+            TLogLines lines;
+            lines.MapFile = true;
+            lines.LinesReadAgain = readAgain;
+            lines.TwoThreadsFromBytes = twoThreadsFrom;
+            lines.LoadFromFile(file);
+            ASSERT_TRUE(lines.Mapped());
+            ASSERT_EQ(lines.ReadBesideMapping(), !readAgain);
+            ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
+            if (readAgain) {
+                EXPECT_GT(ResidentKiBAround(lines[0].data()), 3500);
+            } else {
+                EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
+            }
+            EXPECT_EQ(AllLines(lines), written);
+            EXPECT_GT(ResidentKiBAround(lines[0].data()), 3500);  // now read, through the mapping
+        }
     }
 }
 
