@@ -8,13 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "temp_log.h"
 
 namespace velomar {
 namespace {
@@ -24,24 +23,20 @@ struct TPushed {
     void Push(std::size_t offset, std::size_t length) { Lines.emplace_back(offset, length); }
 };
 
+// A log file, open for reading and writing.
 class TOpenFile {
 public:
-    explicit TOpenFile(const std::string& bytes)
-        : path_((std::filesystem::temp_directory_path() /
-                 ("velomar-cut-" + std::to_string(std::random_device{}()) + ".log"))
-                    .string()) {
-        std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    }
+    explicit TOpenFile(const std::string& bytes) : log_(bytes), fd_(::open(log_.Path().c_str(), O_RDWR | O_CLOEXEC)) {}
     ~TOpenFile() {
         if (fd_ >= 0) ::close(fd_);
-        std::remove(path_.c_str());
     }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
     int Fd() const { return fd_; }
 
 private:
-    std::string path_;
-    int fd_ = -1;
+    test::TTempLog log_;
+    int fd_;
 };
 
 TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {

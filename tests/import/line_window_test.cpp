@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "temp_log.h"
 
 namespace velomar {
 namespace {
@@ -23,17 +23,14 @@ TEST(LineWindow, LinesReadAsTheLinesGiveThem) {
         const std::size_t length = i % 37 == 0 ? 300 : std::uniform_int_distribution<std::size_t>(1, 90)(random);
         bytes += std::string(length, static_cast<char>('a' + i % 26)) + (i % 5 == 0 ? "\r\n\n" : "\n");
     }
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("velomar-window-" + std::to_string(std::random_device{}()) + ".log"))
-            .string();
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const test::TTempLog log(bytes);
     // Read into memory, mapped, and mapped with the lines to be read again
     // (then they pass straight through as well).
     for (const int kind : {0, 1, 2}) {
         TLogLines lines;
         lines.MapFile = kind > 0;
         lines.LinesReadAgain = kind == 2;
-        lines.LoadFromFile(path);
+        lines.LoadFromFile(log.Path());
         ASSERT_EQ(lines.Count(), 400);
         ASSERT_EQ(lines.Mapped(), kind > 0);
         const bool mapped = kind == 1;  // read through the window
@@ -65,7 +62,6 @@ TEST(LineWindow, LinesReadAsTheLinesGiveThem) {
             }
         }
     }
-    std::remove(path.c_str());
 }
 
 }  // namespace

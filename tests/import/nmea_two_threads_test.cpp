@@ -8,11 +8,8 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "import/log_lines.h"
 #include "import/recording_progress.h"
 #include "platform/format_settings.h"
+#include "temp_log.h"
 #include "test_data.h"
 #include "track/gps.h"
 
@@ -97,22 +95,6 @@ void ExpectSame(const TReading& one, const TReading& two, const std::string& nam
     ASSERT_EQ(one.Lines.Count(), two.Lines.Count()) << name;
     for (int i = 0; i < one.Lines.Count(); ++i) ASSERT_EQ(one.Lines[i], two.Lines[i]) << name << ": line " << i;
 }
-
-// A file of Bytes in the system's temp folder, removed at the end.
-class TTempLog {
-public:
-    explicit TTempLog(const std::string& bytes)
-        : path_((std::filesystem::temp_directory_path() /
-                 ("velomar-two-threads-" + std::to_string(std::random_device{}()) + ".log"))
-                    .string()) {
-        std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TTempLog() { std::remove(path_.c_str()); }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -279,7 +261,7 @@ TEST(NmeaTwoThreads, ReadsAsOneThreadDoes) {
         EXPECT_GT(one.Track.Count(), 0) << c.Name;
         ExpectSame(one, two, c.Name);
         // Mapped, read through a window, on one thread and on two.
-        const TTempLog file(c.Bytes);
+        const test::TTempLog file(c.Bytes);
         for (const bool twoThreads : {false, true}) {
             TReading mapped;
             Read(c.Bytes, options, twoThreads, mapped, file.Path());
