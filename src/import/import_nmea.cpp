@@ -246,11 +246,12 @@ bool TImportNMEA::RmcOfSecond(const TGPSPos& pos, std::string_view rmcTime) cons
 void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
     if (cur == nullptr) return;
     try {
-        StringOp.Split(line, "", ",", fields_);
-        std::int32_t inView = ToInt(FieldAt(fields_, 3));
+        const bool plain = ReadPlainGsvMessage(line);
+        if (!plain) StringOp.Split(line, "", ",", fields_);
+        std::int32_t inView = plain ? plain_.Value[3] : ToInt(FieldAt(fields_, 3));
         CurSatsInView = inView;
         cur->SatsInView = inView;
-        if (CollectGsvGroup(index, fields_, line)) {
+        if (CollectGsvGroup(index, plain, line)) {
             SatCollection.MarkInUse(ActivePRNs);
             Track->SetTailSatellites(SatCollection);
             SatCollection.Clear();
@@ -260,24 +261,36 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
     }
 }
 
-bool TImportNMEA::CollectGsvGroup(int index, const TFieldList& firstFields, std::string_view firstLine) {
+bool TImportNMEA::ReadPlainGsvMessage(std::string_view line) {
+    return ReadPlainFields(line, kGsvPlainFields, plain_) && plain_.Count >= 4;
+}
+
+bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstLine) {
     if (index <= LastGsvLine) return false;
     LastGsvLine = index;
-    const TFieldList* fields = &firstFields;  // line Index, already split by the caller
-    std::int32_t total = ToInt(FieldAt(*fields, 1));
-    std::int32_t number = ToInt(FieldAt(*fields, 2));
+    // Line Index, already read by the caller: plain, or split into fields_.
+    const TFieldList* fields = &fields_;
+    std::int32_t total = plain ? plain_.Value[1] : ToInt(FieldAt(*fields, 1));
+    std::int32_t number = plain ? plain_.Value[2] : ToInt(FieldAt(*fields, 2));
     bool result = false;
     while (number <= total) {
-        ParseGsvSatellites(*fields);
+        if (plain) {
+            ParseGsvSatellites(plain_);
+        } else {
+            ParseGsvSatellites(*fields);
+        }
         result = true;
         if (number == total) break;
         bool cut = false;
         std::string_view next = StripChecksum(NextGsvLine(cut));
         if (cut) ReportFault(kGsvGroupIncomplete, firstLine);
         if (next.empty()) break;
-        StringOp.Split(next, "", ",", gsvFields_);
-        fields = &gsvFields_;
-        number = ToInt(FieldAt(*fields, 2));
+        plain = ReadPlainGsvMessage(next);
+        if (!plain) {
+            StringOp.Split(next, "", ",", gsvFields_);
+            fields = &gsvFields_;
+        }
+        number = plain ? plain_.Value[2] : ToInt(FieldAt(*fields, 2));
     }
     return result;
 }
@@ -315,7 +328,28 @@ void TImportNMEA::ParseGsvSatellites(const TFieldList& fields) {
     }
 }
 
+void TImportNMEA::ParseGsvSatellites(const TPlainFields& message) {
+    for (int first = 4; first + 4 <= message.Count && first <= 16; first += 4) {
+        const auto f = static_cast<std::size_t>(first);
+        if (message.IsEmpty(first) && message.IsEmpty(first + 1) && message.IsEmpty(first + 2) &&
+            message.IsEmpty(first + 3)) {
+            continue;
+        }
+        TSatellit sat;
+        sat.PRN = message.Value[f];
+        sat.Elevation = message.Value[f + 1];
+        sat.Azimuth = message.Value[f + 2];
+        sat.SNR = message.IsEmpty(first + 3) ? -1.0 : static_cast<double>(message.Value[f + 3]);
+        SatCollection.Add(sat);
+    }
+}
+
 void TImportNMEA::ParseGSA(std::string_view line) {
+    if (ReadPlainFields(line, kGsaPlainFields, plain_)) {
+        if (plain_.Count != 18) return;
+        for (std::size_t j = 0; j < 12; ++j) ActivePRNs[j] = plain_.Value[j + 3];
+        return;
+    }
     if (StringOp.Split(line, "", ",", fields_) != 18) return;
     for (std::size_t j = 0; j < 12; ++j) ActivePRNs[j] = ToInt(fields_[j + 3]);
 }

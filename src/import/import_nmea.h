@@ -16,6 +16,7 @@
 #include "import/importer.h"
 #include "import/line_window.h"
 #include "import/nmea_satellites.h"
+#include "import/plain_fields.h"
 #include "import/string_op.h"
 #include "platform/convert.h"
 
@@ -102,9 +103,12 @@ private:
     bool SameState(const TReadState& state, const TGPSPos& position) const;
     TReadState TakeState(int line, int position) const;
 
-    // Gathers the GSV group whose first message is line Index (split into
-    // FirstFields); a group cut short by the next position is reported.
-    bool CollectGsvGroup(int index, const TFieldList& firstFields, std::string_view firstLine);
+    // Gathers the GSV group whose first message is line Index (read into
+    // plain_ when Plain, else split into fields_); a group cut short by the
+    // next position is reported.
+    bool CollectGsvGroup(int index, bool plain, std::string_view firstLine);
+    // Whether Line is a plain GSV message of at least four fields, read into plain_.
+    bool ReadPlainGsvMessage(std::string_view line);
     // The next GSV message after LastGsvLine; empty at the end of the lines or
     // at a position sentence (then Cut is set and LastGsvLine stays before it).
     std::string_view NextGsvLine(bool& cut);
@@ -137,6 +141,7 @@ private:
     // A position sentence ends the open GSV group.
     void CutGsvGroup();
     void ParseGsvSatellites(const TFieldList& fields);
+    void ParseGsvSatellites(const TPlainFields& message);
     // Sets the date of positions 0 .. Count-2 (see ParseRMC).
     void FillEarlierDates(double date);
     void ApplyFilledDates();
@@ -146,6 +151,7 @@ private:
     char decimalSeparator_;
     TFieldList fields_;
     TFieldList gsvFields_;
+    TPlainFields plain_;  // the sentence being read, when its number fields are plain
     // The dates that the first RMC of a log gives to all earlier positions are
     // written once at the end: every later fill covers at least the positions of
     // an earlier one, and positions are only changed while they are the newest.

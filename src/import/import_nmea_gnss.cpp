@@ -82,24 +82,36 @@ void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, T
 void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_view talker) {
     if (cur == nullptr) return;
     try {
-        StringOp.Split(line, "", ",", fields_);
-        const std::int32_t total = ToInt(FieldOf(fields_, 1));
-        const std::int32_t number = ToInt(FieldOf(fields_, 2));
-        const std::int32_t inView = ToInt(FieldOf(fields_, 3));
+        const bool plain = ReadPlainGsvMessage(line);
+        if (!plain) StringOp.Split(line, "", ",", fields_);
+        const std::int32_t total = plain ? plain_.Value[1] : ToInt(FieldOf(fields_, 1));
+        const std::int32_t number = plain ? plain_.Value[2] : ToInt(FieldOf(fields_, 2));
+        const std::int32_t inView = plain ? plain_.Value[3] : ToInt(FieldOf(fields_, 3));
         const TGnssSystem talkerSystem = SystemOfTalker(talker);
         // A message counts only as a whole: its satellites are read first.
         std::array<TSatellit, 4> sats;
         int satCount = 0;
-        const int count = static_cast<int>(fields_.size());
+        const int count = plain ? plain_.Count : static_cast<int>(fields_.size());
         // A signal ID (NMEA 4.10) after the last block never completes a block.
         for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
             const auto f = static_cast<std::size_t>(first);
-            if (fields_[f].empty() && fields_[f + 1].empty() && fields_[f + 2].empty() && fields_[f + 3].empty()) continue;
             TSatellit& sat = sats[static_cast<std::size_t>(satCount)];
-            sat.PRN = ToInt(fields_[f]);
-            sat.Elevation = ToFloat(fields_[f + 1]);
-            sat.Azimuth = ToFloat(fields_[f + 2]);
-            sat.SNR = fields_[f + 3].empty() ? -1.0 : static_cast<double>(ToInt(fields_[f + 3]));
+            if (plain) {
+                const TPlainFields& m = plain_;
+                if (m.IsEmpty(first) && m.IsEmpty(first + 1) && m.IsEmpty(first + 2) && m.IsEmpty(first + 3)) continue;
+                sat.PRN = m.Value[f];
+                sat.Elevation = m.Value[f + 1];
+                sat.Azimuth = m.Value[f + 2];
+                sat.SNR = m.IsEmpty(first + 3) ? -1.0 : static_cast<double>(m.Value[f + 3]);
+            } else {
+                if (fields_[f].empty() && fields_[f + 1].empty() && fields_[f + 2].empty() && fields_[f + 3].empty()) {
+                    continue;
+                }
+                sat.PRN = ToInt(fields_[f]);
+                sat.Elevation = ToFloat(fields_[f + 1]);
+                sat.Azimuth = ToFloat(fields_[f + 2]);
+                sat.SNR = fields_[f + 3].empty() ? -1.0 : static_cast<double>(ToInt(fields_[f + 3]));
+            }
             sat.System = talkerSystem == TGnssSystem::None || talkerSystem == TGnssSystem::GPS
                              ? SystemOfNmeaNumber(sat.PRN)
                              : talkerSystem;
@@ -121,18 +133,25 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
 }
 
 void TImportNMEA::ParseGsaGnss(std::string_view line, std::string_view talker) {
-    const int count = StringOp.Split(line, "", ",", fields_);
-    if (count != 18 && count != 19) return;
     std::array<std::int32_t, 12> numbers{};
     TGnssSystem system = TGnssSystem::None;
-    try {
-        for (std::size_t j = 0; j < 12; ++j) numbers[j] = ToInt(fields_[j + 3]);
-        // NMEA 4.10 names the system in a nineteenth field.
-        if (count == 19) system = SystemOfNmeaId(ToInt(fields_[18]));
-    } catch (const EVelomarError& e) {
-        // One corrupted sentence costs only itself.
-        ReportFault(e.Message(), line);
-        return;
+    if (ReadPlainFields(line, kGsaPlainFields, plain_)) {
+        const int count = plain_.Count;
+        if (count != 18 && count != 19) return;
+        for (std::size_t j = 0; j < 12; ++j) numbers[j] = plain_.Value[j + 3];
+        if (count == 19) system = SystemOfNmeaId(plain_.Value[18]);
+    } else {
+        const int count = StringOp.Split(line, "", ",", fields_);
+        if (count != 18 && count != 19) return;
+        try {
+            for (std::size_t j = 0; j < 12; ++j) numbers[j] = ToInt(fields_[j + 3]);
+            // NMEA 4.10 names the system in a nineteenth field.
+            if (count == 19) system = SystemOfNmeaId(ToInt(fields_[18]));
+        } catch (const EVelomarError& e) {
+            // One corrupted sentence costs only itself.
+            ReportFault(e.Message(), line);
+            return;
+        }
     }
     if (system == TGnssSystem::None) system = SystemOfTalker(talker);
     used_.TakeGsa(system, numbers);

@@ -1,0 +1,145 @@
+#include "import/plain_fields.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace velomar {
+namespace {
+
+// One bit for each byte of the sentence (at most 128 of them).
+struct TByteMask {
+    std::uint64_t Low = 0;
+    std::uint64_t High = 0;
+
+    // Bits for the bytes from At on; At is a multiple of 16 or Bits one bit.
+    void Set(std::size_t at, std::uint64_t bits) {
+        if (at < 64) {
+            Low |= bits << at;
+        } else {
+            High |= bits << (at - 64);
+        }
+    }
+    // The bits of the bytes before At.
+    int CountBefore(std::size_t at) const {
+        if (at < 64) return __builtin_popcountll(Low & ((std::uint64_t{1} << at) - 1));
+        const std::uint64_t high = at == 128 ? High : High & ((std::uint64_t{1} << (at - 64)) - 1);
+        return __builtin_popcountll(Low) + __builtin_popcountll(high);
+    }
+};
+
+// Marks the commas of the Size bytes at Text, and every byte that is neither
+// a comma nor a digit. Never reads outside the Size bytes.
+void MarkBytes(const char* text, std::size_t size, TByteMask& commas, TByteMask& others) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i belowZero = _mm_set1_epi8('0' - 1);
+    const __m128i aboveNine = _mm_set1_epi8('9' + 1);
+    auto mark = [&](const char* block16, std::size_t into, unsigned drop) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block16));
+        const __m128i isComma = _mm_cmpeq_epi8(block, comma);
+        const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(block, belowZero), _mm_cmplt_epi8(block, aboveNine));
+        const auto commaBits = static_cast<unsigned>(_mm_movemask_epi8(isComma));
+        const auto plainBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isComma, isDigit)));
+        commas.Set(into, commaBits >> drop);
+        others.Set(into, (~plainBits & 0xFFFFu) >> drop);
+    };
+    for (; at + 16 <= size; at += 16) mark(text + at, at, 0);
+    // The last bytes: the sixteen that end the text, less those marked already.
+    if (at < size && size >= 16) {
+        mark(text + size - 16, at, static_cast<unsigned>(16 - (size - at)));
+        at = size;
+    }
+#endif
+    for (; at < size; ++at) {
+        const char c = text[at];
+        if (c == ',') {
+            commas.Set(at, 1);
+        } else if (c < '0' || c > '9') {
+            others.Set(at, 1);
+        }
+    }
+}
+
+// The value of the Length (0 to 4) digits that end just before End; the four
+// bytes before End belong to the text. Other bytes give a value of no use.
+std::int32_t ShortDigits(const char* end, std::size_t length) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, end - 4, 4);
+    // The field's digits are the last Length bytes (the highest, read in this
+    // order); the bytes before them are cleared.
+    const auto keep = static_cast<std::uint32_t>(~std::uint64_t{0} << (8 * (4 - length)));
+    word &= keep;
+    word -= 0x30303030u & keep;
+    // Four digits d0 d1 d2 d3 (d0 in the lowest byte) to d0*1000 + d1*100 + d2*10 + d3.
+    word = ((word * 10) + (word >> 8)) & 0x00FF00FFu;
+    word = ((word * 100) + (word >> 16)) & 0x0000FFFFu;
+    return static_cast<std::int32_t>(word);
+}
+
+}  // namespace
+
+bool ReadPlainFields(std::string_view sentence, std::uint32_t plain, TPlainFields& out) {
+    const std::size_t size = sentence.size();
+    if (size > TPlainFields::kMostBytes) return false;
+    const char* const text = sentence.data();
+    TByteMask commas, others;
+    MarkBytes(text, size, commas, others);
+
+    // Where each field after the first ends: at its comma, the last at the text's end.
+    std::array<std::uint8_t, TPlainFields::kMostBytes + 1> ends;
+    int fields = 0;
+    for (std::uint64_t bits = commas.Low; bits != 0; bits &= bits - 1) {
+        ends[static_cast<std::size_t>(fields++)] = static_cast<std::uint8_t>(__builtin_ctzll(bits));
+    }
+    for (std::uint64_t bits = commas.High; bits != 0; bits &= bits - 1) {
+        ends[static_cast<std::size_t>(fields++)] = static_cast<std::uint8_t>(64 + __builtin_ctzll(bits));
+    }
+    out.Count = fields + 1;
+    out.Empty = 0;
+    if (fields == 0) return true;
+    // The name ends at the first comma; a field's last four bytes lie in the text from the fourth byte on.
+    if (ends[0] < 3) return false;
+    ends[static_cast<std::size_t>(fields)] = static_cast<std::uint8_t>(size);
+
+    // Fields with a byte that is neither a digit nor a comma.
+    std::uint32_t mixed = 0;
+    for (std::uint64_t bits = others.Low; bits != 0; bits &= bits - 1) {
+        const int field = commas.CountBefore(static_cast<std::size_t>(__builtin_ctzll(bits)));
+        if (field < 32) mixed |= std::uint32_t{1} << field;
+    }
+    for (std::uint64_t bits = others.High; bits != 0; bits &= bits - 1) {
+        const int field = commas.CountBefore(64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+        if (field < 32) mixed |= std::uint32_t{1} << field;
+    }
+    if ((mixed & plain) != 0) return false;
+
+    std::size_t start = ends[0] + 1;
+    std::uint32_t empty = 0;
+    std::uint32_t tooLong = 0;
+    const int kept = std::min(out.Count, TPlainFields::kKeptFields);
+    for (int field = 1; field < kept; ++field) {
+        const std::size_t end = ends[static_cast<std::size_t>(field)];
+        const std::size_t length = end - start;
+        empty |= static_cast<std::uint32_t>(length == 0) << field;
+        std::int32_t value = 0;
+        if (length <= 4) {
+            value = ShortDigits(text + end, length);
+        } else {
+            tooLong |= static_cast<std::uint32_t>(length > 9) << field;
+            std::uint32_t digits = 0;
+            for (std::size_t k = start; k < end; ++k) digits = digits * 10 + static_cast<std::uint32_t>(text[k] - '0');
+            value = static_cast<std::int32_t>(digits);
+        }
+        out.Value[static_cast<std::size_t>(field)] = value;
+        start = end + 1;
+    }
+    out.Empty = empty;
+    return (tooLong & plain) == 0;
+}
+
+}  // namespace velomar
