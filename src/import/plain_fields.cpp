@@ -23,12 +23,6 @@ struct TByteMask {
             High |= bits << (at - 64);
         }
     }
-    // The bits of the bytes before At.
-    int CountBefore(std::size_t at) const {
-        if (at < 64) return __builtin_popcountll(Low & ((std::uint64_t{1} << at) - 1));
-        const std::uint64_t high = at == 128 ? High : High & ((std::uint64_t{1} << (at - 64)) - 1);
-        return __builtin_popcountll(Low) + __builtin_popcountll(high);
-    }
 };
 
 // Marks the commas of the Size bytes at Text, and every byte that is neither
@@ -106,15 +100,19 @@ bool ReadPlainFields(std::string_view sentence, std::uint32_t plain, TPlainField
     if (ends[0] < 3) return false;
     ends[static_cast<std::size_t>(fields)] = static_cast<std::uint8_t>(size);
 
-    // Fields with a byte that is neither a digit nor a comma.
+    // Fields with a byte that is neither a digit nor a comma: the field of a
+    // byte is the number of commas before it.
     std::uint32_t mixed = 0;
-    for (std::uint64_t bits = others.Low; bits != 0; bits &= bits - 1) {
-        const int field = commas.CountBefore(static_cast<std::size_t>(__builtin_ctzll(bits)));
+    int field = 0;
+    auto markMixed = [&](std::size_t at) {
+        while (field < fields && ends[static_cast<std::size_t>(field)] < at) ++field;
         if (field < 32) mixed |= std::uint32_t{1} << field;
+    };
+    for (std::uint64_t bits = others.Low; bits != 0; bits &= bits - 1) {
+        markMixed(static_cast<std::size_t>(__builtin_ctzll(bits)));
     }
     for (std::uint64_t bits = others.High; bits != 0; bits &= bits - 1) {
-        const int field = commas.CountBefore(64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
-        if (field < 32) mixed |= std::uint32_t{1} << field;
+        markMixed(64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
     }
     if ((mixed & plain) != 0) return false;
 
