@@ -1,5 +1,6 @@
 #include "import/import_nmea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +18,26 @@ std::string_view FieldAt(const TFieldList& fields, int n) {
         throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
     }
     return fields[static_cast<std::size_t>(n)];
+}
+
+// Field 3 of Line when the line has one and it is one to nine plain digits.
+bool PlainFourthField(std::string_view line, std::int32_t& value) {
+    std::size_t start = 0;
+    for (int commas = 0; commas < 3; ++commas) {
+        start = line.find(',', start);
+        if (start == std::string_view::npos) return false;
+        ++start;
+    }
+    const std::size_t end = std::min(line.find(',', start), line.size());
+    const std::string_view field = line.substr(start, end - start);
+    if (field.empty() || field.size() > 9) return false;
+    std::int32_t v = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
 }
 
 // A two-character piece of a time or date; an empty piece is no integer.
@@ -246,9 +267,20 @@ bool TImportNMEA::RmcOfSecond(const TGPSPos& pos, std::string_view rmcTime) cons
 void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
     if (cur == nullptr) return;
     try {
-        const bool plain = ReadPlainGsvMessage(line);
-        if (!plain) StringOp.Split(line, "", ",", fields_);
-        std::int32_t inView = plain ? plain_.Value[3] : ToInt(FieldAt(fields_, 3));
+        std::int32_t inView = 0;
+        bool plain = false;
+        if (index <= LastGsvLine) {
+            // Gathered with the first message of its group already: only the
+            // satellites in view are read here.
+            if (!PlainFourthField(line, inView)) {
+                StringOp.Split(line, "", ",", fields_);
+                inView = ToInt(FieldAt(fields_, 3));
+            }
+        } else {
+            plain = ReadPlainGsvMessage(line);
+            if (!plain) StringOp.Split(line, "", ",", fields_);
+            inView = plain ? plain_.Value[3] : ToInt(FieldAt(fields_, 3));
+        }
         CurSatsInView = inView;
         cur->SatsInView = inView;
         if (CollectGsvGroup(index, plain, line)) {
