@@ -53,6 +53,8 @@ public:
     double ToFloat(std::string_view text) {
         std::int32_t whole = 0;
         if (PlainDigits(text, whole)) return whole;
+        double value = 0;
+        if (PlainDecimal(text, value)) return value;
         return text.empty() ? 0 : DecimalToFloat(text);
     }
     std::int32_t ToInt(std::string_view text) const {
@@ -121,6 +123,30 @@ private:
             v = v * 10 + (c - '0');
         }
         value = v;
+        return true;
+    }
+    // Whether Text is digits and one decimal point ("." or the decimal
+    // separator), at most fifteen digits and at least one; Value gets the
+    // number, exactly as the general reading gives it: the digits as a whole
+    // number, divided by the power of ten of the decimals (both exact doubles).
+    bool PlainDecimal(std::string_view text, double& value) const {
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (text.size() - 2 >= 15) return false;  // from "1." to fifteen digits and the point
+        std::uint64_t mantissa = 0;
+        std::size_t point = text.size();
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const char c = text[k];
+            if (c >= '0' && c <= '9') {
+                mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            } else if ((c == '.' || c == decimalSeparator_) && point == text.size()) {
+                point = k;
+            } else {
+                return false;
+            }
+        }
+        if (point == text.size()) return false;  // no point: not this form
+        value = static_cast<double>(mantissa) / kPowers[text.size() - 1 - point];
         return true;
     }
     // ToFloat of any other text.

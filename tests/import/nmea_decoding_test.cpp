@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "import/log_lines.h"
 #include "import/progress.h"
 #include "import/recording_progress.h"
+#include "platform/convert.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
@@ -91,6 +95,37 @@ TEST(NmeaToFloat, ConvertsLogNumbersInTheUsersFormat) {
             EXPECT_EQ(faults.Log, std::vector<std::string>{c.fault});
             EXPECT_EQ(nmea.Errors.Entries(), std::vector<std::string>{c.fault});
             EXPECT_EQ(faults.ErrorCounts, std::vector<int>{1});
+        }
+    }
+}
+
+// Decimals of plain digits are read in the importer itself: to the bit as
+// the general number reading gives them, in either format, whatever the
+// number of digits around the point.
+TEST(NmeaToFloat, DecimalsToTheBitAsTheGeneralReading) {
+    std::mt19937 random(1217);
+    for (const bool english : {false, true}) {
+        TScopedFormatSettings formats(english ? TFormatSettings::English() : TFormatSettings::German());
+        TRecordingProgress faults;
+        TImportNMEA nmea{TImportOptions::Strict()};
+        nmea.Progress = &faults;
+        const std::string alphabet = "0123456789.,-";
+        for (int round = 0; round < 20000; ++round) {
+            const std::size_t length = std::uniform_int_distribution<std::size_t>(1, 18)(random);
+            std::string text;
+            // Mostly digits with one point; now and then a second point, a comma or a sign.
+            const std::size_t most = round % 4 == 0 ? alphabet.size() : 10;
+            for (std::size_t k = 0; k < length; ++k) {
+                text += alphabet[std::uniform_int_distribution<std::size_t>(0, most - 1)(random)];
+            }
+            if (round % 4 != 0) text[std::uniform_int_distribution<std::size_t>(0, length - 1)(random)] = '.';
+            SCOPED_TRACE(text);
+            double expected = 0;
+            const bool reads = TryLogTextToFloat(text, expected, english ? '.' : ',');
+            const std::size_t before = nmea.Errors.size();
+            const double got = nmea.ToFloat(text);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(reads ? expected : 0.0));
+            ASSERT_EQ(nmea.Errors.size(), before + (reads ? 0 : 1));
         }
     }
 }
