@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/convert.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
@@ -52,6 +56,47 @@ std::string_view NmeaSentenceOf(std::string_view line) {
     if (line.empty()) return {};
     const void* start = ::memrchr(line.data(), '$', line.size());
     return start == nullptr ? std::string_view() : line.substr(static_cast<std::size_t>(static_cast<const char*>(start) - line.data()));
+}
+
+std::string_view NmeaSentenceWithoutChecksum(std::string_view line) {
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    std::size_t dollar = size;  // the last "$" so far; Size for none
+    std::size_t star = size;    // the first "*" after it; Size for none
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i dollars = _mm_set1_epi8('$');
+    const __m128i stars = _mm_set1_epi8('*');
+    // The sixteen bytes from From on, of which the first Drop were looked at already.
+    auto look = [&](std::size_t from, unsigned drop) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const unsigned keep = 0xFFFFu << drop;
+        const auto d = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dollars))) & keep;
+        auto s = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, stars))) & keep;
+        if (d != 0) {
+            const unsigned last = 31u - static_cast<unsigned>(__builtin_clz(d));
+            dollar = from + last;
+            star = size;
+            s &= ~((2u << last) - 1);
+        }
+        if (star == size && s != 0) star = from + static_cast<unsigned>(__builtin_ctz(s));
+    };
+    for (; at + 16 <= size; at += 16) look(at, 0);
+    if (at < size && size >= 16) {
+        look(size - 16, static_cast<unsigned>(16 - (size - at)));
+        at = size;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (text[at] == '$') {
+            dollar = at;
+            star = size;
+        } else if (text[at] == '*' && star == size && dollar != size) {
+            star = at;
+        }
+    }
+    if (dollar == size) return {};
+    return line.substr(dollar, std::min(star, size) - dollar);
 }
 
 std::string_view TImportNMEA::StripChecksum(std::string_view line) {
@@ -160,7 +205,7 @@ void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
     TLogLines& lines = *lines_;
     if (importOptions_.ModernLogs) {
         const std::string_view raw = window_.Read(i);
-        const std::string_view sentence = StripChecksum(NmeaSentenceOf(raw));
+        const std::string_view sentence = NmeaSentenceWithoutChecksum(raw);
         if (sentence.empty()) return;
         lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
         ReadGnssSentence(sentence, cur);

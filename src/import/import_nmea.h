@@ -32,6 +32,9 @@ inline constexpr std::string_view kTooManySatellites = "Zu viele Satelliten in e
 // last "$" on (binary data or the rest of a broken sentence may stand before
 // it); empty when the line has no "$".
 std::string_view NmeaSentenceOf(std::string_view line);
+// NmeaSentenceOf without its checksum (cut before the first "*" after its
+// "$"), found in one pass over the line.
+std::string_view NmeaSentenceWithoutChecksum(std::string_view line);
 
 class TImportNMEA : public TImporter {
 public:

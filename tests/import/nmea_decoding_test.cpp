@@ -60,6 +60,28 @@ TEST(NmeaStripChecksum, CutsBeforeTheFirstStar) {
     }
 }
 
+// The sentence of a line without its checksum, found in one pass: as the
+// last "$" and then the first "*" after it give it, for lines of every length
+// around the sixteen bytes looked at together.
+TEST(NmeaSentenceWithoutChecksum, AsTheSentenceCutBeforeItsChecksum) {
+    std::mt19937 random(99);
+    const std::string alphabet = std::string("$*a,9\xFF") + std::string(1, '\0');
+    for (int round = 0; round < 30000; ++round) {
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 70)(random);
+        std::string line;
+        for (std::size_t k = 0; k < length; ++k) {
+            // Mostly other bytes, so that "$" and "*" stand alone now and then.
+            const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, 20)(random);
+            line += pick < alphabet.size() ? alphabet[pick] : 'x';
+        }
+        SCOPED_TRACE(line);
+        const std::string_view expected = TImportNMEA::StripChecksum(NmeaSentenceOf(line));
+        const std::string_view got = NmeaSentenceWithoutChecksum(line);
+        ASSERT_EQ(got.size(), expected.size());
+        if (!expected.empty()) ASSERT_EQ(got.data(), expected.data());
+    }
+}
+
 struct FloatCase {
     const char* text;
     bool english;
