@@ -89,13 +89,18 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
         const std::int32_t inView = plain ? plain_.Value[3] : ToInt(FieldOf(fields_, 3));
         const TGnssSystem talkerSystem = SystemOfTalker(talker);
         // A message counts only as a whole: its satellites are read first.
-        std::array<TSatellit, 4> sats;
+        // (Kept in room that is written only satellite by satellite: clearing
+        // all four first costs more than reading one.)
+        union TFour {
+            TFour() {}
+            TSatellit Items[4];
+        } sats;
         int satCount = 0;
         const int count = plain ? plain_.Count : static_cast<int>(fields_.size());
         // A signal ID (NMEA 4.10) after the last block never completes a block.
         for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
             const auto f = static_cast<std::size_t>(first);
-            TSatellit& sat = sats[static_cast<std::size_t>(satCount)];
+            TSatellit sat;
             if (plain) {
                 const TPlainFields& m = plain_;
                 if (m.IsEmpty(first) && m.IsEmpty(first + 1) && m.IsEmpty(first + 2) && m.IsEmpty(first + 3)) continue;
@@ -115,13 +120,13 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
             sat.System = talkerSystem == TGnssSystem::None || talkerSystem == TGnssSystem::GPS
                              ? SystemOfNmeaNumber(sat.PRN)
                              : talkerSystem;
-            ++satCount;
+            sats.Items[satCount++] = sat;
         }
         const std::string_view broken = gsvGroups_.Take(total, number, line, lineNumber_ - 1);
         if (!broken.empty()) ReportFault(kGsvGroupIncomplete, broken);
         second_.TakeMessage(talkerSystem, number, inView);
         bool all = true;
-        for (int i = 0; i < satCount; ++i) all = second_.Add(sats[static_cast<std::size_t>(i)]) && all;
+        for (int i = 0; i < satCount; ++i) all = second_.Add(sats.Items[i]) && all;
         if (!all && !tooManyReported_) {
             ReportFault(kTooManySatellites, line);
             tooManyReported_ = true;
