@@ -141,15 +141,18 @@ double TImportNMEA::ToDate(std::string_view text) const {
     return EncodeDate(year, month, day);
 }
 
-double TImportNMEA::ToDegrees(std::string_view text) {
+double TImportNMEA::ToDegrees(std::string_view text) { return DegreesOf(text, ToFloat(text)); }
+
+double TImportNMEA::DegreesOf(std::string_view text, double value) const {
     std::size_t point = text.find('.');
     std::string_view intPart = point == std::string_view::npos ? std::string_view() : text.substr(0, point);
     std::string_view minutesText = intPart.size() > 2 ? intPart.substr(intPart.size() - 2) : intPart;
     std::string_view degreesText = intPart.size() > 2 ? intPart.substr(0, intPart.size() - 2) : std::string_view();
-    double minutes = StrToIntDef(minutesText, 0);
-    double degrees = StrToIntDef(degreesText, 0);
-    double whole = 0;
-    double fraction = std::modf(ToFloat(text), &whole) * 60;
+    std::int32_t whole = 0;
+    double minutes = PlainDigits(minutesText, whole) ? whole : StrToIntDef(minutesText, 0);
+    double degrees = PlainDigits(degreesText, whole) ? whole : StrToIntDef(degreesText, 0);
+    double integral = 0;
+    double fraction = std::modf(value, &integral) * 60;
     return (minutes + fraction / 60) / 60 + degrees;
 }
 
@@ -248,10 +251,14 @@ TGPSPos* TImportNMEA::AddGgaPosition(std::string_view line) {
 bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
     try {
         p.Time = ToTime(fields_[1]);
-        p.RawLat = ToFloat(fields_[2]);
-        p.RawLon = ToFloat(fields_[4]);
-        p.Lat = ToDegrees(fields_[2]);
-        p.Lon = ToDegrees(fields_[4]);
+        // A plain number is read once for both values; any other text is read
+        // (and reported) again for the degrees.
+        const bool plainLat = PlainNumber(fields_[2], p.RawLat);
+        if (!plainLat) p.RawLat = ToFloat(fields_[2]);
+        const bool plainLon = PlainNumber(fields_[4], p.RawLon);
+        if (!plainLon) p.RawLon = ToFloat(fields_[4]);
+        p.Lat = plainLat ? DegreesOf(fields_[2], p.RawLat) : ToDegrees(fields_[2]);
+        p.Lon = plainLon ? DegreesOf(fields_[4], p.RawLon) : ToDegrees(fields_[4]);
         if (fields_[5] == "W") {
             p.RawLon = -p.RawLon;
             p.Lon = -p.Lon;

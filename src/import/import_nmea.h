@@ -70,6 +70,22 @@ public:
     // Whether an RMC with time field RmcTime belongs to the second of Pos.
     bool RmcOfSecond(const TGPSPos& pos, std::string_view rmcTime) const;
     double ToDegrees(std::string_view text);
+    // ToDegrees of Text whose number Value has been read already.
+    double DegreesOf(std::string_view text, double value) const;
+    // Whether Text is empty, plain digits or a plain decimal (see PlainDecimal);
+    // Value gets ToFloat's answer, which reports nothing for such a text.
+    bool PlainNumber(std::string_view text, double& value) const {
+        std::int32_t whole = 0;
+        if (PlainDigits(text, whole)) {
+            value = whole;
+            return true;
+        }
+        if (text.empty()) {
+            value = 0;
+            return true;
+        }
+        return PlainDecimal(text, value);
+    }
     void ReportFault(const std::string& message);
     // Reports Message + "(" + Context + ")".
     void ReportFault(std::string_view message, std::string_view context);

@@ -78,7 +78,9 @@ TEST(NmeaSentenceWithoutChecksum, AsTheSentenceCutBeforeItsChecksum) {
         const std::string_view expected = TImportNMEA::StripChecksum(NmeaSentenceOf(line));
         const std::string_view got = NmeaSentenceWithoutChecksum(line);
         ASSERT_EQ(got.size(), expected.size());
-        if (!expected.empty()) ASSERT_EQ(got.data(), expected.data());
+        if (!expected.empty()) {
+            ASSERT_EQ(got.data(), expected.data());
+        }
     }
 }
 
