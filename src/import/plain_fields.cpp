@@ -23,7 +23,46 @@ struct TByteMask {
             High |= bits << (at - 64);
         }
     }
+    bool Any() const { return (Low | High) != 0; }
+    // The first set bit; only when Any.
+    std::size_t First() const {
+        return Low != 0 ? static_cast<std::size_t>(__builtin_ctzll(Low))
+                        : 64 + static_cast<std::size_t>(__builtin_ctzll(High));
+    }
+    void DropFirst() {
+        if (Low != 0) {
+            Low &= Low - 1;
+        } else {
+            High &= High - 1;
+        }
+    }
+    // Clears the bits of bytes 0 to At.
+    void DropUpTo(std::size_t at) {
+        if (at < 63) {
+            Low &= ~((std::uint64_t{2} << at) - 1);
+        } else {
+            Low = 0;
+            if (at >= 64) High &= at < 127 ? ~((std::uint64_t{2} << (at - 64)) - 1) : 0;
+        }
+    }
 };
+
+// The fields (bit N for field N < 32) with one of Others among their bytes:
+// a byte's field is the number of Commas before it.
+std::uint32_t MixedFields(TByteMask commas, TByteMask others) {
+    std::uint32_t mixed = 0;
+    int field = 0;
+    while (others.Any()) {
+        const std::size_t at = others.First();
+        others.DropFirst();
+        while (commas.Any() && commas.First() < at) {
+            commas.DropFirst();
+            ++field;
+        }
+        if (field < 32) mixed |= std::uint32_t{1} << field;
+    }
+    return mixed;
+}
 
 // Marks the commas of the Size bytes at Text, and every byte that is neither
 // a comma nor a digit. Never reads outside the Size bytes.
@@ -83,45 +122,23 @@ bool ReadPlainFields(std::string_view sentence, std::uint32_t plain, TPlainField
     const char* const text = sentence.data();
     TByteMask commas, others;
     MarkBytes(text, size, commas, others);
-
-    // Where each field after the first ends: at its comma, the last at the text's end.
-    std::array<std::uint8_t, TPlainFields::kMostBytes + 1> ends;
-    int fields = 0;
-    for (std::uint64_t bits = commas.Low; bits != 0; bits &= bits - 1) {
-        ends[static_cast<std::size_t>(fields++)] = static_cast<std::uint8_t>(__builtin_ctzll(bits));
-    }
-    for (std::uint64_t bits = commas.High; bits != 0; bits &= bits - 1) {
-        ends[static_cast<std::size_t>(fields++)] = static_cast<std::uint8_t>(64 + __builtin_ctzll(bits));
-    }
-    out.Count = fields + 1;
     out.Empty = 0;
-    if (fields == 0) return true;
+    if (!commas.Any()) {
+        out.Count = 1;
+        return true;
+    }
     // The name ends at the first comma; a field's last four bytes lie in the text from the fourth byte on.
-    if (ends[0] < 3) return false;
-    ends[static_cast<std::size_t>(fields)] = static_cast<std::uint8_t>(size);
+    const std::size_t name = commas.First();
+    if (name < 3) return false;
+    others.DropUpTo(name);
+    if (others.Any() && (MixedFields(commas, others) & plain) != 0) return false;
 
-    // Fields with a byte that is neither a digit nor a comma: the field of a
-    // byte is the number of commas before it.
-    std::uint32_t mixed = 0;
-    int field = 0;
-    auto markMixed = [&](std::size_t at) {
-        while (field < fields && ends[static_cast<std::size_t>(field)] < at) ++field;
-        if (field < 32) mixed |= std::uint32_t{1} << field;
-    };
-    for (std::uint64_t bits = others.Low; bits != 0; bits &= bits - 1) {
-        markMixed(static_cast<std::size_t>(__builtin_ctzll(bits)));
-    }
-    for (std::uint64_t bits = others.High; bits != 0; bits &= bits - 1) {
-        markMixed(64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
-    }
-    if ((mixed & plain) != 0) return false;
-
-    std::size_t start = ends[0] + 1;
+    std::size_t start = name + 1;
     std::uint32_t empty = 0;
     std::uint32_t tooLong = 0;
-    const int kept = std::min(out.Count, TPlainFields::kKeptFields);
-    for (int field = 1; field < kept; ++field) {
-        const std::size_t end = ends[static_cast<std::size_t>(field)];
+    int field = 1;
+    // The field from Start up to End.
+    auto take = [&](std::size_t end) {
         const std::size_t length = end - start;
         empty |= static_cast<std::uint32_t>(length == 0) << field;
         std::int32_t value = 0;
@@ -134,7 +151,24 @@ bool ReadPlainFields(std::string_view sentence, std::uint32_t plain, TPlainField
             value = static_cast<std::int32_t>(digits);
         }
         out.Value[static_cast<std::size_t>(field)] = value;
+        ++field;
         start = end + 1;
+    };
+    commas.DropFirst();
+    std::uint64_t low = commas.Low;
+    std::uint64_t high = commas.High;
+    constexpr int kKept = TPlainFields::kKeptFields;
+    for (; low != 0 && field < kKept; low &= low - 1) take(static_cast<std::size_t>(__builtin_ctzll(low)));
+    for (; high != 0 && field < kKept; high &= high - 1) take(64 + static_cast<std::size_t>(__builtin_ctzll(high)));
+    if (field < kKept) {
+        take(size);
+        out.Count = field;
+    } else {
+        // Past the kept fields only the count is read: one more for each comma left.
+        int more = 1;
+        for (; low != 0; low &= low - 1) ++more;
+        for (; high != 0; high &= high - 1) ++more;
+        out.Count = field + more;
     }
     out.Empty = empty;
     return (tooLong & plain) == 0;
