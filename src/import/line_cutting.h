@@ -9,6 +9,10 @@
 #include "import/byte_scan.h"
 #include "platform/file_mapping.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velomar {
 
 inline constexpr char kEndOfFile = 26;
@@ -20,20 +24,51 @@ inline const char* FindLineEnd(const char* start, const char* end, bool ctrlZEnd
                          : FindFirstOf3(start, end, '\n', '\r', kEscape);
 }
 
+// Calls F(offset) for the offset of every line end in [Data, Data + Size), in
+// order: a whole block of bytes is looked at together, and each line end found
+// in it costs only its call.
+template <typename F>
+inline void ForEachLineEnd(const char* data, std::size_t size, bool ctrlZEndsLine, F&& f) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), esc = _mm_set1_epi8(kEscape);
+    // Without the Ctrl-Z rule the fourth comparison looks for line feeds again.
+    const __m128i eof = _mm_set1_epi8(ctrlZEndsLine ? kEndOfFile : '\n');
+    auto ends = [&](const char* at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(block, esc), _mm_cmpeq_epi8(block, eof)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    for (; i + 32 <= size; i += 32) {
+        unsigned mask = ends(data + i) | (ends(data + i + 16) << 16);
+        while (mask != 0) {
+            f(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n' || c == '\r' || c == kEscape || (ctrlZEndsLine && c == kEndOfFile)) f(i);
+    }
+}
+
 // Cuts bytes From to To of Data into lines and pushes them to Spans (offsets
 // from Data). With Complete false the last line is left out when no line end
 // follows it; answers where that line begins (To when there is none).
 template <typename TSpans>
 std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ctrlZEndsLine, TSpans& spans,
                      bool complete = true) {
-    const char* start = data + from;
-    const char* const end = data + to;
-    while (start < end) {
-        const char* stop = FindLineEnd(start, end, ctrlZEndsLine);
-        if (stop == end && !complete) return static_cast<std::size_t>(start - data);
-        if (stop > start) spans.Push(static_cast<std::size_t>(start - data), static_cast<std::size_t>(stop - start));
-        start = stop + 1;
-    }
+    std::size_t start = from;  // of the line not yet ended
+    ForEachLineEnd(data + from, to - from, ctrlZEndsLine, [&](std::size_t offset) {
+        const std::size_t end = from + offset;
+        if (end > start) spans.Push(start, end - start);
+        start = end + 1;
+    });
+    if (start >= to) return to;
+    if (!complete) return start;
+    spans.Push(start, to - start);
     return to;
 }
 
@@ -110,15 +145,11 @@ std::size_t TCutSource::CutPieces(std::size_t from, std::size_t to, bool ctrlZEn
             got = static_cast<std::size_t>(static_cast<const char*>(eof) - piece);
             end = at + got;
         }
-        const char* const pieceEnd = piece + got;
-        for (const char* p = piece;;) {
-            const char* stop = FindLineEnd(p, pieceEnd, ctrlZEndsLine);
-            if (stop == pieceEnd) break;
-            const std::size_t lineEnd = at + static_cast<std::size_t>(stop - piece);
+        ForEachLineEnd(piece, got, ctrlZEndsLine, [&](std::size_t offset) {
+            const std::size_t lineEnd = at + offset;
             if (lineEnd > lineStart) spans.Push(lineStart, lineEnd - lineStart);
             lineStart = lineEnd + 1;
-            p = stop + 1;
-        }
+        });
         at += got;
     }
     if (lineStart >= end) return end;

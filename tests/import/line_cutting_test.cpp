@@ -1,6 +1,7 @@
-// A mapped file is cut from pieces read beside the mapping: piece borders
-// anywhere in a line, in a line end or before a Ctrl-Z change nothing, and
-// cutting up to a Ctrl-Z in one pass gives what finding it first gives.
+// Lines as the rule reads them, byte by byte. A mapped file is cut from
+// pieces read beside the mapping: piece borders anywhere in a line, in a line
+// end or before a Ctrl-Z change nothing, and cutting up to a Ctrl-Z in one
+// pass gives what finding it first gives.
 
 #include "import/line_cutting.h"
 
@@ -38,6 +39,49 @@ private:
     test::TTempLog log_;
     int fd_;
 };
+
+// The line rule read byte by byte: a line ends at LF, CR, ESC (and Ctrl-Z
+// when it ends lines); empty lines are none; the last line without an end is
+// kept only when Complete, else where it begins is answered.
+std::size_t CutByteByByte(const std::string& bytes, std::size_t from, bool ctrlZEndsLine, bool complete,
+                          TPushed& lines) {
+    std::size_t start = from;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r' && c != '\x1b' && !(ctrlZEndsLine && c == '\x1a')) continue;
+        if (i > start) lines.Push(start, i - start);
+        start = i + 1;
+    }
+    if (start >= bytes.size()) return bytes.size();
+    if (!complete) return start;
+    lines.Push(start, bytes.size() - start);
+    return bytes.size();
+}
+
+TEST(LineCutting, LinesAsTheRuleReadsThem) {
+    std::mt19937 random(1217);
+    const char alphabet[] = {'\n', '\r', '\x1b', '\x1a', 'a', '$', '\0', 'b'};
+    for (int round = 0; round < 2000; ++round) {
+        // Short lines, and lines of up to a hundred bytes (line ends one byte in 25).
+        const bool longLines = round % 2 == 0;
+        std::string bytes(std::uniform_int_distribution<int>(0, 200)(random), ' ');
+        for (char& c : bytes) {
+            const int pick = std::uniform_int_distribution<int>(0, longLines ? 99 : 7)(random);
+            c = pick < 8 ? alphabet[pick] : 'x';
+        }
+        const std::size_t from = std::uniform_int_distribution<std::size_t>(0, bytes.size())(random);
+        for (const bool ctrlZEndsLine : {false, true}) {
+            for (const bool complete : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << ", from " << from << ", Ctrl-Z ends line "
+                                                  << ctrlZEndsLine << ", complete " << complete);
+                TPushed expected, got;
+                const std::size_t expectedCut = CutByteByByte(bytes, from, ctrlZEndsLine, complete, expected);
+                ASSERT_EQ(CutLines(bytes.data(), from, bytes.size(), ctrlZEndsLine, got, complete), expectedCut);
+                ASSERT_EQ(got.Lines, expected.Lines);
+            }
+        }
+    }
+}
 
 TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
     std::mt19937 random(1216);
