@@ -24,26 +24,6 @@ std::string_view FieldAt(const TFieldList& fields, int n) {
     return fields[static_cast<std::size_t>(n)];
 }
 
-// Field 3 of Line when the line has one and it is one to nine plain digits.
-bool PlainFourthField(std::string_view line, std::int32_t& value) {
-    std::size_t start = 0;
-    for (int commas = 0; commas < 3; ++commas) {
-        start = line.find(',', start);
-        if (start == std::string_view::npos) return false;
-        ++start;
-    }
-    const std::size_t end = std::min(line.find(',', start), line.size());
-    const std::string_view field = line.substr(start, end - start);
-    if (field.empty() || field.size() > 9) return false;
-    std::int32_t v = 0;
-    for (const char c : field) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    value = v;
-    return true;
-}
-
 // A two-character piece of a time or date; an empty piece is no integer.
 std::int32_t Piece(std::string_view text, std::size_t start) { return StrToInt(Copy(text, start, 2)); }
 
@@ -97,6 +77,17 @@ std::string_view NmeaSentenceWithoutChecksum(std::string_view line) {
     }
     if (dollar == size) return {};
     return line.substr(dollar, std::min(star, size) - dollar);
+}
+
+bool TImportNMEA::PlainFourthField(std::string_view line, std::int32_t& value) {
+    std::size_t start = 0;
+    for (int commas = 0; commas < 3; ++commas) {
+        start = line.find(',', start);
+        if (start == std::string_view::npos) return false;
+        ++start;
+    }
+    const std::size_t end = std::min(line.find(',', start), line.size());
+    return PlainDigits(line.substr(start, end - start), value);
 }
 
 std::string_view TImportNMEA::StripChecksum(std::string_view line) {

@@ -133,6 +133,8 @@ private:
     // The next GSV message after LastGsvLine; empty at the end of the lines or
     // at a position sentence (then Cut is set and LastGsvLine stays before it).
     std::string_view NextGsvLine(bool& cut);
+    // Field 3 of Line when the line has one and it is one to nine digits 0-9.
+    static bool PlainFourthField(std::string_view line, std::int32_t& value);
     // Whether Text is one to nine digits 0-9; Value gets their value.
     static bool PlainDigits(std::string_view text, std::int32_t& value) {
         if (text.size() - 1 >= 9) return false;
