@@ -157,7 +157,8 @@ public:
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// Read on two threads, the log must give exactly what one thread gives.
+// Read on two threads, in two halves or in many small parts, the log must give
+// exactly what one thread gives.
 void CompareTwoThreads(const std::string& bytes, bool modern) {
     velomar::TImportOptions options;
     options.ModernLogs = modern;
@@ -167,13 +168,14 @@ void CompareTwoThreads(const std::string& bytes, bool modern) {
         TEntries Progress;
         std::string Failure;
         int LineNumber = 0;
-    } runs[2];
-    for (int r = 0; r < 2; ++r) {
+    } runs[3];
+    for (int r = 0; r < 3; ++r) {
         TRun& run = runs[r];
         run.Lines.LoadFromBytes(bytes, !modern);
         velomar::TImportNMEA nmea(options);
         nmea.Progress = &run.Progress;
         nmea.TwoThreadsFromLines = r == 0 ? INT_MAX : 0;
+        if (r == 2) nmea.SmallestPartLines = 2;
         try {
             nmea.Import(run.Lines, run.Track);
         } catch (const velomar::EVelomarError& e) {
@@ -182,24 +184,26 @@ void CompareTwoThreads(const std::string& bytes, bool modern) {
         run.LineNumber = nmea.LineNumber();
     }
     const TRun& a = runs[0];
-    const TRun& b = runs[1];
-    if (a.Failure != b.Failure || a.LineNumber != b.LineNumber || a.Progress.Entries != b.Progress.Entries) __builtin_trap();
-    if (a.Track.Count() != b.Track.Count() || a.Lines.Count() != b.Lines.Count()) __builtin_trap();
-    for (int i = 0; i < a.Lines.Count(); ++i) {
-        if (a.Lines[i] != b.Lines[i]) __builtin_trap();
-    }
-    for (int i = 0; i < a.Track.Count(); ++i) {
-        const velomar::TGPSPos& p = *a.Track.Get(i);
-        const velomar::TGPSPos& q = *b.Track.Get(i);
-        if (!SameBits(p.Height, q.Height) || !SameBits(p.GeoidSep, q.GeoidSep) || !SameBits(p.RawLat, q.RawLat) ||
-            !SameBits(p.RawLon, q.RawLon) || !SameBits(p.Lat, q.Lat) || !SameBits(p.Lon, q.Lon) ||
-            !SameBits(p.Time, q.Time) || !SameBits(p.Date, q.Date) || !SameBits(p.Quality, q.Quality) ||
-            !SameBits(p.HDOP, q.HDOP) || !SameBits(p.Speed, q.Speed) || !SameBits(p.DistPrev, q.DistPrev) ||
-            !SameBits(p.DistTotal, q.DistTotal) || p.SatsInUse != q.SatsInUse || p.SatsInView != q.SatsInView ||
-            p.Satellites.Count() != q.Satellites.Count())
-            __builtin_trap();
-        for (int s = 0; s < p.Satellites.Count(); ++s) {
-            if (!velomar::SameSatellite(p.Satellites.At(s), q.Satellites.At(s))) __builtin_trap();
+    for (int r = 1; r < 3; ++r) {
+        const TRun& b = runs[r];
+        if (a.Failure != b.Failure || a.LineNumber != b.LineNumber || a.Progress.Entries != b.Progress.Entries) __builtin_trap();
+        if (a.Track.Count() != b.Track.Count() || a.Lines.Count() != b.Lines.Count()) __builtin_trap();
+        for (int i = 0; i < a.Lines.Count(); ++i) {
+            if (a.Lines[i] != b.Lines[i]) __builtin_trap();
+        }
+        for (int i = 0; i < a.Track.Count(); ++i) {
+            const velomar::TGPSPos& p = *a.Track.Get(i);
+            const velomar::TGPSPos& q = *b.Track.Get(i);
+            if (!SameBits(p.Height, q.Height) || !SameBits(p.GeoidSep, q.GeoidSep) || !SameBits(p.RawLat, q.RawLat) ||
+                !SameBits(p.RawLon, q.RawLon) || !SameBits(p.Lat, q.Lat) || !SameBits(p.Lon, q.Lon) ||
+                !SameBits(p.Time, q.Time) || !SameBits(p.Date, q.Date) || !SameBits(p.Quality, q.Quality) ||
+                !SameBits(p.HDOP, q.HDOP) || !SameBits(p.Speed, q.Speed) || !SameBits(p.DistPrev, q.DistPrev) ||
+                !SameBits(p.DistTotal, q.DistTotal) || p.SatsInUse != q.SatsInUse || p.SatsInView != q.SatsInView ||
+                p.Satellites.Count() != q.Satellites.Count())
+                __builtin_trap();
+            for (int s = 0; s < p.Satellites.Count(); ++s) {
+                if (!velomar::SameSatellite(p.Satellites.At(s), q.Satellites.At(s))) __builtin_trap();
+            }
         }
     }
 }

@@ -95,6 +95,9 @@ public:
     // first position at which both readings stand in the same state — the
     // result is the very same as read on one thread (import_nmea_parallel.cpp).
     int TwoThreadsFromLines = 200000;
+    // A thread done with its part takes over half of the largest part still
+    // being read, while that half holds at least this many lines.
+    int SmallestPartLines = 20000;
     // The first line (from 1) whose reading the second thread did; 0 when one thread read all.
     int TakenOverFromLine() const { return takenOver_; }
     // The bytes of the window through which a mapped log is read (see TLineWindow).
@@ -110,15 +113,14 @@ public:
 
 private:
     struct TReadState;
-    class TSecondReader;
+    struct TPart;
+    class TParts;
     // Reads line Index; Cur is the position the following lines complete.
     void ReadLine(int index, TGPSPos*& cur);
     // Reads the lines on two threads. Answers true when the whole log was
     // read (the second thread's reading taken over, its last second ended);
     // else Index is the first line still to read.
     bool ReadOnTwoThreads(TGPSPos*& cur, int& index);
-    // ReadOnTwoThreads with Second reading beside this thread.
-    bool ReadBeside(TSecondReader& second, TGPSPos*& cur, int& index);
     // Whether reading on from here gives what reading on from State gives;
     // Position is the position the last line made.
     bool SameState(const TReadState& state, const TGPSPos& position) const;

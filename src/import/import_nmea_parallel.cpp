@@ -1,18 +1,24 @@
-// Reading a large NMEA log on two threads. The first thread reads from the
-// top as always; a second importer reads from the middle of the log on, into
-// a track of its own, noting its state at some of its first positions.
-// What a line does depends only on that state and the line, so once the first
-// thread arrives at one of those positions in the very same state, everything
-// the second importer read from there on is what the first would read: its
-// positions, satellites and faulty lines are taken over, and the first thread
-// is done. Where no state matches (a log that never settles), the first
-// thread simply reads on; the result is the same either way.
+// Reading a large NMEA log on two threads. The log is read in parts, one
+// after the other: the first part from the top by this importer as always,
+// every later one by an importer of its own into a track of its own, which
+// notes its state at some of its first positions. What a line does depends
+// only on that state and the line, so once the part before arrives at one of
+// those positions in the very same state, everything the later part read from
+// there on is what the part before would read: its positions, satellites and
+// faulty lines are taken over, and the part before is done. Where no state
+// matches (a log that never settles), the part before simply reads on into
+// the later part's lines; the result is the same either way.
+//
+// At first the second thread reads the second half. A thread done with its
+// part takes over the second half of the largest part still being read, so
+// both threads stay busy up to the end even when one of them runs slower.
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -29,7 +35,7 @@ namespace {
 // Positions of the second importer at which the states are compared (they
 // reach 2,048 positions into its part); real logs agree after a second or two.
 constexpr int kStates = 16;
-// A second half with more faulty lines than this is left to the first thread
+// A part with more faulty lines than this is left to the part before it
 // (their report would otherwise be kept twice).
 constexpr std::size_t kMostFaults = 4096;
 
@@ -54,7 +60,7 @@ bool SamePosition(const TGPSPos& a, const TGPSPos& b) {
            SameBits(a.Speed, b.Speed) && SameSatellites(a.Satellites, b.Satellites);
 }
 
-// Takes the faulty lines of the second importer with the line that reported them.
+// Takes the faulty lines of a later part's importer with the line that reported them.
 class TFaultRecorder : public IProgress {
 public:
     explicit TFaultRecorder(const TImporter& importer) : importer_(importer) {}
@@ -124,184 +130,327 @@ bool TImportNMEA::SameState(const TReadState& s, const TGPSPos& position) const 
            used_.SameState(s.Used) && gsvGroups_.SameState(s.GsvGroups) && SamePosition(position, s.Made);
 }
 
-// The second importer and its thread.
-class TImportNMEA::TSecondReader {
+// One part of the log and its reading.
+struct TImportNMEA::TPart {
+    TImportNMEA* In = nullptr;  // the first part's is the importer itself
+    std::unique_ptr<TImportNMEA> Own;
+    std::unique_ptr<TFaultRecorder> Recorder;
+    TGPSPosList Track;
+    std::vector<std::int32_t> PositionLines;
+    TGPSPos* Cur = nullptr;
+    int From = 0;
+    std::atomic<int> At{0};     // the next line to read
+    std::atomic<int> Limit{0};  // from here on the states of Next are compared
+    std::atomic<bool> Stop{false};
+    // The rest is kept under the parts' mutex.
+    TPart* Next = nullptr;
+    std::array<std::unique_ptr<TReadState>, kStates> States;
+    int Published = 0;
+    bool Ended = false;
+    bool Failed = false;          // ended without a reading to take over
+    TPart* MatchedWith = nullptr; // Next, when a state of it matched
+    int EndLine = -1;             // the line of that state
+    int Keep = 0;                 // the position that line made, in Track
+    int NextFirst = 0;            // the same position in MatchedWith's track
+};
+
+// The parts of one import and the second thread.
+class TImportNMEA::TParts {
 public:
-    TSecondReader(const TImportNMEA& first, int from)
-        : importer_(first.importOptions_), recorder_(importer_), from_(from), lengths_(first.lines_->CopyLengths(from)) {
-        importer_.lines_ = first.lines_;
-        importer_.window_ = TLineWindow(first.LineWindowBytes);
-        importer_.window_.Start(*first.lines_);
-        importer_.Track = &track_;
-        importer_.Progress = &recorder_;
-        importer_.progress_ = &recorder_;
-        if (first.PositionLines != nullptr) importer_.PositionLines = &positionLines_;
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~TSecondReader() { Stop(); }
-    TSecondReader(const TSecondReader&) = delete;
-    TSecondReader& operator=(const TSecondReader&) = delete;
-
-    // Stops the reading (if it still runs) and waits for its end.
-    void Stop() {
-        stop_.store(true, std::memory_order_relaxed);
-        Join();
-    }
-    // Waits for the end of the reading; false when it failed or was stopped.
-    bool Join() {
+    explicit TParts(TImportNMEA& first)
+        : first_(first), count_(first.lines_->Count()), copyFrom_(count_ / 4),
+          smallest_(std::max(first.SmallestPartLines, 1)) {}
+    TParts(const TParts&) = delete;
+    TParts& operator=(const TParts&) = delete;
+    ~TParts() {
+        StopAll();
         if (thread_.joinable()) thread_.join();
-        return ok_;
     }
-    // The state noted at the first position made at Line or after it; null
-    // when there is none (the reading ended, or all states are taken).
-    const TReadState* StateFrom(int line, int& next) {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            while (next < published_ && states_[static_cast<std::size_t>(next)]->Line < line) ++next;
-            if (next < published_) return states_[static_cast<std::size_t>(next)].get();
-            if (ended_ || published_ == kStates) return nullptr;
-            changed_.wait(lock);
+
+    // As ReadOnTwoThreads.
+    bool Read(TGPSPos*& cur, int& index) {
+        TPart& head = parts_.emplace_back();
+        head.In = &first_;
+        head.Cur = cur;
+        head.Limit = count_ / 2;
+        TPart& second = MakePart(count_ / 2, count_, nullptr);
+        head.Next = &second;
+        try {
+            thread_ = std::thread([this, &second] {
+                CopyLengths();
+                ReadPart(second);
+                Work();
+            });
+        } catch (...) {
+            return false;  // no thread to be had: one thread reads it all
         }
+        try {
+            ReadLines(head);
+        } catch (...) {
+            // A failure ends the reading at this line: the lines after it stay as they were.
+            StopAll();
+            thread_.join();
+            if (copied_) first_.lines_->RestoreLengths(lengths_, head.At + 1);
+            throw;
+        }
+        Work();
+        thread_.join();
+        return Assemble(cur, index);
     }
-
-    // The lines from line From on get back the lengths they had before this
-    // reading shortened them (the first thread reads them itself).
-    void RestoreLines(int from) {
-        Stop();
-        importer_.lines_->RestoreLengths(lengths_, from);
-    }
-
-    int From() const { return from_; }
-    TImportNMEA& Importer() { return importer_; }
-    TGPSPosList& Track() { return track_; }
-    std::vector<std::int32_t>& PositionLines() { return positionLines_; }
-    const std::vector<std::pair<int, std::string>>& Faults() const { return recorder_.Faults(); }
 
 private:
-    void Run() {
+    TPart& MakePart(int from, int limit, TPart* next) {
+        TPart& part = parts_.emplace_back();
+        part.Own = std::make_unique<TImportNMEA>(first_.importOptions_);
+        TImportNMEA& in = *part.Own;
+        part.In = &in;
+        part.Recorder = std::make_unique<TFaultRecorder>(in);
+        in.lines_ = first_.lines_;
+        in.window_ = TLineWindow(first_.LineWindowBytes);
+        in.window_.Start(*first_.lines_);
+        in.Track = &part.Track;
+        in.Progress = part.Recorder.get();
+        in.progress_ = part.Recorder.get();
+        if (first_.PositionLines != nullptr) in.PositionLines = &part.PositionLines;
+        part.From = from;
+        part.At = from;
+        part.Limit = limit;
+        part.Next = next;
+        return part;
+    }
+
+    // The lengths of the lines a later part may shorten, before it does.
+    void CopyLengths() {
         bool ok = false;
         try {
-            TImportNMEA& in = importer_;
-            TGPSPos* cur = nullptr;
-            const int count = in.lines_->Count();
-            int noted = 0;
-            int made = 0;  // positions made
-            for (int i = from_; i < count; ++i) {
-                if (stop_.load(std::memory_order_relaxed) || recorder_.TooMany) throw std::bad_alloc();
-                const int before = track_.Count();
-                in.ReadLine(i, cur);
-                // Noted where the first thread may compare: at a position made by
-                // this line — the first eight, then the 16th, 32nd, 64th ... (a log
-                // may take a while to settle, say after a gap in its satellites).
-                if (track_.Count() != before + 1 || cur != track_.Get(before)) continue;
-                ++made;
-                if (noted < kStates && (made <= 8 || (made & (made - 1)) == 0)) {
-                    auto state = std::make_unique<TReadState>(in.TakeState(i, before));
-                    std::lock_guard lock(mutex_);
-                    states_[static_cast<std::size_t>(noted++)] = std::move(state);
-                    published_ = noted;
-                    changed_.notify_all();
-                }
-            }
-            if (in.importOptions_.ModernLogs) in.EndSecond(cur);
-            ok = !recorder_.TooMany;
+            lengths_ = first_.lines_->CopyLengths(copyFrom_);
+            ok = true;
         } catch (...) {
-            // Whatever stopped the second reading, the first thread reads on.
         }
         std::lock_guard lock(mutex_);
-        ok_ = ok;
-        ended_ = true;
+        if (!ok) {
+            noMoreParts_ = true;
+            parts_[1].Stop = true;  // the lines stay as they are: the first part reads them
+        }
+        copied_ = ok;
+        lengthsDone_ = true;
+        changed_.notify_all();
+    }
+    void WaitForLengths() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return lengthsDone_; });
+    }
+
+    void StopAll() {
+        std::lock_guard lock(mutex_);
+        noMoreParts_ = true;
+        for (TPart& part : parts_) part.Stop = true;
+    }
+
+    // Takes the second half of the largest part still being read, if it is large enough.
+    TPart* Steal() {
+        std::lock_guard lock(mutex_);
+        if (noMoreParts_) return nullptr;
+        TPart* victim = nullptr;
+        int from = 0;
+        int most = 0;
+        for (TPart& part : parts_) {
+            if (part.Ended || part.Stop.load(std::memory_order_relaxed)) continue;
+            // The lines before CopyFrom stay with the first part: their lengths are not kept.
+            const int at = std::max(part.At.load(std::memory_order_relaxed), copyFrom_);
+            const int rest = part.Limit.load(std::memory_order_relaxed) - at;
+            if (rest > most) {
+                most = rest;
+                victim = &part;
+                from = at;
+            }
+        }
+        if (victim == nullptr || most < 2 * smallest_) return nullptr;
+        TPart& part = MakePart(from + most / 2, victim->Limit, victim->Next);
+        victim->Next = &part;
+        victim->Limit = part.From;
+        return &part;
+    }
+
+    void Work() {
+        while (TPart* part = Steal()) ReadPart(*part);
+    }
+
+    // Reads a later part; whatever stops it, the part before reads its lines.
+    void ReadPart(TPart& part) {
+        bool ok = false;
+        bool failed = false;
+        try {
+            ReadLines(part);
+            ok = !part.Recorder->TooMany;
+            failed = !ok;
+        } catch (const TStopped&) {
+            failed = part.Recorder->TooMany;
+        } catch (...) {
+            failed = true;
+        }
+        std::lock_guard lock(mutex_);
+        part.Ended = true;
+        part.Failed = !ok;
+        // A part failing is likely to fail again: the rest is read as it is.
+        if (failed) noMoreParts_ = true;
         changed_.notify_all();
     }
 
-    TImportNMEA importer_;
-    TFaultRecorder recorder_;
-    TGPSPosList track_;
-    std::vector<std::int32_t> positionLines_;
-    const int from_;
-    const TLineSpans::TLengths lengths_;  // of the lines from from_ on, before this reading
-    std::atomic<bool> stop_{false};
+    struct TStopped {};
+
+    void ReadLines(TPart& part) {
+        TImportNMEA& in = *part.In;
+        TGPSPosList& track = *in.Track;
+        const bool first = &part == &parts_.front();
+        int made = 0;  // positions made
+        int seen = 0;  // states of Next already compared
+        const TPart* seenOf = nullptr;
+        for (int i = part.From; i < count_; ++i) {
+            if (!first && (part.Stop.load(std::memory_order_relaxed) || part.Recorder->TooMany)) throw TStopped();
+            if (first && i == copyFrom_) WaitForLengths();
+            const int before = track.Count();
+            in.ReadLine(i, part.Cur);
+            part.At.store(i + 1, std::memory_order_relaxed);
+            if (track.Count() != before + 1 || part.Cur != track.Get(before)) continue;
+            ++made;
+            // Noted where the part before may compare: at a position made by
+            // this line — the first eight, then the 16th, 32nd, 64th ... (a log
+            // may take a while to settle, say after a gap in its satellites).
+            if (!first && part.Published < kStates && (made <= 8 || (made & (made - 1)) == 0)) {
+                auto state = std::make_unique<TReadState>(in.TakeState(i, before));
+                std::lock_guard lock(mutex_);
+                part.States[static_cast<std::size_t>(part.Published)] = std::move(state);
+                ++part.Published;
+                changed_.notify_all();
+            }
+            if (i < part.Limit.load(std::memory_order_relaxed)) continue;
+            const TReadState* state = StateFrom(part, i, seen, seenOf);
+            if (state == nullptr || state->Line != i || !in.SameState(*state, *part.Cur)) continue;
+            // The same state: the reading of Next from here on is this reading.
+            std::lock_guard lock(mutex_);
+            part.MatchedWith = part.Next;
+            part.EndLine = i;
+            part.Keep = before;
+            part.NextFirst = state->Position;
+            part.Ended = true;
+            changed_.notify_all();
+            return;
+        }
+        // The log's last second: a group that the end of the log cut short is no fault.
+        if (!first && in.importOptions_.ModernLogs) in.EndSecond(part.Cur);
+        std::lock_guard lock(mutex_);
+        part.EndLine = count_;
+        part.Ended = true;
+        changed_.notify_all();
+    }
+
+    // The state of Part's Next noted at the first position made at Line or
+    // after it. When Next will note none, Part reads Next's lines itself and
+    // compares with the part after it: null while Line is short of that part.
+    const TReadState* StateFrom(TPart& part, int line, int& seen, const TPart*& seenOf) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            TPart* next = part.Next;
+            if (next == nullptr) return nullptr;
+            if (next != seenOf) {
+                seenOf = next;
+                seen = 0;
+            }
+            if (!next->Failed) {
+                while (seen < next->Published && next->States[static_cast<std::size_t>(seen)]->Line < line) ++seen;
+                if (seen < next->Published) return next->States[static_cast<std::size_t>(seen)].get();
+                if (!next->Ended && next->Published < kStates) {
+                    changed_.wait(lock);
+                    continue;
+                }
+            }
+            next->Stop = true;
+            part.Next = next->Next;
+            part.Limit = next->Next != nullptr ? next->Next->From : count_;
+            if (line < part.Limit) return nullptr;
+        }
+    }
+
+    // Puts the parts' readings together into the first importer's track.
+    bool Assemble(TGPSPos*& cur, int& index) {
+        TPart& head = parts_.front();
+        cur = head.Cur;
+        if (head.MatchedWith == nullptr) {
+            index = count_;  // the first part read every line
+            return false;
+        }
+        bool whole = true;
+        for (TPart* part = head.MatchedWith; part != nullptr; part = part->MatchedWith) {
+            if (part->Failed || (part->MatchedWith == nullptr && part->EndLine != count_)) whole = false;
+        }
+        if (!whole) {
+            // A part after the first failed: the first part reads on from
+            // its end. A line a later part shortened is shortened again when
+            // it is read, and one after a failure stays as it was.
+            index = head.EndLine + 1;
+            if (copied_) first_.lines_->RestoreLengths(lengths_, index);
+            return false;
+        }
+        TImportNMEA& out = first_;
+        int keep = head.Keep;
+        const TPart* before = &head;
+        const TImportNMEA* last = &out;
+        for (TPart* part = head.MatchedWith; part != nullptr; before = part, part = part->MatchedWith) {
+            const TImportNMEA& in = *part->In;
+            const int tail = before->NextFirst;
+            out.Track->Splice(keep, part->Track, tail);
+            // A later part's satellite groups stopped at the start of its
+            // track; read on one thread, the first group to reach this position
+            // would have gone on to the positions before it that have none.
+            out.Track->ShareSatellitesBack(keep);
+            if (out.PositionLines != nullptr) {
+                out.PositionLines->resize(static_cast<std::size_t>(keep));
+                out.PositionLines->insert(out.PositionLines->end(), part->PositionLines.begin() + tail,
+                                          part->PositionLines.end());
+            }
+            if (in.fillLine_ > before->EndLine + 1) {
+                // The part's last fill dated positions from before its noted
+                // state on: here they are counted from this track's start.
+                out.fillCount_ = in.fillCount_ - tail + keep;
+                out.fillDate_ = in.fillDate_;
+                out.fillLine_ = in.fillLine_;
+            }
+            for (const auto& [line, fault] : part->Recorder->Faults()) {
+                if (line <= before->EndLine + 1) continue;
+                out.lineNumber_ = line;
+                out.ReportFault(fault);
+            }
+            keep += part->Keep - tail;
+            last = &in;
+        }
+        out.CurSatsInView = last->CurSatsInView;
+        out.CurDate = last->CurDate;
+        out.takenOver_ = head.EndLine + 2;
+        out.lineNumber_ = count_;
+        out.progress_->SetPosition(count_);
+        index = count_;
+        cur = out.Track->Count() > 0 ? out.Track->Get(out.Track->Count() - 1) : nullptr;
+        return true;
+    }
+
+    TImportNMEA& first_;
+    const int count_;
+    const int copyFrom_;  // later parts start at this line or after it
+    const int smallest_;
+    std::deque<TPart> parts_;  // in the order made; the first is the first importer's
+    TLineSpans::TLengths lengths_;  // of the lines from copyFrom_ on, before any part read them
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::array<std::unique_ptr<TReadState>, kStates> states_;
-    int published_ = 0;
-    bool ended_ = false;
-    bool ok_ = false;
+    bool lengthsDone_ = false;
+    bool copied_ = false;
+    bool noMoreParts_ = false;
     std::thread thread_;
 };
 
 bool TImportNMEA::ReadOnTwoThreads(TGPSPos*& cur, int& index) {
-    std::unique_ptr<TSecondReader> second;
-    try {
-        second = std::make_unique<TSecondReader>(*this, lines_->Count() / 2);
-    } catch (...) {
-        return false;  // no thread to be had: one thread reads it all
-    }
-    try {
-        if (ReadBeside(*second, cur, index)) return true;
-        // This thread reads on from Index: a line the second thread shortened
-        // is shortened again when it is read, and one after a failure (running
-        // out of memory, say) stays as it was.
-        second->RestoreLines(index);
-        return false;
-    } catch (...) {
-        // A failure ends the reading at this line: the lines after it stay as they were.
-        second->RestoreLines(index + 1);
-        throw;
-    }
-}
-
-bool TImportNMEA::ReadBeside(TSecondReader& second, TGPSPos*& cur, int& index) {
-    const int count = lines_->Count();
-    const int from = second.From();
-    for (index = 0; index < from; ++index) ReadLine(index, cur);
-    int next = 0;
-    for (; index < count; ++index) {
-        const int before = Track->Count();
-        ReadLine(index, cur);
-        if (Track->Count() != before + 1 || cur != Track->Get(before)) continue;
-        const TReadState* state = second.StateFrom(index, next);
-        if (state == nullptr) break;
-        if (state->Line != index || !SameState(*state, *cur)) continue;
-        // The same state: the second reading from here on is this reading.
-        if (!second.Join()) break;
-        Track->Splice(before, second.Track(), state->Position);
-        // The second reading's satellite groups stopped at the start of its
-        // track; read on one thread, the first group to reach this position
-        // would have gone on to the positions before it that have none.
-        Track->ShareSatellitesBack(before);
-        const int tail = state->Position;
-        if (PositionLines != nullptr) {
-            const std::vector<std::int32_t>& more = second.PositionLines();
-            PositionLines->resize(static_cast<std::size_t>(before));
-            PositionLines->insert(PositionLines->end(), more.begin() + tail, more.end());
-        }
-        const TImportNMEA& in = second.Importer();
-        if (in.fillLine_ > index + 1) {
-            // The second reading's last fill dated positions from before its
-            // noted state on: here they are counted from this track's start.
-            fillCount_ = in.fillCount_ - tail + before;
-            fillDate_ = in.fillDate_;
-            fillLine_ = in.fillLine_;
-        }
-        for (const auto& [line, fault] : second.Faults()) {
-            if (line <= index + 1) continue;
-            lineNumber_ = line;
-            ReportFault(fault);
-        }
-        CurSatsInView = in.CurSatsInView;
-        CurDate = in.CurDate;
-        takenOver_ = index + 2;
-        lineNumber_ = count;
-        progress_->SetPosition(count);
-        index = count;
-        cur = Track->Count() > 0 ? Track->Get(Track->Count() - 1) : nullptr;
-        return true;
-    }
-    // No state matched: this thread reads the rest.
-    second.Stop();
-    if (index < count) ++index;
-    return false;
+    TParts parts(*this);
+    return parts.Read(cur, index);
 }
 
 }  // namespace velomar

@@ -309,8 +309,7 @@ void TGPSPosList::Clear() {
     for (int i = 0; i < count_; ++i) Get(i)->~TGPSPos();
     count_ = 0;
     chunks_.clear();
-    splitAt_ = std::numeric_limits<int>::max();
-    shift_ = 0;
+    stretches_.clear();
     satBlocks_.clear();
     satBlockUsed_ = 0;
     satBytes_ = 0;
@@ -400,10 +399,7 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     keep = std::clamp(keep, 0, count_);
     for (int i = count_ - 1; i >= keep; --i) Get(i)->~TGPSPos();
     count_ = keep;
-    if (keep <= splitAt_) {
-        splitAt_ = std::numeric_limits<int>::max();
-        shift_ = 0;
-    }
+    while (!stretches_.empty() && stretches_.back().From >= keep) stretches_.pop_back();
     chunks_.resize((Slot(count_) + kChunkSize - 1) / kChunkSize);
     // The moved positions may show groups of Other's store: its blocks come
     // along unmoved, behind this track's own.
@@ -415,17 +411,22 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     other.satBytes_ = 0;
     first = std::clamp(first, 0, other.count_);
     for (int j = 0; j < first; ++j) other.Get(j)->~TGPSPos();
-    if (first < other.count_ && splitAt_ == std::numeric_limits<int>::max() &&
-        other.splitAt_ == std::numeric_limits<int>::max()) {
+    if (first < other.count_ && other.stretches_.empty()) {
         // Other's chunks from the one of its position First on come along as
         // they are: its positions are neither copied nor touched but for their
         // distances, which run on from this track's last position.
         const std::size_t from = static_cast<std::size_t>(first) / kChunkSize;
-        splitAt_ = keep;
-        shift_ = chunks_.size() * kChunkSize + static_cast<std::size_t>(first) % kChunkSize - static_cast<std::size_t>(keep);
+        stretches_.push_back({keep, chunks_.size() * kChunkSize + static_cast<std::size_t>(first) % kChunkSize -
+                                        static_cast<std::size_t>(keep)});
         for (std::size_t c = from; c < other.chunks_.size(); ++c) chunks_.push_back(std::move(other.chunks_[c]));
         count_ = keep + (other.count_ - first);
-        for (int i = keep; i < count_; ++i) FollowOn(*Get(i), Get(i - 1));
+        FollowOn(*Get(keep), Get(keep - 1));
+        // Behind the first moved position each one follows the same position
+        // as in Other: its distance to it stays, the sum runs on.
+        for (int i = keep + 1; i < count_; ++i) {
+            TGPSPos& pos = *Get(i);
+            pos.DistTotal = Get(i - 1)->DistTotal + pos.DistPrev;
+        }
     } else {
         for (int j = first; j < other.count_; ++j) {
             TGPSPos* from = other.Get(j);
@@ -435,8 +436,7 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     }
     other.count_ = 0;
     other.chunks_.clear();
-    other.splitAt_ = std::numeric_limits<int>::max();
-    other.shift_ = 0;
+    other.stretches_.clear();
 }
 
 double TGPSPosList::Value(TValueKind kind, int index) const {

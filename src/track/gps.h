@@ -244,7 +244,8 @@ public:
     // Keeps the first Keep positions, then moves the positions of Other from
     // First on behind them, as if they had been added here one by one (their
     // distances follow on from the last kept position). Other's satellite
-    // store comes along; Other is left empty.
+    // store comes along; Other is left empty. A list may take over positions
+    // so any number of times.
     void Splice(int keep, TGPSPosList& other, int first);
 
     double Value(TValueKind kind, int index) const;
@@ -279,15 +280,23 @@ private:
     std::size_t satBytes_ = 0;      // bytes used of all blocks
     // Positions live in fixed-size chunks: no allocation per position, and
     // pointers to positions never move. Position Index is at slot Index of the
-    // chunks, from splitAt_ on at slot Index + shift_: positions taken over
-    // from another list (Splice) stay where they were, in its chunks.
+    // chunks, or, from the From of the last stretch at or before it on, at
+    // slot Index + Shift: positions taken over from another list (Splice)
+    // stay where they were, in its chunks.
+    struct TStretch {
+        int From = 0;
+        std::size_t Shift = 0;
+    };
     std::size_t Slot(int index) const {
-        const auto i = static_cast<std::size_t>(index);
-        return index < splitAt_ ? i : i + shift_;
+        std::size_t shift = 0;
+        for (const TStretch& s : stretches_) {
+            if (index < s.From) break;
+            shift = s.Shift;
+        }
+        return static_cast<std::size_t>(index) + shift;
     }
     std::vector<TBigBuffer> chunks_;
-    int splitAt_ = std::numeric_limits<int>::max();
-    std::size_t shift_ = 0;
+    std::vector<TStretch> stretches_;  // by From, ascending
     int count_ = 0;
 };
 

@@ -36,9 +36,10 @@ struct TReading {
 };
 
 // With File the lines are mapped from it and read through a window of a line
-// or two (lines beyond it are read from the mapping).
+// or two (lines beyond it are read from the mapping). A SmallestPart other
+// than 0 lets a thread done with its part take over parts of that many lines.
 void Read(const std::string& bytes, const TImportOptions& options, bool twoThreads, TReading& r,
-          const std::string& file = {}) {
+          const std::string& file = {}, int smallestPart = 0) {
     TImportNMEA nmea(options);
     if (file.empty()) {
         r.Lines.LoadFromBytes(bytes, !options.ModernLogs);
@@ -50,6 +51,7 @@ void Read(const std::string& bytes, const TImportOptions& options, bool twoThrea
     nmea.Progress = &r.Progress;
     nmea.PositionLines = &r.PositionLines;
     nmea.TwoThreadsFromLines = twoThreads ? 0 : INT_MAX;
+    if (smallestPart > 0) nmea.SmallestPartLines = smallestPart;
     try {
         nmea.Import(r.Lines, r.Track);
     } catch (const EVelomarError& e) {
@@ -267,6 +269,15 @@ TEST(NmeaTwoThreads, ReadsAsOneThreadDoes) {
             Read(c.Bytes, options, twoThreads, mapped, file.Path());
             ExpectSame(one, mapped, c.Name + (twoThreads ? " (mapped, two threads)" : " (mapped)"));
         }
+        // Many small parts, each taken over from the one before it (which
+        // parts there are depends on how fast each thread runs: a few rounds).
+        for (int round = 0; round < 3; ++round) {
+            for (const int smallest : {3, 40}) {
+                TReading parts;
+                Read(c.Bytes, options, true, parts, round == 0 ? file.Path() : std::string(), smallest);
+                ExpectSame(one, parts, c.Name + " (parts of " + std::to_string(smallest) + " lines)");
+            }
+        }
     }
 }
 
@@ -294,6 +305,9 @@ TEST(NmeaTwoThreads, RealLogsReadAsOneThreadDoes) {
             Read(bytes, options, true, mapped, path);
             ExpectSame(one, mapped,
                        std::string(name) + (modern ? " (today's reading, mapped)" : " (GPS-only, mapped)"));
+            TReading parts;
+            Read(bytes, options, true, parts, {}, 25);
+            ExpectSame(one, parts, std::string(name) + (modern ? " (today's reading, parts)" : " (GPS-only, parts)"));
         }
     }
     // Most real logs settle within a few seconds of their middle.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "settings/options.h"
 #include "platform/date_time.h"
@@ -151,7 +152,7 @@ TEST(Track, SpliceGivesWhatAddingOneByOneGives) {
         for (int j = c.first; j < c.other; ++j) expected.Add(Route(1000000 + j));
         track.Splice(c.keep, other, c.first);
         EXPECT_EQ(other.Count(), 0);
-        for (int round = 0; round < 2; ++round) {
+        const auto expectSame = [&] {
             ASSERT_EQ(track.Count(), expected.Count());
             for (int i = 0; i < track.Count(); ++i) {
                 const TGPSPos& got = *track.Get(i);
@@ -163,22 +164,36 @@ TEST(Track, SpliceGivesWhatAddingOneByOneGives) {
                 ASSERT_EQ(got.Satellites.Count(), want.Satellites.Count()) << i;
                 if (got.Satellites.Count() > 0) ASSERT_EQ(got.Satellites.At(0).PRN, want.Satellites.At(0).PRN) << i;
             }
+        };
+        for (int round = 0; round < 2; ++round) {
+            expectSame();
             // More positions after the splice, across a chunk border.
             for (int k = 0; k < chunk + 100; ++k) {
                 track.Add(Route(2000000 + k));
                 expected.Add(Route(2000000 + k));
             }
         }
-        // A second splice onto a spliced track, keeping part of the taken-over positions.
-        TGPSPosList more;
-        for (int j = 0; j < 100; ++j) more.Add(Route(3000000 + j));
-        const int keep = track.Count() - 7;
-        track.Splice(keep, more, 50);
-        ASSERT_EQ(track.Count(), keep + 50);
-        const TGPSPos* last = track.Get(track.Count() - 1);
-        EXPECT_EQ(last->Time, 3000099);
-        EXPECT_EQ(last->DistPrev, last->DistanceTo(*track.Get(track.Count() - 2)));
-        EXPECT_EQ(track.Get(keep - 1)->Time, expected.Get(keep - 1)->Time);
+        // Further splices onto the spliced track, each keeping part of the
+        // positions the one before took over (a list read in several parts).
+        std::vector<int> ids;  // the route points of Expected, in order
+        for (int i = 0; i < c.keep; ++i) ids.push_back(i);
+        for (int j = c.first; j < c.other; ++j) ids.push_back(1000000 + j);
+        for (int round = 0; round < 2; ++round) {
+            for (int k = 0; k < chunk + 100; ++k) ids.push_back(2000000 + k);
+        }
+        for (int again = 0; again < 3; ++again) {
+            const int route = 3000000 + 100000 * again;
+            const int size = again == 1 ? chunk + 300 : 100;
+            TGPSPosList more;
+            for (int j = 0; j < size; ++j) more.Add(Route(route + j));
+            const int keep = track.Count() - 7 - again;
+            track.Splice(keep, more, 50);
+            ids.resize(static_cast<std::size_t>(keep));
+            for (int j = 50; j < size; ++j) ids.push_back(route + j);
+            expected.Clear();
+            for (const int id : ids) expected.Add(Route(id));
+            expectSame();
+        }
     }
 }
 
