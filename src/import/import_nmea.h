@@ -97,7 +97,7 @@ public:
     int TwoThreadsFromLines = 200000;
     // A thread done with its part takes over half of the largest part still
     // being read, while that half holds at least this many lines.
-    int SmallestPartLines = 20000;
+    int SmallestPartLines = 40000;
     // The first line (from 1) whose reading the second thread did; 0 when one thread read all.
     int TakenOverFromLine() const { return takenOver_; }
     // The bytes of the window through which a mapped log is read (see TLineWindow).

@@ -49,7 +49,11 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
         TLoadResult r;
         r.Ok = true;
         r.StatusLines = StatusLinesText(lines.Count(), track.Count());
-        r.StatusDistance = StatusDistanceText(track.TotalDistance(), track.Duration(), FormatSettings());
+        // Each position's distance runs on from the one before as it is added
+        // (and again when the last one is corrected): the last position's is
+        // the very sum TotalDistance would add up again.
+        const double distance = track.Get(track.Count() - 1)->DistTotal;
+        r.StatusDistance = StatusDistanceText(distance, track.Duration(), FormatSettings());
         return r;
     } catch (const std::bad_alloc&) {
         return Failure("Zu wenig Arbeitsspeicher", importer ? importer->LineNumber() : 0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +17,7 @@
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
+#include "test_data.h"
 
 namespace velomar {
 namespace {
@@ -106,6 +109,43 @@ TEST_F(LoadLogTest, GpsuLogGivesStatusTexts) {
     EXPECT_EQ(lines.Count(), 5);
     EXPECT_EQ(progress.Statuses, (std::vector<std::string>{"Lese Logfile...|0|0|0", "Werte Logfile aus (GPSU)...|0|5|0"}));
     EXPECT_EQ(progress.ErrorCount(), 0);
+}
+
+// The distance shown is the last position's running distance: it must be the
+// sum of the steps between the positions as they stand after the import, to
+// the bit, for every importer and both readings (a second written twice by two
+// talkers corrects a position after its distance was taken).
+TEST_F(LoadLogTest, RunningDistanceIsTheSumOfTheSteps) {
+    std::vector<std::string> files;
+    for (const char* name : {"NmeaSampleData.txt", "TrimbleR2SampleData.txt", "bu353s4.log", "garmin48.log",
+                             "gp-320fw-2019-04-07-coldboot.log", "holux-gm-210.log", "mt3339.log", "neo-m8n.log",
+                             "nmea+ms.txt", "st-teseo-liv3f.log", "triton400.log", "ublox-lea-5h.log"}) {
+        files.push_back(test::DataFile(std::string("nmea/") + name));
+    }
+    for (const char* name : {"gpsu430-iso-dates-zone-plus9.txt", "gpsu430-kmh-zone-minus5.txt"}) {
+        files.push_back(test::DataFile(std::string("gpsu/") + name));
+    }
+    files.push_back(Write("$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*67\r\n"
+                          "$GPGGA,120001.00,4807.0390,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*67\r\n"
+                          "$GNGGA,120001.00,4807.0990,N,01131.0700,E,1,08,0.9,545.4,M,46.9,M,,*74\r\n"
+                          "$GPGGA,120002.00,4807.0400,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*6A\r\n",
+                          "talkers.log"));
+    for (const std::string& file : files) {
+        ASSERT_DATA_FILE(file);
+        for (const bool modern : {true, false}) {
+            const TLoadResult r =
+                LoadLogFile(file, lines, tracks, progress, modern ? TImportOptions{} : TImportOptions::Strict());
+            // The GPS-only reading finds no format in logs without an early $GPGGA.
+            if (!modern && !r.Ok) continue;
+            ASSERT_TRUE(r.Ok) << file << ": " << r.Message;
+            const TGPSPosList& track = *tracks.Get(0);
+            double sum = 0;
+            for (int i = 1; i < track.Count(); ++i) sum += track.Get(i)->DistanceTo(*track.Get(i - 1));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(track.Get(track.Count() - 1)->DistTotal),
+                      std::bit_cast<std::uint64_t>(sum))
+                << file;
+        }
+    }
 }
 
 TEST_F(LoadLogTest, EnglishFormatsGroupTheDistanceTheirWay) {
