@@ -150,7 +150,7 @@ struct TImportNMEA::TPart {
     bool Failed = false;          // ended without a reading to take over
     TPart* MatchedWith = nullptr; // Next, when a state of it matched
     int EndLine = -1;             // the line of that state
-    int Keep = 0;                 // the position that line made, in Track
+    int Keep = 0;                 // the position that line made, in the part's track
     int NextFirst = 0;            // the same position in MatchedWith's track
 };
 
@@ -169,21 +169,23 @@ public:
 
     // As ReadOnTwoThreads.
     bool Read(TGPSPos*& cur, int& index) {
-        TPart& head = parts_.emplace_back();
-        head.In = &first_;
-        head.Cur = cur;
-        head.Limit = count_ / 2;
-        TPart& second = MakePart(count_ / 2, count_, nullptr);
-        head.Next = &second;
+        TPart* second = nullptr;
         try {
-            thread_ = std::thread([this, &second] {
+            TPart& head = parts_.emplace_back();
+            head.In = &first_;
+            head.Cur = cur;
+            head.Limit = count_ / 2;
+            second = &MakePart(count_ / 2, count_, nullptr);
+            head.Next = second;
+            thread_ = std::thread([this, second] {
                 CopyLengths();
-                ReadPart(second);
+                ReadPart(*second);
                 Work();
             });
         } catch (...) {
-            return false;  // no thread to be had: one thread reads it all
+            return false;  // no thread or room to be had: one thread reads it all
         }
+        TPart& head = parts_.front();
         try {
             ReadLines(head);
         } catch (...) {
@@ -245,6 +247,7 @@ private:
         std::lock_guard lock(mutex_);
         noMoreParts_ = true;
         for (TPart& part : parts_) part.Stop = true;
+        changed_.notify_all();
     }
 
     // Takes the second half of the largest part still being read, if it is large enough.
@@ -266,10 +269,21 @@ private:
             }
         }
         if (victim == nullptr || most < 2 * smallest_) return nullptr;
-        TPart& part = MakePart(from + most / 2, victim->Limit, victim->Next);
-        victim->Next = &part;
-        victim->Limit = part.From;
-        return &part;
+        const std::size_t made = parts_.size();
+        try {
+            TPart& part = MakePart(from + most / 2, victim->Limit, victim->Next);
+            victim->Next = &part;
+            victim->Limit = part.From;
+            return &part;
+        } catch (...) {
+            // No room for another importer: the parts there are read to their end.
+            noMoreParts_ = true;
+            if (parts_.size() > made) {
+                parts_.back().Ended = true;
+                parts_.back().Failed = true;
+            }
+            return nullptr;
+        }
     }
 
     void Work() {
@@ -361,6 +375,7 @@ private:
                 while (seen < next->Published && next->States[static_cast<std::size_t>(seen)]->Line < line) ++seen;
                 if (seen < next->Published) return next->States[static_cast<std::size_t>(seen)].get();
                 if (!next->Ended && next->Published < kStates) {
+                    if (part.In != &first_ && part.Stop) throw TStopped();
                     changed_.wait(lock);
                     continue;
                 }
