@@ -5,6 +5,7 @@
 #include <limits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -120,8 +121,8 @@ void TSatellitList::Detach() {
     Reserve(count);
     TSatellit* own = Own();
     if (packed) {
-        const auto* from = static_cast<const TPackedSatellit*>(items);
-        for (int i = 0; i < count; ++i) own[i] = Unpack(from[i]);
+        const_iterator from(items, true, 0);
+        for (int i = 0; i < count; ++i, ++from) own[i] = *from;
     } else {
         std::uninitialized_copy_n(static_cast<const TSatellit*>(items), count, own);
     }
@@ -313,45 +314,60 @@ void TGPSPosList::Clear() {
     satBlocks_.clear();
     satBlockUsed_ = 0;
     satBytes_ = 0;
+    lastLayout_ = nullptr;
+    lastLayoutCount_ = 0;
 }
 
 TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats) {
     const auto count = static_cast<std::size_t>(sats.Count());
     // Packed only when the whole group packs: a position's list is read one way.
-    // The group is packed straight into the store and taken only when every
-    // satellite packed; else the same room is used again for the full records.
-    auto* packed = StoreRoom<TPackedSatellit>(count);
-    auto* out = packed;
-    bool isPacked = true;
+    // The layout is packed straight into the store and taken only when every
+    // satellite packed and the layout differs from the last one kept; else the
+    // same room is used again.
+    auto* layout = reinterpret_cast<TPackedSatellit*>(
+        StoreRoom(count * sizeof(TPackedSatellit), alignof(TPackedSatellit)));
+    auto* out = layout;
     for (const TSatellit& sat : sats) {
         if (!Pack(sat, *new (out++) TPackedSatellit)) {
-            isPacked = false;
-            break;
+            const std::size_t bytes = count * sizeof(TSatellit);
+            auto* full = reinterpret_cast<TSatellit*>(StoreRoom(bytes, alignof(TSatellit)));
+            std::uninitialized_copy(sats.begin(), sats.end(), full);
+            satBlockUsed_ += bytes;
+            satBytes_ += bytes;
+            return {full, false};
         }
     }
-    const void* target = packed;
-    std::size_t bytes = count * sizeof(TPackedSatellit);
-    if (!isPacked) {
-        bytes = count * sizeof(TSatellit);
-        auto* full = StoreRoom<TSatellit>(count);
-        std::uninitialized_copy(sats.begin(), sats.end(), full);
-        target = full;
+    if (signals_.size() < count) signals_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        signals_[i] = layout[i].SNR;
+        layout[i].SNR = 0;
     }
+    const TPackedSatellit* shared = lastLayout_;
+    if (shared == nullptr || lastLayoutCount_ != count ||
+        std::memcmp(shared, layout, count * sizeof(TPackedSatellit)) != 0) {
+        const std::size_t bytes = count * sizeof(TPackedSatellit);
+        satBlockUsed_ += bytes;
+        satBytes_ += bytes;
+        shared = layout;
+        lastLayout_ = layout;
+        lastLayoutCount_ = count;
+    }
+    const std::size_t bytes = sizeof(TKeyedGroup) + count;
+    auto* group = new (StoreRoom(bytes, alignof(TKeyedGroup))) TKeyedGroup{shared};
+    if (count > 0) std::memcpy(group + 1, signals_.data(), count);
     satBlockUsed_ += bytes;
     satBytes_ += bytes;
-    return {target, isPacked};
+    return {group, true};
 }
 
-template <typename Type>
-Type* TGPSPosList::StoreRoom(std::size_t count) {
-    const std::size_t bytes = count * sizeof(Type);
-    std::size_t at = (satBlockUsed_ + alignof(Type) - 1) / alignof(Type) * alignof(Type);
+char* TGPSPosList::StoreRoom(std::size_t bytes, std::size_t align) {
+    std::size_t at = (satBlockUsed_ + align - 1) / align * align;
     if (satBlocks_.empty() || satBlocks_.back().size() < at || satBlocks_.back().size() - at < bytes) {
         satBlocks_.emplace_back(std::max(bytes, kSatBlockSize));
         at = 0;
     }
     satBlockUsed_ = at;
-    return reinterpret_cast<Type*>(satBlocks_.back().data() + at);
+    return satBlocks_.back().data() + at;
 }
 
 void TGPSPosList::SetTailSatellites(const TSatellitList& sats) {
@@ -406,9 +422,15 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     for (TBigBuffer& block : other.satBlocks_) satBlocks_.push_back(std::move(block));
     if (!other.satBlocks_.empty()) satBlockUsed_ = other.satBlockUsed_;
     satBytes_ += other.satBytes_;
+    if (other.lastLayout_ != nullptr) {
+        lastLayout_ = other.lastLayout_;
+        lastLayoutCount_ = other.lastLayoutCount_;
+    }
     other.satBlocks_.clear();
     other.satBlockUsed_ = 0;
     other.satBytes_ = 0;
+    other.lastLayout_ = nullptr;
+    other.lastLayoutCount_ = 0;
     first = std::clamp(first, 0, other.count_);
     for (int j = 0; j < first; ++j) other.Get(j)->~TGPSPos();
     if (first < other.count_ && other.stretches_.empty()) {

@@ -65,6 +65,17 @@ static_assert(sizeof(TPackedSatellit) == 6);
 static_assert(TPackedSatellit::kAzimuthBits + TPackedSatellit::kSystemBits + 1 == 16);
 static_assert(kGnssSystemCount <= (1 << TPackedSatellit::kSystemBits));
 
+// A group of satellites whose values all pack, as its track keeps it: the
+// layout of the group — every value of its satellites but the SNR, in
+// TPackedSatellit records with SNR 0 — and the SNR of each satellite behind
+// this record. One second's sky is mostly the one of the second before with
+// other signals, so one layout serves many groups in a row.
+struct TKeyedGroup {
+    const TPackedSatellit* Layout = nullptr;
+    const std::int8_t* Signals() const { return reinterpret_cast<const std::int8_t*>(this + 1); }
+};
+static_assert(sizeof(TKeyedGroup) == 8);
+
 inline TSatellit Unpack(const TPackedSatellit& packed) {
     constexpr unsigned kAzimuthMask = (1u << TPackedSatellit::kAzimuthBits) - 1;
     constexpr unsigned kSystemMask = (1u << TPackedSatellit::kSystemBits) - 1;
@@ -95,8 +106,11 @@ public:
 
         const_iterator() = default;
         TSatellit operator*() const {
-            return packed_ ? Unpack(static_cast<const TPackedSatellit*>(items_)[index_])
-                           : static_cast<const TSatellit*>(items_)[index_];
+            if (!packed_) return static_cast<const TSatellit*>(items_)[index_];
+            const auto* group = static_cast<const TKeyedGroup*>(items_);
+            TSatellit sat = Unpack(group->Layout[index_]);
+            sat.SNR = group->Signals()[index_];
+            return sat;
         }
         const_iterator& operator++() {
             ++index_;
@@ -161,8 +175,8 @@ private:
     // Showing a group of the track's store rather than satellites of its own.
     bool Shared() const { return capacity_ == 0 && items_ != 0; }
     TSatellit* Own() { return reinterpret_cast<TSatellit*>(items_); }
-    // Shows Count satellites kept by the track: TPackedSatellit records when
-    // Packed, else TSatellit records.
+    // Shows Count satellites kept by the track: a TKeyedGroup when Packed,
+    // else TSatellit records.
     void Show(const void* items, int count, bool packed);
     void Detach();
     // Room of its own for at least Count satellites, keeping those it has.
@@ -171,7 +185,7 @@ private:
     void TakeFrom(TSatellitList& other);
 
     // Millions of positions hold a list: 16 bytes. Items_ is the address of
-    // the satellites, its lowest bit set for packed ones (their address is
+    // the satellites, its lowest bit set for a packed group (its address is
     // even); Capacity_ is the room of its own, 0 while a stored group is shown.
     std::uintptr_t items_ = 0;
     int count_ = 0;
@@ -260,7 +274,7 @@ private:
     static constexpr unsigned kChunkSize = static_cast<unsigned>(kChunkBytes / sizeof(TGPSPos));
     static constexpr std::size_t kSatBlockSize = std::size_t{4} << 20;
 
-    // A group in the satellite store: TPackedSatellit records when Packed, else TSatellit records.
+    // A group in the satellite store: a TKeyedGroup when Packed, else TSatellit records.
     struct TStoredGroup {
         const void* Items = nullptr;
         bool Packed = false;
@@ -268,16 +282,19 @@ private:
     // Keeps a copy of Sats in the satellite store, packed when every satellite
     // packs without change.
     TStoredGroup StoreSatellites(const TSatellitList& sats);
-    // At least Bytes of room at the end of the satellite store, aligned for
-    // Type; taken only by adding to satBlockUsed_.
-    template <typename Type>
-    Type* StoreRoom(std::size_t count);
+    // At least Bytes of room at the end of the satellite store, aligned to
+    // Align; taken only by adding to satBlockUsed_.
+    char* StoreRoom(std::size_t bytes, std::size_t align);
 
     // Satellite groups handed to positions, each stored once; declared before
     // the positions, so they outlive them.
     std::vector<TBigBuffer> satBlocks_;
     std::size_t satBlockUsed_ = 0;  // bytes used of the last block
     std::size_t satBytes_ = 0;      // bytes used of all blocks
+    // The layout of the packed group stored last, for the next group to share.
+    const TPackedSatellit* lastLayout_ = nullptr;
+    std::size_t lastLayoutCount_ = 0;
+    std::vector<std::int8_t> signals_;  // of the group being stored
     // Positions live in fixed-size chunks: no allocation per position, and
     // pointers to positions never move. Position Index is at slot Index of the
     // chunks, or, from the From of the last stretch at or before it on, at

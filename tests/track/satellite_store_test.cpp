@@ -1,6 +1,8 @@
 // How a track keeps the satellite groups of its positions: a group whose values
-// are all small whole numbers is kept in 6 bytes a satellite, any other in 32;
-// either way every value reads back bit for bit.
+// are all small whole numbers is kept as a layout of 6 bytes a satellite,
+// shared with the groups after it that differ only in their signals, and 8
+// bytes plus one a satellite of its own; any other group in 32 bytes a
+// satellite. Either way every value reads back bit for bit.
 
 #include "track/gps.h"
 
@@ -97,8 +99,8 @@ TEST(SatelliteStore, GroupsReadBackBitForBitPackedWhereTheyFit) {
     for (const GroupCase& c : GroupCases()) {
         TGPSPosList track;
         FillTrack(track, c.sats);
-        const std::size_t perSatellite = c.packs ? 6 : 32;
-        EXPECT_EQ(track.SatelliteBytes(), perSatellite * c.sats.size()) << c.name;
+        const std::size_t n = c.sats.size();
+        EXPECT_EQ(track.SatelliteBytes(), c.packs ? 6 * n + 8 + n : 32 * n) << c.name;
         for (int p = 0; p < track.Count(); ++p) {
             const TSatellitList& list = track.Get(p)->Satellites;
             ASSERT_EQ(list.Count(), static_cast<int>(c.sats.size())) << c.name;
@@ -120,10 +122,10 @@ TEST(SatelliteStore, PackedAndFullGroupsSideBySideInOneTrack) {
     TGPSPosList track;
     FillTrack(track, packed, 2);  // positions 0, 1
     FillTrack(track, full, 3);    // positions 2..4
-    FillTrack(track, packed, 1);  // position 5
-    FillTrack(track, one, 1);     // position 6: six bytes, so the next group needs room to start aligned
+    FillTrack(track, packed, 1);  // position 5: the layout of positions 0 and 1 again
+    FillTrack(track, one, 1);     // position 6: nine bytes, so the next group needs room to start aligned
     FillTrack(track, full, 1);    // position 7
-    EXPECT_EQ(track.SatelliteBytes(), std::size_t{12 + 96 + 12 + 6 + 96});
+    EXPECT_EQ(track.SatelliteBytes(), std::size_t{(12 + 8 + 2) + 96 + (8 + 2) + (6 + 8 + 1) + 96});
     const std::vector<TSatellit>* expected[] = {&packed, &packed, &full, &full, &full, &packed, &one, &full};
     for (int p = 0; p < track.Count(); ++p) {
         const TSatellitList& list = track.Get(p)->Satellites;
@@ -133,6 +135,39 @@ TEST(SatelliteStore, PackedAndFullGroupsSideBySideInOneTrack) {
     }
     track.Clear();
     EXPECT_EQ(track.SatelliteBytes(), 0u);
+}
+
+// Seconds in a row that see the same sky keep its layout once; a group that
+// differs in anything but its signals (in use, a satellite fewer) gets a
+// layout of its own, and only the last layout is looked at.
+TEST(SatelliteStore, GroupsOfTheSameSkyShareOneLayout) {
+    const std::vector<TSatellit> a = {Sat(3, 30, 60, 30, true), Sat(4, 40, 80, -1)};
+    const std::vector<TSatellit> b = {Sat(3, 30, 60, 31, true), Sat(4, 40, 80, 17)};   // other signals
+    const std::vector<TSatellit> c = {Sat(3, 30, 60, 31, false), Sat(4, 40, 80, 17)};  // 3 no longer in use
+    const std::vector<TSatellit> d = {Sat(3, 30, 60, 31, false)};                       // a satellite fewer
+    const std::vector<TSatellit> e = {Sat(3, 30, 60, 5, false)};                        // d's sky again
+    const std::vector<TSatellit>* groups[] = {&a, &b, &c, &d, &e, &a};
+    TGPSPosList track;
+    for (const auto* group : groups) FillTrack(track, *group, 1);
+    // a: layout 2 * 6, group 8 + 2; b: 8 + 2; c: 12 + 10; d: 6 + 9; e: 9; a again: 12 + 10.
+    EXPECT_EQ(track.SatelliteBytes(), std::size_t{22 + 10 + 22 + 15 + 9 + 22});
+    ASSERT_EQ(track.Count(), 6);
+    for (int p = 0; p < track.Count(); ++p) {
+        const TSatellitList& list = track.Get(p)->Satellites;
+        const std::vector<TSatellit>& want = *groups[p];
+        ASSERT_EQ(list.Count(), static_cast<int>(want.size())) << p;
+        int i = 0;
+        for (const TSatellit& s : list) {
+            ExpectSame(s, want[static_cast<std::size_t>(i)], "position " + std::to_string(p));
+            ++i;
+        }
+    }
+    // A copy made its own, changed, leaves the shared layout as it was.
+    TSatellitList copy = track.Get(1)->Satellites;
+    copy.Edit(0)->Elevation = 89;
+    ExpectSame(copy.At(1), b[1], "copy");
+    ExpectSame(track.Get(0)->Satellites.At(0), a[0], "position 0 after the copy changed");
+    ExpectSame(track.Get(1)->Satellites.At(0), b[0], "position 1 after the copy changed");
 }
 
 // Each position of a stored group, and every copy of one, changes on its own.
