@@ -121,7 +121,7 @@ void TSatellitList::Detach() {
     Reserve(count);
     TSatellit* own = Own();
     if (packed) {
-        const_iterator from(items, true, 0);
+        const_iterator from(items, true, 0, count);
         for (int i = 0; i < count; ++i, ++from) own[i] = *from;
     } else {
         std::uninitialized_copy_n(static_cast<const TSatellit*>(items), count, own);
@@ -337,10 +337,17 @@ TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats
             return {full, false};
         }
     }
-    if (signals_.size() < count) signals_.resize(count);
+    // The signals and the bits of the satellites in use go to the group.
+    const std::size_t own = TKeyedGroup::Bytes(count) - sizeof(TKeyedGroup);
+    if (signals_.size() < own) signals_.resize(own);
+    std::fill_n(signals_.begin() + static_cast<std::ptrdiff_t>(count), own - count, std::int8_t{0});
     for (std::size_t i = 0; i < count; ++i) {
         signals_[i] = layout[i].SNR;
         layout[i].SNR = 0;
+        if ((layout[i].AzimuthSystemInUse & TKeyedGroup::kInUse) != 0) {
+            signals_[count + i / 8] = static_cast<std::int8_t>(signals_[count + i / 8] | (1 << (i % 8)));
+            layout[i].AzimuthSystemInUse = static_cast<std::uint16_t>(layout[i].AzimuthSystemInUse & ~TKeyedGroup::kInUse);
+        }
     }
     const TPackedSatellit* shared = lastLayout_;
     if (shared == nullptr || lastLayoutCount_ != count ||
@@ -352,9 +359,9 @@ TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats
         lastLayout_ = layout;
         lastLayoutCount_ = count;
     }
-    const std::size_t bytes = sizeof(TKeyedGroup) + count;
+    const std::size_t bytes = TKeyedGroup::Bytes(count);
     auto* group = new (StoreRoom(bytes, alignof(TKeyedGroup))) TKeyedGroup{shared};
-    if (count > 0) std::memcpy(group + 1, signals_.data(), count);
+    if (own > 0) std::memcpy(group + 1, signals_.data(), own);
     satBlockUsed_ += bytes;
     satBytes_ += bytes;
     return {group, true};

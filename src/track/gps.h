@@ -65,14 +65,18 @@ static_assert(sizeof(TPackedSatellit) == 6);
 static_assert(TPackedSatellit::kAzimuthBits + TPackedSatellit::kSystemBits + 1 == 16);
 static_assert(kGnssSystemCount <= (1 << TPackedSatellit::kSystemBits));
 
-// A group of satellites whose values all pack, as its track keeps it: the
-// layout of the group — every value of its satellites but the SNR, in
-// TPackedSatellit records with SNR 0 — and the SNR of each satellite behind
-// this record. One second's sky is mostly the one of the second before with
-// other signals, so one layout serves many groups in a row.
+// A group of Count satellites whose values all pack, as its track keeps it:
+// the layout of the group — PRN, system, elevation and azimuth of each
+// satellite, in TPackedSatellit records with SNR 0 and not in use — and behind
+// this record the SNR of each satellite, then a bit for each that is in use.
+// One second's sky is mostly the one of the second before with other signals
+// and satellites in use, so one layout serves many groups in a row.
 struct TKeyedGroup {
+    static constexpr std::uint16_t kInUse = 0x8000;  // in TPackedSatellit::AzimuthSystemInUse
     const TPackedSatellit* Layout = nullptr;
+    static std::size_t Bytes(std::size_t count) { return sizeof(TKeyedGroup) + count + (count + 7) / 8; }
     const std::int8_t* Signals() const { return reinterpret_cast<const std::int8_t*>(this + 1); }
+    TSatellit At(int index, int count) const;
 };
 static_assert(sizeof(TKeyedGroup) == 8);
 
@@ -86,6 +90,14 @@ inline TSatellit Unpack(const TPackedSatellit& packed) {
     sat.PRN = packed.PRN;
     sat.InUse = (packed.AzimuthSystemInUse >> 15) != 0;
     sat.System = static_cast<TGnssSystem>((packed.AzimuthSystemInUse >> TPackedSatellit::kAzimuthBits) & kSystemMask);
+    return sat;
+}
+
+inline TSatellit TKeyedGroup::At(int index, int count) const {
+    const std::int8_t* own = Signals();
+    TSatellit sat = Unpack(Layout[index]);
+    sat.SNR = own[index];
+    sat.InUse = ((static_cast<unsigned>(static_cast<std::uint8_t>(own[count + index / 8])) >> (index % 8)) & 1u) != 0;
     return sat;
 }
 
@@ -106,11 +118,8 @@ public:
 
         const_iterator() = default;
         TSatellit operator*() const {
-            if (!packed_) return static_cast<const TSatellit*>(items_)[index_];
-            const auto* group = static_cast<const TKeyedGroup*>(items_);
-            TSatellit sat = Unpack(group->Layout[index_]);
-            sat.SNR = group->Signals()[index_];
-            return sat;
+            return packed_ ? static_cast<const TKeyedGroup*>(items_)->At(index_, count_)
+                           : static_cast<const TSatellit*>(items_)[index_];
         }
         const_iterator& operator++() {
             ++index_;
@@ -125,9 +134,11 @@ public:
 
     private:
         friend class TSatellitList;
-        const_iterator(const void* items, bool packed, int index) : items_(items), index_(index), packed_(packed) {}
+        const_iterator(const void* items, bool packed, int index, int count)
+            : items_(items), index_(index), count_(count), packed_(packed) {}
         const void* items_ = nullptr;
         int index_ = 0;
+        int count_ = 0;
         bool packed_ = false;
     };
 
@@ -153,10 +164,10 @@ public:
     // The satellite at Index; a default TSatellit outside 0..Count-1.
     TSatellit At(int index) const {
         if (index < 0 || index >= Count()) return TSatellit{};
-        return *const_iterator(Items(), Packed(), index);
+        return *const_iterator(Items(), Packed(), index, Count());
     }
-    const_iterator begin() const { return {Items(), Packed(), 0}; }
-    const_iterator end() const { return {Items(), Packed(), Count()}; }
+    const_iterator begin() const { return {Items(), Packed(), 0, Count()}; }
+    const_iterator end() const { return {Items(), Packed(), Count(), Count()}; }
     // For changing one satellite; null outside the list.
     TSatellit* Edit(int index);
     void Add(const TSatellit& sat);

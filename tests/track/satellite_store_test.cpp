@@ -1,8 +1,9 @@
 // How a track keeps the satellite groups of its positions: a group whose values
 // are all small whole numbers is kept as a layout of 6 bytes a satellite,
-// shared with the groups after it that differ only in their signals, and 8
-// bytes plus one a satellite of its own; any other group in 32 bytes a
-// satellite. Either way every value reads back bit for bit.
+// shared with the groups after it that differ only in their signals and the
+// satellites in use, and of its own 8 bytes, one a satellite and a bit a
+// satellite; any other group in 32 bytes a satellite. Either way every value
+// reads back bit for bit.
 
 #include "track/gps.h"
 
@@ -75,6 +76,11 @@ std::vector<GroupCase> GroupCases() {
           Sat(4, 5, 6, 7, false, S::Galileo), Sat(5, 5, 6, 7, true, S::BeiDou), Sat(6, 5, 6, 7, false, S::QZSS),
           Sat(7, 5, 6, 7, true, S::NavIC), Sat(8, 5, 6, 7, false, S::SBAS)},
          true},
+        {"twelve, in use on both sides of eight",
+         {Sat(1, 1, 10, 20, true), Sat(2, 2, 20, 21), Sat(3, 3, 30, 22), Sat(4, 4, 40, 23, true),
+          Sat(5, 5, 50, 24), Sat(6, 6, 60, 25), Sat(7, 7, 70, 26, true), Sat(8, 8, 80, 27, true),
+          Sat(9, 9, 90, 28, true), Sat(10, 10, 100, 29), Sat(11, 11, 110, -1), Sat(12, 12, 120, 31, true)},
+         true},
         // Full records: one value the packed record cannot give back sends the whole group there.
         {"fractional elevation", {Sat(7, 45, 180, 38), Sat(8, 45.5, 180, 38)}, false},
         {"fractional azimuth", {Sat(7, 45, 256.25, 38)}, false},
@@ -100,7 +106,7 @@ TEST(SatelliteStore, GroupsReadBackBitForBitPackedWhereTheyFit) {
         TGPSPosList track;
         FillTrack(track, c.sats);
         const std::size_t n = c.sats.size();
-        EXPECT_EQ(track.SatelliteBytes(), c.packs ? 6 * n + 8 + n : 32 * n) << c.name;
+        EXPECT_EQ(track.SatelliteBytes(), c.packs ? 6 * n + 8 + n + (n + 7) / 8 : 32 * n) << c.name;
         for (int p = 0; p < track.Count(); ++p) {
             const TSatellitList& list = track.Get(p)->Satellites;
             ASSERT_EQ(list.Count(), static_cast<int>(c.sats.size())) << c.name;
@@ -123,9 +129,9 @@ TEST(SatelliteStore, PackedAndFullGroupsSideBySideInOneTrack) {
     FillTrack(track, packed, 2);  // positions 0, 1
     FillTrack(track, full, 3);    // positions 2..4
     FillTrack(track, packed, 1);  // position 5: the layout of positions 0 and 1 again
-    FillTrack(track, one, 1);     // position 6: nine bytes, so the next group needs room to start aligned
+    FillTrack(track, one, 1);     // position 6: ten bytes, so the next group needs room to start aligned
     FillTrack(track, full, 1);    // position 7
-    EXPECT_EQ(track.SatelliteBytes(), std::size_t{(12 + 8 + 2) + 96 + (8 + 2) + (6 + 8 + 1) + 96});
+    EXPECT_EQ(track.SatelliteBytes(), std::size_t{(12 + 8 + 2 + 1) + 96 + (8 + 2 + 1) + (6 + 8 + 1 + 1) + 96});
     const std::vector<TSatellit>* expected[] = {&packed, &packed, &full, &full, &full, &packed, &one, &full};
     for (int p = 0; p < track.Count(); ++p) {
         const TSatellitList& list = track.Get(p)->Satellites;
@@ -138,20 +144,23 @@ TEST(SatelliteStore, PackedAndFullGroupsSideBySideInOneTrack) {
 }
 
 // Seconds in a row that see the same sky keep its layout once; a group that
-// differs in anything but its signals (in use, a satellite fewer) gets a
-// layout of its own, and only the last layout is looked at.
+// differs in more than its signals and the satellites in use (an elevation, a
+// satellite fewer) gets a layout of its own, and only the last layout is
+// looked at.
 TEST(SatelliteStore, GroupsOfTheSameSkyShareOneLayout) {
     const std::vector<TSatellit> a = {Sat(3, 30, 60, 30, true), Sat(4, 40, 80, -1)};
-    const std::vector<TSatellit> b = {Sat(3, 30, 60, 31, true), Sat(4, 40, 80, 17)};   // other signals
-    const std::vector<TSatellit> c = {Sat(3, 30, 60, 31, false), Sat(4, 40, 80, 17)};  // 3 no longer in use
-    const std::vector<TSatellit> d = {Sat(3, 30, 60, 31, false)};                       // a satellite fewer
-    const std::vector<TSatellit> e = {Sat(3, 30, 60, 5, false)};                        // d's sky again
-    const std::vector<TSatellit>* groups[] = {&a, &b, &c, &d, &e, &a};
+    const std::vector<TSatellit> b = {Sat(3, 30, 60, 31, true), Sat(4, 40, 80, 17)};    // other signals
+    const std::vector<TSatellit> c = {Sat(3, 30, 60, 31, false), Sat(4, 40, 80, 17, true)};  // in use swapped
+    const std::vector<TSatellit> f = {Sat(3, 30, 60, 31, false), Sat(4, 41, 80, 17, true)};  // 4 rose
+    const std::vector<TSatellit> d = {Sat(3, 30, 60, 31, false)};                        // a satellite fewer
+    const std::vector<TSatellit> e = {Sat(3, 30, 60, 5, true)};                          // d's sky again
+    const std::vector<TSatellit>* groups[] = {&a, &b, &c, &f, &d, &e, &a};
     TGPSPosList track;
     for (const auto* group : groups) FillTrack(track, *group, 1);
-    // a: layout 2 * 6, group 8 + 2; b: 8 + 2; c: 12 + 10; d: 6 + 9; e: 9; a again: 12 + 10.
-    EXPECT_EQ(track.SatelliteBytes(), std::size_t{22 + 10 + 22 + 15 + 9 + 22});
-    ASSERT_EQ(track.Count(), 6);
+    // A layout is 6 bytes a satellite, a group 8 + 1 a satellite + 1 for up to
+    // eight bits. a: 12 + 11; b: 11; c: 11; f: 12 + 11; d: 6 + 10; e: 10; a again: 12 + 11.
+    EXPECT_EQ(track.SatelliteBytes(), std::size_t{23 + 11 + 11 + 23 + 16 + 10 + 23});
+    ASSERT_EQ(track.Count(), 7);
     for (int p = 0; p < track.Count(); ++p) {
         const TSatellitList& list = track.Get(p)->Satellites;
         const std::vector<TSatellit>& want = *groups[p];
