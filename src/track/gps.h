@@ -50,7 +50,8 @@ struct TSatellit {
 static_assert(sizeof(TSatellit) == 32, "millions of satellites are kept: the record stays at 32 bytes");
 
 // A satellite as its track keeps it when every value is a whole number in the
-// range of its field: six bytes instead of the 32 of a TSatellit. Unpacked it
+// range of its field: six bytes instead of the 32 of a TSatellit (in a group's
+// layout the SNR and in-use are kept apart, see TKeyedGroup). Unpacked it
 // gives back the very same values (see TGPSPosList::SetTailSatellites).
 struct TPackedSatellit {
     static constexpr unsigned kAzimuthBits = 12;  // 0..4095
@@ -305,7 +306,7 @@ private:
     // The layout of the packed group stored last, for the next group to share.
     const TPackedSatellit* lastLayout_ = nullptr;
     std::size_t lastLayoutCount_ = 0;
-    std::vector<std::int8_t> signals_;  // of the group being stored
+    std::vector<std::int8_t> signals_;  // the SNRs and in-use bits of the group being stored
     // Positions live in fixed-size chunks: no allocation per position, and
     // pointers to positions never move. Position Index is at slot Index of the
     // chunks, or, from the From of the last stretch at or before it on, at
