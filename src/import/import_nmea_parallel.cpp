@@ -171,12 +171,12 @@ public:
     bool Read(TGPSPos*& cur, int& index) {
         TPart* second = nullptr;
         try {
-            TPart& head = parts_.emplace_back();
-            head.In = &first_;
-            head.Cur = cur;
-            head.Limit = count_ / 2;
+            head_ = &parts_.emplace_back();
+            head_->In = &first_;
+            head_->Cur = cur;
+            head_->Limit = count_ / 2;
             second = &MakePart(count_ / 2, count_, nullptr);
-            head.Next = second;
+            head_->Next = second;
             thread_ = std::thread([this, second] {
                 CopyLengths();
                 ReadPart(*second);
@@ -185,7 +185,7 @@ public:
         } catch (...) {
             return false;  // no thread or room to be had: one thread reads it all
         }
-        TPart& head = parts_.front();
+        TPart& head = *head_;
         try {
             ReadLines(head);
         } catch (...) {
@@ -316,7 +316,7 @@ private:
     void ReadLines(TPart& part) {
         TImportNMEA& in = *part.In;
         TGPSPosList& track = *in.Track;
-        const bool first = &part == &parts_.front();
+        const bool first = &part == head_;
         int made = 0;  // positions made
         int seen = 0;  // states of Next already compared
         const TPart* seenOf = nullptr;
@@ -389,7 +389,7 @@ private:
 
     // Puts the parts' readings together into the first importer's track.
     bool Assemble(TGPSPos*& cur, int& index) {
-        TPart& head = parts_.front();
+        TPart& head = *head_;
         cur = head.Cur;
         if (head.MatchedWith == nullptr) {
             index = count_;  // the first part read every line
@@ -453,7 +453,8 @@ private:
     const int count_;
     const int copyFrom_;  // later parts start at this line or after it
     const int smallest_;
-    std::deque<TPart> parts_;  // in the order made; the first is the first importer's
+    std::deque<TPart> parts_;  // in the order made, under the mutex once the thread runs
+    TPart* head_ = nullptr;    // the first part: the first importer's
     TLineSpans::TLengths lengths_;  // of the lines from copyFrom_ on, before any part read them
     std::mutex mutex_;
     std::condition_variable changed_;
