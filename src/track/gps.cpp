@@ -310,7 +310,8 @@ void TGPSPosList::Clear() {
     for (int i = 0; i < count_; ++i) Get(i)->~TGPSPos();
     count_ = 0;
     chunks_.clear();
-    stretches_.clear();
+    firstStretch_ = kNoStretch;
+    moreStretches_.clear();
     satBlocks_.clear();
     satBlockUsed_ = 0;
     satBytes_ = 0;
@@ -422,7 +423,8 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     keep = std::clamp(keep, 0, count_);
     for (int i = count_ - 1; i >= keep; --i) Get(i)->~TGPSPos();
     count_ = keep;
-    while (!stretches_.empty() && stretches_.back().From >= keep) stretches_.pop_back();
+    while (!moreStretches_.empty() && moreStretches_.back().From >= keep) moreStretches_.pop_back();
+    if (moreStretches_.empty() && firstStretch_.From >= keep) firstStretch_ = kNoStretch;
     chunks_.resize((Slot(count_) + kChunkSize - 1) / kChunkSize);
     // The moved positions may show groups of Other's store: its blocks come
     // along unmoved, behind this track's own.
@@ -440,13 +442,18 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     other.lastLayoutCount_ = 0;
     first = std::clamp(first, 0, other.count_);
     for (int j = 0; j < first; ++j) other.Get(j)->~TGPSPos();
-    if (first < other.count_ && other.stretches_.empty()) {
+    if (first < other.count_ && other.firstStretch_.From == kNoStretch.From) {
         // Other's chunks from the one of its position First on come along as
         // they are: its positions are neither copied nor touched but for their
         // distances, which run on from this track's last position.
         const std::size_t from = static_cast<std::size_t>(first) / kChunkSize;
-        stretches_.push_back({keep, chunks_.size() * kChunkSize + static_cast<std::size_t>(first) % kChunkSize -
-                                        static_cast<std::size_t>(keep)});
+        const TStretch stretch{keep, chunks_.size() * kChunkSize + static_cast<std::size_t>(first) % kChunkSize -
+                                         static_cast<std::size_t>(keep)};
+        if (firstStretch_.From == kNoStretch.From) {
+            firstStretch_ = stretch;
+        } else {
+            moreStretches_.push_back(stretch);
+        }
         for (std::size_t c = from; c < other.chunks_.size(); ++c) chunks_.push_back(std::move(other.chunks_[c]));
         count_ = keep + (other.count_ - first);
         FollowOn(*Get(keep), Get(keep - 1));
@@ -465,7 +472,8 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     }
     other.count_ = 0;
     other.chunks_.clear();
-    other.stretches_.clear();
+    other.firstStretch_ = kNoStretch;
+    other.moreStretches_.clear();
 }
 
 double TGPSPosList::Value(TValueKind kind, int index) const {

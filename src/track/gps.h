@@ -316,16 +316,21 @@ private:
         int From = 0;
         std::size_t Shift = 0;
     };
+    static constexpr TStretch kNoStretch{std::numeric_limits<int>::max(), 0};
     std::size_t Slot(int index) const {
-        std::size_t shift = 0;
-        for (const TStretch& s : stretches_) {
+        const auto i = static_cast<std::size_t>(index);
+        if (index < firstStretch_.From) return i;
+        std::size_t shift = firstStretch_.Shift;
+        for (const TStretch& s : moreStretches_) {
             if (index < s.From) break;
             shift = s.Shift;
         }
-        return static_cast<std::size_t>(index) + shift;
+        return i + shift;
     }
     std::vector<TBigBuffer> chunks_;
-    std::vector<TStretch> stretches_;  // by From, ascending
+    // Most lists have one stretch at most: it is looked at first.
+    TStretch firstStretch_ = kNoStretch;
+    std::vector<TStretch> moreStretches_;  // after the first, by From, ascending
     int count_ = 0;
 };
 
