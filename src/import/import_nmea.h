@@ -98,7 +98,8 @@ public:
     // A thread done with its part takes over half of the largest part still
     // being read, while that half holds at least this many lines.
     int SmallestPartLines = 40000;
-    // The first line (from 1) whose reading the second thread did; 0 when one thread read all.
+    // The first line (from 1) whose reading a later part did (on either
+    // thread); 0 when the first part read all.
     int TakenOverFromLine() const { return takenOver_; }
     // The bytes of the window through which a mapped log is read (see TLineWindow).
     std::size_t LineWindowBytes = TLineWindow::kSize;
@@ -118,8 +119,8 @@ private:
     // Reads line Index; Cur is the position the following lines complete.
     void ReadLine(int index, TGPSPos*& cur);
     // Reads the lines on two threads. Answers true when the whole log was
-    // read (the second thread's reading taken over, its last second ended);
-    // else Index is the first line still to read.
+    // read (the later parts' readings taken over, the last one's last second
+    // ended); else Index is the first line still to read.
     bool ReadOnTwoThreads(TGPSPos*& cur, int& index);
     // Whether reading on from here gives what reading on from State gives;
     // Position is the position the last line made.
