@@ -149,8 +149,8 @@ double TImportNMEA::DegreesOf(std::string_view text, double value) const {
 
 bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     lines_ = &lines;
-    window_ = TLineWindow(LineWindowBytes);
-    window_.Start(lines);
+    reader_ = TLineReader(GiveBackStep);
+    reader_.Start(lines);
     Track = &track;
     CurSatsInView = 0;
     CurDate = 0;
@@ -198,7 +198,7 @@ void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
     progress_->SetPosition(i + 1);
     TLogLines& lines = *lines_;
     if (importOptions_.ModernLogs) {
-        const std::string_view raw = window_.Read(i);
+        const std::string_view raw = reader_.Read(i);
         const std::string_view sentence = NmeaSentenceWithoutChecksum(raw);
         if (sentence.empty()) return;
         lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
@@ -206,7 +206,7 @@ void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
         NotePositions(*Track, i);
         return;
     }
-    std::string_view line = StripChecksum(window_.Read(i));
+    std::string_view line = StripChecksum(reader_.Read(i));
     lines.Truncate(i, line.size());
     if (line.size() < 6 || line[0] != '$' || line[1] != 'G' || line[2] != 'P') return;
     std::string_view tag = line.substr(3, 3);
@@ -373,7 +373,7 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
 std::string_view TImportNMEA::NextGsvLine(bool& cut) {
     ++LastGsvLine;
     while (LastGsvLine < lines_->Count()) {
-        std::string_view line = window_.Line(LastGsvLine);
+        std::string_view line = reader_.Line(LastGsvLine);
         if (StartsWith(line, "$GPGSV")) return line;
         // A group never reaches past the next position: a group whose last
         // message was lost would otherwise take the next second's messages.

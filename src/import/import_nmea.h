@@ -14,7 +14,7 @@
 
 #include "import/fault_log.h"
 #include "import/importer.h"
-#include "import/line_window.h"
+#include "import/line_reader.h"
 #include "import/nmea_satellites.h"
 #include "import/plain_fields.h"
 #include "import/string_op.h"
@@ -101,8 +101,8 @@ public:
     // The first line (from 1) whose reading a later part did (on either
     // thread); 0 when the first part read all.
     int TakenOverFromLine() const { return takenOver_; }
-    // The bytes of the window through which a mapped log is read (see TLineWindow).
-    std::size_t LineWindowBytes = TLineWindow::kSize;
+    // The bytes of a mapped log read before their pages are given back (see TLineReader).
+    std::size_t GiveBackStep = TLineReader::kStep;
 
     TFaultLog Errors;
     std::int32_t CurSatsInView = 0;
@@ -197,7 +197,7 @@ private:
     void ApplyFilledDates();
 
     TLogLines* lines_ = nullptr;
-    TLineWindow window_;  // the lines as this importer reads them
+    TLineReader reader_;  // the lines as this importer reads them
     char decimalSeparator_;
     TFieldList fields_;
     TFieldList gsvFields_;

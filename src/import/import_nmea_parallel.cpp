@@ -208,8 +208,8 @@ private:
         part.In = &in;
         part.Recorder = std::make_unique<TFaultRecorder>(in);
         in.lines_ = first_.lines_;
-        in.window_ = TLineWindow(first_.LineWindowBytes);
-        in.window_.Start(*first_.lines_);
+        in.reader_ = TLineReader(first_.GiveBackStep);
+        in.reader_.Start(*first_.lines_);
         in.Track = &part.Track;
         in.Progress = part.Recorder.get();
         in.progress_ = part.Recorder.get();

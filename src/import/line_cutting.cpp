@@ -11,8 +11,13 @@ const char* TCutSource::Bytes(std::size_t from, std::size_t to, std::size_t& got
         return data_ + from;
     }
     got = std::min(pieceSize_, to - from);
-    if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(pieceSize_);
-    return mapping_->ReadBeside(from, piece_.get(), got) ? piece_.get() : data_ + from;
+    if (behind_ == SIZE_MAX || from < behind_) {
+        behind_ = from;  // the first piece, or one before those given back
+    } else if (from >= behind_ + pieceSize_) {
+        mapping_->GiveBack(behind_, from);
+        behind_ = from;
+    }
+    return data_ + from;
 }
 
 std::size_t TCutSource::FindEndOfFile(std::size_t from, std::size_t to) {

@@ -3,8 +3,8 @@
 // from while they are cut.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "import/byte_scan.h"
 #include "platform/file_mapping.h"
@@ -73,18 +73,17 @@ std::size_t CutLines(const char* data, std::size_t from, std::size_t to, bool ct
 }
 
 // The bytes of a file as the cutting sees them (offsets from the file's
-// start): in the program's memory, or, for a mapped file, read piece by piece
-// into a small buffer beside the mapping. Reading a piece costs far less than
-// the first touch of each page of a mapping, and the mapping's pages stay out
-// of the program's memory until a line is read from them. Should the file
-// give fewer bytes than it had (cut short meanwhile), they are taken from the
-// mapping, whose owner says how the program ends then.
+// start), looked at a piece at a time. With a mapping to give back (a mapped
+// file whose lines are read only once, see TLogLines::GivesPagesBack), the
+// pages of the pieces behind the cutting are given back as it goes on: the
+// program's memory never holds more than a piece or two of the file, and the
+// file's bytes are never copied. A mapped file cut short meanwhile ends the
+// program as the mapping's owner says.
 class TCutSource {
 public:
-    // Data: the file's bytes; with a Mapping they are its bytes, read beside
-    // it Piece bytes at a time.
-    TCutSource(const char* data, const TFileMapping* mapping, std::size_t piece = kPiece)
-        : data_(data), mapping_(mapping), pieceSize_(piece) {}
+    // Data: the file's bytes; GiveBack, when given, is their mapping.
+    TCutSource(const char* data, const TFileMapping* giveBack, std::size_t piece = kPiece)
+        : data_(data), mapping_(giveBack), pieceSize_(piece) {}
 
     // The first Ctrl-Z in [From, To); To when there is none.
     std::size_t FindEndOfFile(std::size_t from, std::size_t to);
@@ -100,10 +99,11 @@ public:
     template <typename TSpans>
     std::size_t CutToEndOfFile(std::size_t from, std::size_t to, TSpans& spans, bool complete, std::size_t& end);
 
-    static constexpr std::size_t kPiece = std::size_t{256} << 10;
+    static constexpr std::size_t kPiece = std::size_t{2} << 20;
 
 private:
-    // Bytes From to at most To: Got of them, from From on.
+    // Bytes From to at most To: Got of them, from From on. Moving on past
+    // earlier pieces gives their pages back.
     const char* Bytes(std::size_t from, std::size_t to, std::size_t& got);
     // Cut and CutToEndOfFile (EndOfFileStops) on pieces.
     template <typename TSpans>
@@ -113,7 +113,7 @@ private:
     const char* data_;
     const TFileMapping* mapping_;
     std::size_t pieceSize_;
-    std::unique_ptr<char[]> piece_;
+    std::size_t behind_ = SIZE_MAX;  // the first byte not yet given back; SIZE_MAX before the first piece
 };
 
 template <typename TSpans>

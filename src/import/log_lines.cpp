@@ -58,11 +58,11 @@ struct THalf {
     bool Read = false;         // all of the half was read (a failure is met again when read as a stream)
     TLineSpans::TWriter Lines; // the lines from LinesFrom on
     const TFileMapping* Mapping = nullptr;  // the file's bytes when it is mapped
-    const TFileMapping* Beside = nullptr;   // the mapping when it is read beside
+    const TFileMapping* GiveBack = nullptr; // the mapping when its pages are given back
 };
 
-// Reads bytes From to To of Fd into Into + From; a mapped file is read
-// piece by piece as it is cut (TCutSource).
+// Reads bytes From to To of Fd into Into + From; a mapped file is cut
+// straight from its mapping (TCutSource).
 bool ReadUnlessMapped(int fd, char* into, const TFileMapping* mapping, std::size_t from, std::size_t to, int& error) {
     return mapping != nullptr || ReadAt(fd, into + from, to - from, from, error);
 }
@@ -72,7 +72,7 @@ void ReadHalf(int fd, char* into, const char* data, std::size_t size, bool ctrlZ
     int error = 0;
     half.Read = ReadUnlessMapped(fd, into, half.Mapping, half.From, size, error);
     if (!half.Read) return;
-    TCutSource source(data, half.Beside);
+    TCutSource source(data, half.GiveBack);
     if (!ctrlZEndsFile) {
         half.LinesFrom = std::min(size, source.FindFirstLineEnd(half.From, size, true) + 1);
         source.Cut(half.LinesFrom, size, true, half.Lines);
@@ -340,7 +340,7 @@ bool TLogLines::LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile) {
     int readError = 0;
     if (size >= TwoThreadsFromBytes && ReadOnTwoThreads(fd, size, ctrlZEndsFile, cut, readError)) return true;
     // One pass, or the rest of one where the two threads left off.
-    TCutSource source(mapped_.data(), ReadBesideMapping() ? &mapped_ : nullptr);
+    TCutSource source(mapped_.data(), GivesPagesBack() ? &mapped_ : nullptr);
     used_ = ctrlZEndsFile ? source.FindEndOfFile(0, size) : size;
     source.Cut(cut, used_, !ctrlZEndsFile, spans_);
     return true;
@@ -355,9 +355,9 @@ bool TLogLines::ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, s
     half.Mapping = mapping;
     const char* data = Data();
     char* into = mapping != nullptr ? nullptr : bytes_.data();
-    const TFileMapping* beside = ReadBesideMapping() ? mapping : nullptr;
-    half.Beside = beside;
-    TCutSource source(data, beside);
+    const TFileMapping* giveBack = GivesPagesBack() ? mapping : nullptr;
+    half.GiveBack = giveBack;
+    TCutSource source(data, giveBack);
     // The first megabyte tells how many lines the first half will have: the
     // second half's lines are kept from a little beyond that on, so the room
     // between the two stays small (and the pages around it are shared).

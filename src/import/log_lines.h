@@ -120,14 +120,11 @@ public:
     std::size_t Length(int index) const { return spans_.Length(static_cast<std::size_t>(index)); }
     // Whether the lines are ranges of a mapped file.
     bool Mapped() const { return mapped_.data() != nullptr; }
-    // Whether a mapped file is read beside its mapping (LinesReadAgain).
-    bool ReadBesideMapping() const { return Mapped() && !LinesReadAgain; }
-    // With the file mapped: copies bytes From to From + Size of RawBytes into
-    // Into, read beside the mapping (its pages stay untouched); false when
-    // they are not to be had so (then the lines are read as they are).
-    bool CopyBeside(std::size_t from, char* into, std::size_t size) const {
-        return from <= used_ && size <= used_ - from && mapped_.ReadBeside(from, into, size);
-    }
+    // Whether a mapped file's pages are given back behind its readers
+    // (the cutting, an importer), its lines being read once (not LinesReadAgain).
+    bool GivesPagesBack() const { return Mapped() && !LinesReadAgain; }
+    // Gives the pages of bytes From to To of a mapped file back (see TFileMapping::GiveBack).
+    void GiveBack(std::size_t from, std::size_t to) const { mapped_.GiveBack(from, to); }
     // The bytes as read, line ends and empty lines included; Truncate changes none of them.
     std::string_view RawBytes() const { return {Data(), used_}; }
     void Clear();
@@ -154,14 +151,13 @@ public:
     std::size_t TwoThreadsFromBytes = std::size_t{8} << 20;
     // Regular files are mapped instead of read, for a program that is done
     // with the lines long before anyone could cut the file short (see
-    // platform/file_mapping.h); the lines are the same either way. A mapped
-    // file is cut from pieces read beside the mapping (line_cutting.h), and
-    // an importer reads it through a window of its own (line_window.h): its
-    // pages are touched only by those who read lines afterwards.
+    // platform/file_mapping.h); the lines are the same either way. The
+    // cutting (line_cutting.h) and an importer (line_reader.h) read a mapped
+    // file straight through the mapping and give its pages back behind them:
+    // the program's memory never holds more than a few pieces of the file.
     bool MapFile = false;
     // With a mapped file: its lines will all be read again after the import
-    // (the log check reads them), so the cutting and the importer read
-    // through the mapping; the pages they touch are touched once only.
+    // (the log check reads them), so its pages are kept, each touched once.
     bool LinesReadAgain = false;
 
 private:

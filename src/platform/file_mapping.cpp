@@ -1,6 +1,5 @@
 #include "platform/file_mapping.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -72,8 +71,7 @@ TFileMapping::~TFileMapping() { Release(); }
 TFileMapping::TFileMapping(TFileMapping&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      slot_(std::exchange(other.slot_, -1)),
-      fd_(std::exchange(other.fd_, -1)) {}
+      slot_(std::exchange(other.slot_, -1)) {}
 
 TFileMapping& TFileMapping::operator=(TFileMapping&& other) noexcept {
     if (this != &other) {
@@ -81,7 +79,6 @@ TFileMapping& TFileMapping::operator=(TFileMapping&& other) noexcept {
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         slot_ = std::exchange(other.slot_, -1);
-        fd_ = std::exchange(other.fd_, -1);
     }
     return *this;
 }
@@ -91,11 +88,6 @@ bool TFileMapping::Map(int fd, std::size_t size) {
     if (size == 0) return false;
     void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) return false;
-    fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (fd_ < 0) {
-        ::munmap(p, size);
-        return false;
-    }
     data_ = static_cast<char*>(p);
     size_ = size;
     slot_ = NoteMapping(data_, size_);
@@ -106,24 +98,19 @@ void TFileMapping::Release() {
     if (data_ == nullptr) return;
     ForgetMapping(slot_);
     ::munmap(data_, size_);
-    ::close(fd_);
-    fd_ = -1;
     data_ = nullptr;
     size_ = 0;
     slot_ = -1;
 }
 
-bool TFileMapping::ReadBeside(std::size_t from, char* into, std::size_t size) const {
-    if (data_ == nullptr || from > size_ || size > size_ - from) return false;
-    while (size > 0) {
-        const ssize_t got = ::pread(fd_, into, size, static_cast<off_t>(from));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        from += static_cast<std::size_t>(got);
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+void TFileMapping::GiveBack(std::size_t from, std::size_t to) const {
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    to = std::min(to, size_);
+    if (data_ == nullptr || from >= to) return;
+    const std::size_t begin = from / page * page;
+    const std::size_t end = to == size_ ? (to + page - 1) / page * page : to / page * page;
+    // The mapping is never written: its pages hold nothing but the file's bytes.
+    if (end > begin) ::madvise(data_ + begin, end - begin, MADV_DONTNEED);
 }
 
 void EndProgramOnLostMappedBytes(std::string_view message) {

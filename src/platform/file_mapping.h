@@ -2,7 +2,9 @@
 // A regular file mapped into memory, read-only. Its pages are the system's
 // file cache itself: nothing is copied and no fresh memory is taken, which on
 // a machine that hands freed memory back to its host saves more time than
-// the reading of the file costs.
+// the reading of the file costs. A reader done with a stretch of the file
+// gives its pages back: they leave the program's memory (the file cache
+// keeps them) and are mapped anew should the bytes be read again.
 //
 // The file must not shrink while it is mapped: touching a page that lies
 // beyond its new end raises SIGBUS (so does a disk that fails under it).
@@ -25,21 +27,20 @@ public:
 
     // Maps the first Size bytes of the open file Fd; false when the file
     // cannot be mapped (a pipe, a device, a file system without mappings).
-    // The mapping keeps the file open (ReadBeside).
     bool Map(int fd, std::size_t size);
     void Release();
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
-    // Copies bytes From to From + Size of the file into Into, read from the
-    // file (the system's file cache) rather than through the mapping, whose
-    // pages stay untouched; false when the file no longer holds them all.
-    bool ReadBeside(std::size_t from, char* into, std::size_t size) const;
+    // Gives back the pages that hold bytes From to To, all but the one that
+    // holds byte To itself (a reader there goes on reading it); their bytes
+    // read the same afterwards. A reader that gives back what it has passed
+    // gives each page back once.
+    void GiveBack(std::size_t from, std::size_t to) const;
 
 private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     int slot_ = -1;  // where the mapping is noted for the SIGBUS handler
-    int fd_ = -1;    // the file, open while it is mapped
 };
 
 // From now on a SIGBUS on the bytes of a file mapping writes Message to

@@ -1,7 +1,7 @@
-// Lines as the rule reads them, byte by byte. A mapped file is cut from
-// pieces read beside the mapping: piece borders anywhere in a line, in a line
-// end or before a Ctrl-Z change nothing, and cutting up to a Ctrl-Z in one
-// pass gives what finding it first gives.
+// Lines as the rule reads them, byte by byte. A mapped file is cut a piece
+// at a time, giving back the pieces behind: piece borders anywhere in a line,
+// in a line end or before a Ctrl-Z change nothing, and cutting up to a Ctrl-Z
+// in one pass gives what finding it first gives.
 
 #include "import/line_cutting.h"
 
@@ -131,21 +131,6 @@ TEST(LineCutting, PiecesCutAsTheBytesInMemoryDo) {
             }
         }
     }
-}
-
-// Bytes a file cut short meanwhile no longer holds are taken from the bytes
-// given (a mapping, whose lost page ends the program as its owner says).
-TEST(LineCutting, BytesAFileNoLongerHoldsAreTakenFromTheBytesGiven) {
-    const std::string had = "ab\ncd\nef\n";
-    const TOpenFile file(had);
-    TFileMapping mapping;
-    ASSERT_TRUE(mapping.Map(file.Fd(), had.size()));
-    ASSERT_EQ(::ftruncate(file.Fd(), 3), 0);
-    TCutSource pieces(had.data(), &mapping, 4);
-    TPushed got;
-    EXPECT_EQ(pieces.Cut(0, had.size(), false, got), had.size());
-    const std::vector<std::pair<std::size_t, std::size_t>> lines = {{0, 2}, {3, 2}, {6, 2}};
-    EXPECT_EQ(got.Lines, lines);
 }
 
 }  // namespace

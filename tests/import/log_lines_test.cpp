@@ -10,11 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "import/line_cutting.h"
 #include "platform/errors.h"
+#include "resident_memory.h"
 
 namespace velomar {
 namespace {
@@ -373,38 +374,22 @@ TEST(LogLinesTest, LinesFarFromTheirGroupsStartAreWhereTheyWere) {
     }
 }
 
-// The resident size (KiB) of the mapping of this process that holds Address.
-long ResidentKiBAround(const void* address) {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        std::uintptr_t from = 0, to = 0;
-        char dash = 0;
-        std::istringstream head(line);
-        if (head >> std::hex >> from >> dash >> to && dash == '-' && line.find(':') > line.find(' ')) {
-            inside = from <= at && at < to;
-        } else if (inside && line.rfind("Rss:", 0) == 0) {
-            return std::stol(line.substr(4));
-        }
-    }
-    return -1;
-}
-
-// A mapped file is cut from pieces read beside the mapping, on one thread
-// and on two: its pages stay out of the program's memory until lines are read
-// from them, and the lines are the ones written. Lines to be read again are
-// cut through the mapping.
-TEST(LogLinesTest, CuttingAMappedFileLeavesItsPagesAlone) {
+// A mapped file is cut on one thread and on two, straight through the
+// mapping: the pages it has cut are given back as it goes on, unless the
+// lines are to be read again, and the lines are the ones written.
+TEST(LogLinesTest, CuttingAMappedFileGivesItsPagesBack) {
     std::string bytes;
     std::vector<std::string> written;
     std::mt19937 random(1612);
-    while (bytes.size() < (std::size_t{4} << 20)) {
+    // Eight pieces of the cutting, so each of two threads passes some.
+    while (bytes.size() < 8 * TCutSource::kPiece) {
         written.emplace_back(std::uniform_int_distribution<std::size_t>(1, 300)(random),
                              static_cast<char>('a' + written.size() % 26));
         bytes += written.back() + (written.size() % 7 == 0 ? "\r\n\n" : "\n");
     }
+    const long fileKiB = static_cast<long>(bytes.size() / 1024);
+    // A thread holds the piece it cuts and the one before; the system may map a little more around them.
+    const long mostKiB = static_cast<long>(2 * 2 * TCutSource::kPiece / 1024) + 512;
     TempDir dir;
     const std::string file = dir.Write("mapped.log", bytes);
     for (const std::size_t twoThreadsFrom : {std::size_t{1}, std::size_t{1} << 40}) {
@@ -417,15 +402,15 @@ TEST(LogLinesTest, CuttingAMappedFileLeavesItsPagesAlone) {
             lines.TwoThreadsFromBytes = twoThreadsFrom;
             lines.LoadFromFile(file);
             ASSERT_TRUE(lines.Mapped());
-            ASSERT_EQ(lines.ReadBesideMapping(), !readAgain);
+            ASSERT_EQ(lines.GivesPagesBack(), !readAgain);
             ASSERT_EQ(lines.Count(), static_cast<int>(written.size()));
             if (readAgain) {
-                EXPECT_GT(ResidentKiBAround(lines[0].data()), 3500);
+                EXPECT_GT(test::ResidentKiBAround(lines[0].data()), fileKiB - 64);
             } else {
-                EXPECT_LT(ResidentKiBAround(lines[0].data()), 100);
+                EXPECT_LT(test::ResidentKiBAround(lines[0].data()), mostKiB);
             }
             EXPECT_EQ(AllLines(lines), written);
-            EXPECT_GT(ResidentKiBAround(lines[0].data()), 3500);  // now read, through the mapping
+            EXPECT_GT(test::ResidentKiBAround(lines[0].data()), fileKiB - 64);  // now read, through the mapping
         }
     }
 }

@@ -35,9 +35,10 @@ struct TReading {
     int TakenOver = 0;
 };
 
-// With File the lines are mapped from it and read through a window of a line
-// or two (lines beyond it are read from the mapping). A SmallestPart other
-// than 0 lets a thread done with its part take over parts of that many lines.
+// With File the lines are mapped from it and each importer gives back the
+// pages it has passed a page at a time (read again, they read the same). A
+// SmallestPart other than 0 lets a thread done with its part take over parts
+// of that many lines.
 void Read(const std::string& bytes, const TImportOptions& options, bool twoThreads, TReading& r,
           const std::string& file = {}, int smallestPart = 0) {
     TImportNMEA nmea(options);
@@ -46,7 +47,7 @@ void Read(const std::string& bytes, const TImportOptions& options, bool twoThrea
     } else {
         r.Lines.MapFile = true;
         r.Lines.LoadFromFile(file, !options.ModernLogs);
-        nmea.LineWindowBytes = 160;
+        nmea.GiveBackStep = 4096;
     }
     nmea.Progress = &r.Progress;
     nmea.PositionLines = &r.PositionLines;

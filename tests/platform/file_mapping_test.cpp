@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "resident_memory.h"
+
 namespace velomar {
 namespace {
 
@@ -45,20 +47,34 @@ TEST(FileMapping, MapsTheFileAsItIs) {
     TFileMapping mapping;
     ASSERT_TRUE(mapping.Map(file.fd(), bytes.size()));
     EXPECT_EQ(std::string(mapping.data(), mapping.size()), bytes);
-    // Read beside the mapping: any part of it, nothing beyond its end.
-    std::string beside(bytes.size(), ' ');
-    ASSERT_TRUE(mapping.ReadBeside(0, beside.data(), bytes.size()));
-    EXPECT_EQ(beside, bytes);
-    ASSERT_TRUE(mapping.ReadBeside(4090, beside.data(), 20));
-    EXPECT_EQ(beside.substr(0, 20), bytes.substr(4090, 20));
-    EXPECT_FALSE(mapping.ReadBeside(bytes.size() - 3, beside.data(), 4));
-    EXPECT_FALSE(mapping.ReadBeside(bytes.size() + 1, beside.data(), 0));
-    // A file cut short: the bytes it no longer holds are not to be had.
-    ASSERT_EQ(::ftruncate(file.fd(), 4096), 0);
-    EXPECT_TRUE(mapping.ReadBeside(0, beside.data(), 4096));
-    EXPECT_FALSE(mapping.ReadBeside(4000, beside.data(), 200));
     mapping.Release();
     EXPECT_EQ(mapping.data(), nullptr);
+}
+
+// Pages given back leave the program's memory; their bytes read the same.
+TEST(FileMapping, PagesGivenBackReadTheSame) {
+    constexpr std::size_t kPage = 4096;
+    std::string bytes(64 * kPage + 100, 'x');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / kPage) % 26);
+    TempFile file(bytes);
+    TFileMapping mapping;
+    ASSERT_TRUE(mapping.Map(file.fd(), bytes.size()));
+    const auto touchAll = [&] { return std::string(mapping.data(), mapping.size()); };
+    ASSERT_EQ(touchAll(), bytes);
+    const long all = test::ResidentKiBAround(mapping.data());
+    ASSERT_EQ(all, 65 * 4);  // 64 pages and the last, partly filled one
+    // From within page 3 to within page 20: pages 3 to 19, not the one that holds the end.
+    mapping.GiveBack(3 * kPage + 10, 20 * kPage + 5);
+    EXPECT_EQ(test::ResidentKiBAround(mapping.data()), all - 17 * 4);
+    // Up to the end of the file: its last page too; a range past the end stops there.
+    mapping.GiveBack(60 * kPage, bytes.size() + 5000);
+    EXPECT_EQ(test::ResidentKiBAround(mapping.data()), all - 17 * 4 - 5 * 4);
+    // Nothing for an empty range, or one within a page.
+    mapping.GiveBack(30 * kPage + 1, 30 * kPage + 1);
+    mapping.GiveBack(31 * kPage + 1, 31 * kPage + 4000);
+    EXPECT_EQ(test::ResidentKiBAround(mapping.data()), all - 17 * 4 - 5 * 4);
+    EXPECT_EQ(touchAll(), bytes);
+    EXPECT_EQ(test::ResidentKiBAround(mapping.data()), all);
 }
 
 TEST(FileMapping, WhatCannotBeMappedSaysSo) {
