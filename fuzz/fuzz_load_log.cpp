@@ -157,9 +157,9 @@ public:
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// Read on two threads, in two halves or in many small parts, the log must give
-// exactly what one thread gives.
-void CompareTwoThreads(const std::string& bytes, bool modern) {
+// Read on several threads, in halves or in many small parts, the log must
+// give exactly what one thread gives.
+void CompareThreads(const std::string& bytes, bool modern) {
     velomar::TImportOptions options;
     options.ModernLogs = modern;
     struct TRun {
@@ -174,7 +174,9 @@ void CompareTwoThreads(const std::string& bytes, bool modern) {
         run.Lines.LoadFromBytes(bytes, !modern);
         velomar::TImportNMEA nmea(options);
         nmea.Progress = &run.Progress;
-        nmea.TwoThreadsFromLines = r == 0 ? INT_MAX : 0;
+        // One thread; two halves; three parts at first, taken over in parts of two lines.
+        nmea.Threads = r + 1;
+        nmea.ThreadLines = 1;
         if (r == 2) nmea.SmallestPartLines = 2;
         try {
             nmea.Import(run.Lines, run.Track);
@@ -214,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     LoadAs(bytes, false);
     LoadAs(bytes, true);
-    CompareTwoThreads(bytes, false);
-    CompareTwoThreads(bytes, true);
+    CompareThreads(bytes, false);
+    CompareThreads(bytes, true);
     return 0;
 }

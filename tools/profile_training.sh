@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The work the core's profile-guided optimization measures (see
 # cmake/profile_guided.cmake): an instrumented velomar-info reads generated
-# logs of both kinds, large enough to be read on two threads, in both readings.
+# logs of both kinds, large enough to be read on several threads, in both readings.
 #   tools/profile_training.sh VELOMAR_INFO WORK_DIR
 set -euo pipefail
 info="$1"

@@ -174,7 +174,7 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     try {
         const int count = lines.Count();
         int i = 0;
-        if (count >= TwoThreadsFromLines) whole = ReadOnTwoThreads(cur, i);
+        if (ReadingParts(count) > 1) whole = ReadOnThreads(cur, i);
         for (; i < count; ++i) ReadLine(i, cur);
     } catch (const EVelomarError& e) {
         ApplyFilledDates();

@@ -19,6 +19,7 @@
 #include "import/plain_fields.h"
 #include "import/string_op.h"
 #include "platform/convert.h"
+#include "platform/processors.h"
 
 namespace velomar {
 
@@ -90,15 +91,17 @@ public:
     // Reports Message + "(" + Context + ")".
     void ReportFault(std::string_view message, std::string_view context);
 
-    // Logs of at least this many lines are read on two threads: a second
-    // importer reads the second half, and its reading is taken over from the
-    // first position at which both readings stand in the same state — the
-    // result is the very same as read on one thread (import_nmea_parallel.cpp).
-    int TwoThreadsFromLines = 200000;
+    // A log is read on as many threads as it has parts of ThreadLines lines,
+    // at most Threads: an importer of its own reads each later part, and its
+    // reading is taken over from the first position at which it and the
+    // reading of the part before stand in the same state — the result is the
+    // very same as read on one thread (import_nmea_parallel.cpp).
+    int Threads = WorkThreads();
+    int ThreadLines = 100000;
     // A thread done with its part takes over half of the largest part still
     // being read, while that half holds at least this many lines.
-    int SmallestPartLines = 40000;
-    // The first line (from 1) whose reading a later part did (on either
+    int SmallestPartLines = 8000;
+    // The first line (from 1) whose reading a later part did (on any
     // thread); 0 when the first part read all.
     int TakenOverFromLine() const { return takenOver_; }
     // The bytes of a mapped log read before their pages are given back (see TLineReader).
@@ -118,10 +121,12 @@ private:
     class TParts;
     // Reads line Index; Cur is the position the following lines complete.
     void ReadLine(int index, TGPSPos*& cur);
-    // Reads the lines on two threads. Answers true when the whole log was
+    // The parts a log of Lines lines is read in at first, one a thread.
+    int ReadingParts(int lines) const;
+    // Reads the lines on several threads. Answers true when the whole log was
     // read (the later parts' readings taken over, the last one's last second
     // ended); else Index is the first line still to read.
-    bool ReadOnTwoThreads(TGPSPos*& cur, int& index);
+    bool ReadOnThreads(TGPSPos*& cur, int& index);
     // Whether reading on from here gives what reading on from State gives;
     // Position is the position the last line made.
     bool SameState(const TReadState& state, const TGPSPos& position) const;

@@ -1,4 +1,4 @@
-// Reading a large NMEA log on two threads. The log is read in parts, one
+// Reading a large NMEA log on several threads. The log is read in parts, one
 // after the other: the first part from the top by this importer as always,
 // every later one by an importer of its own into a track of its own, which
 // notes its state at some of its first positions. What a line does depends
@@ -9,16 +9,21 @@
 // matches (a log that never settles), the part before simply reads on into
 // the later part's lines; the result is the same either way.
 //
-// At first the second thread reads the second half. A thread done with its
-// part takes over the second half of the largest part still being read, so
-// both threads stay busy up to the end even when one of them runs slower.
+// At first the log is cut in as many parts as there are threads, each read
+// on a thread of its own. A thread done with its part takes over the second
+// half of the largest part still being read, so every thread stays busy up to
+// the end even when some of them run slower (processors shared with other
+// work, or two threads of one core). The thread of the first part reports
+// the lines read by all of them to the import's progress.
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -96,8 +101,8 @@ struct TImportNMEA::TReadState {
     std::int32_t LastGsvLine = 0;
     std::array<std::int32_t, 12> ActivePRNs{};
     TSatellitList SatCollection;
-    TSecondSatellites Second;
-    TUsedSatellites Used;
+    TSecondSatellites::TState Second;
+    TUsedSatellites::TState Used;
     TGsvGroups GsvGroups;
     bool TooManyReported = false;
     std::string CurTalker;
@@ -114,8 +119,8 @@ TImportNMEA::TReadState TImportNMEA::TakeState(int line, int position) const {
     s.LastGsvLine = LastGsvLine;
     s.ActivePRNs = ActivePRNs;
     s.SatCollection = SatCollection;
-    s.Second = second_;
-    s.Used = used_;
+    s.Second = second_.State();
+    s.Used = used_.State();
     s.GsvGroups = gsvGroups_;
     s.TooManyReported = tooManyReported_;
     s.CurTalker.assign(curTalker_);
@@ -142,6 +147,8 @@ struct TImportNMEA::TPart {
     std::atomic<int> At{0};     // the next line to read
     std::atomic<int> Limit{0};  // from here on the states of Next are compared
     std::atomic<bool> Stop{false};
+    // A part read at first: the lengths of its lines before anyone shortened them.
+    TLineSpans::TLengths Lengths;
     // The rest is kept under the parts' mutex.
     TPart* Next = nullptr;
     std::array<std::unique_ptr<TReadState>, kStates> States;
@@ -154,53 +161,100 @@ struct TImportNMEA::TPart {
     int NextFirst = 0;            // the same position in MatchedWith's track
 };
 
-// The parts of one import and the second thread.
+// The parts of one import and the threads that read them.
 class TImportNMEA::TParts {
 public:
-    explicit TParts(TImportNMEA& first)
-        : first_(first), count_(first.lines_->Count()), copyFrom_(count_ / 4),
-          smallest_(std::max(first.SmallestPartLines, 1)) {}
+    TParts(TImportNMEA& first, int parts)
+        : first_(first), count_(first.lines_->Count()), partsAtFirst_(parts),
+          copyFrom_(count_ / parts / 2), smallest_(std::max(first.SmallestPartLines, 1)),
+          progress_(*first.progress_) {}
     TParts(const TParts&) = delete;
     TParts& operator=(const TParts&) = delete;
     ~TParts() {
         StopAll();
-        if (thread_.joinable()) thread_.join();
+        JoinAll();
+        first_.progress_ = &progress_;
     }
 
-    // As ReadOnTwoThreads.
+    // As ReadOnThreads.
     bool Read(TGPSPos*& cur, int& index) {
-        TPart* second = nullptr;
         try {
             head_ = &parts_.emplace_back();
             head_->In = &first_;
             head_->Cur = cur;
-            head_->Limit = count_ / 2;
-            second = &MakePart(count_ / 2, count_, nullptr);
-            head_->Next = second;
-            thread_ = std::thread([this, second] {
-                CopyLengths();
-                ReadPart(*second);
-                Work();
-            });
+            head_->Limit = PartFrom(1);
+            TPart* before = head_;
+            for (int k = 1; k < partsAtFirst_; ++k) {
+                TPart& part = MakePart(PartFrom(k), PartFrom(k + 1), nullptr);
+                before->Next = &part;
+                before = &part;
+            }
+            // The lengths of the first part's lines a later part may shorten (it
+            // may take some over), before it does; each thread copies its own part's.
+            head_->Lengths = first_.lines_->CopyLengths(copyFrom_, head_->Limit);
         } catch (...) {
-            return false;  // no thread or room to be had: one thread reads it all
+            return false;  // no room to be had: one thread reads it all
         }
+        // The positions the parts have come to are reported from here, for all of them.
+        first_.progress_ = &quiet_;
+        for (std::size_t k = 1; k < parts_.size(); ++k) {
+            TPart* part = &parts_[k];
+            try {
+                std::lock_guard lock(mutex_);
+                threads_.emplace_back([this, part] {
+                    KeepLengths(*part);
+                    if (AllLengthsKept(*part)) ReadPart(*part);
+                    Work(false);
+                });
+                ++working_;
+            } catch (...) {
+                // No more threads to be had: the parts without one are read by the parts before them.
+                {
+                    std::lock_guard lock(mutex_);
+                    noMoreParts_ = true;
+                    for (std::size_t j = k; j < parts_.size(); ++j) {
+                        parts_[j].Stop = true;
+                        parts_[j].Ended = true;
+                        parts_[j].Failed = true;
+                    }
+                    changed_.notify_all();
+                }
+                for (std::size_t j = k; j < parts_.size(); ++j) {
+                    KeepLengths(parts_[j]);
+                    copied_.count_down();
+                }
+                break;
+            }
+        }
+        AllLengthsKept(*head_);
         TPart& head = *head_;
         try {
-            ReadLines(head);
+            ReadLines(head, true);
         } catch (...) {
             // A failure ends the reading at this line: the lines after it stay as they were.
             StopAll();
-            thread_.join();
-            if (copied_) first_.lines_->RestoreLengths(lengths_, head.At + 1);
+            JoinAll();
+            RestoreLengths(head.At + 1);
+            first_.progress_ = &progress_;
+            progress_.SetPosition(head.At + 1);
             throw;
         }
-        Work();
-        thread_.join();
-        return Assemble(cur, index);
+        Work(true);
+        WaitForAll();
+        JoinAll();
+        first_.progress_ = &progress_;
+        const bool whole = Assemble(cur, index);
+        // The first part reads on from Index itself, reporting each line.
+        if (!whole) progress_.SetPosition(index);
+        return whole;
     }
 
 private:
+    // The first line of part K of those the lines are cut in at first.
+    int PartFrom(int k) const {
+        return static_cast<int>(static_cast<std::int64_t>(count_) * k / partsAtFirst_);
+    }
+
     TPart& MakePart(int from, int limit, TPart* next) {
         TPart& part = parts_.emplace_back();
         part.Own = std::make_unique<TImportNMEA>(first_.importOptions_);
@@ -221,26 +275,36 @@ private:
         return part;
     }
 
-    // The lengths of the lines a later part may shorten, before it does.
-    void CopyLengths() {
-        bool ok = false;
+    // Keeps the lengths of the lines of Part (a part read at first) before any of them is read.
+    void KeepLengths(TPart& part) {
         try {
-            lengths_ = first_.lines_->CopyLengths(copyFrom_);
-            ok = true;
+            part.Lengths = first_.lines_->CopyLengths(part.From, part.Limit);
         } catch (...) {
+            lengthsKept_ = false;
         }
-        std::lock_guard lock(mutex_);
-        if (!ok) {
-            noMoreParts_ = true;
-            parts_[1].Stop = true;  // the lines stay as they are: the first part reads them
-        }
-        copied_ = ok;
-        lengthsDone_ = true;
-        changed_.notify_all();
     }
-    void WaitForLengths() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return lengthsDone_; });
+
+    // No part reads a line before the lengths of every part are kept: waits
+    // for the others. Should there have been no room for some, Part (not the
+    // first) is left to the part before it, and no part is taken over: the
+    // first part reads all. Answers whether Part is to be read.
+    bool AllLengthsKept(TPart& part) {
+        copied_.arrive_and_wait();
+        if (lengthsKept_) return true;
+        std::lock_guard lock(mutex_);
+        noMoreParts_ = true;
+        if (&part != head_) {
+            part.Stop = true;
+            part.Ended = true;
+            part.Failed = true;
+            changed_.notify_all();
+        }
+        return false;
+    }
+
+    // Gives the lines from Index on the lengths they had before any part read them.
+    void RestoreLengths(int index) {
+        for (const TPart& part : parts_) first_.lines_->RestoreLengths(part.Lengths, index);
     }
 
     void StopAll() {
@@ -248,6 +312,31 @@ private:
         noMoreParts_ = true;
         for (TPart& part : parts_) part.Stop = true;
         changed_.notify_all();
+    }
+
+    void JoinAll() {
+        for (std::thread& t : threads_) {
+            if (t.joinable()) t.join();
+        }
+        threads_.clear();
+    }
+
+    // The lines read by all parts together, for the progress: a thread adds
+    // its part's every ReportLines lines.
+    static constexpr int kReportLines = 4096;
+    void ReportPosition() {
+        progress_.SetPosition(std::min(count_, linesRead_.load(std::memory_order_relaxed)));
+    }
+
+    // Waits for the other threads to end their work, reporting the position meanwhile.
+    void WaitForAll() {
+        std::unique_lock lock(mutex_);
+        while (working_ > 0) {
+            changed_.wait_for(lock, std::chrono::milliseconds(20));
+            lock.unlock();
+            ReportPosition();
+            lock.lock();
+        }
     }
 
     // Takes the second half of the largest part still being read, if it is large enough.
@@ -286,16 +375,22 @@ private:
         }
     }
 
-    void Work() {
-        while (TPart* part = Steal()) ReadPart(*part);
+    // Reads parts taken over as long as there are some; Reporting on the
+    // thread that reports the position.
+    void Work(bool reporting) {
+        while (TPart* part = Steal()) ReadPart(*part, reporting);
+        if (reporting) return;
+        std::lock_guard lock(mutex_);
+        --working_;
+        changed_.notify_all();
     }
 
     // Reads a later part; whatever stops it, the part before reads its lines.
-    void ReadPart(TPart& part) {
+    void ReadPart(TPart& part, bool reporting = false) {
         bool ok = false;
         bool failed = false;
         try {
-            ReadLines(part);
+            ReadLines(part, reporting);
             ok = !part.Recorder->TooMany;
             failed = !ok;
         } catch (const TStopped&) {
@@ -313,19 +408,24 @@ private:
 
     struct TStopped {};
 
-    void ReadLines(TPart& part) {
+    void ReadLines(TPart& part, bool reporting) {
         TImportNMEA& in = *part.In;
         TGPSPosList& track = *in.Track;
         const bool first = &part == head_;
         int made = 0;  // positions made
         int seen = 0;  // states of Next already compared
         const TPart* seenOf = nullptr;
+        int unreported = 0;  // lines read since the count of all was last added to
         for (int i = part.From; i < count_; ++i) {
             if (!first && (part.Stop.load(std::memory_order_relaxed) || part.Recorder->TooMany)) throw TStopped();
-            if (first && i == copyFrom_) WaitForLengths();
             const int before = track.Count();
             in.ReadLine(i, part.Cur);
             part.At.store(i + 1, std::memory_order_relaxed);
+            if (++unreported == kReportLines) {
+                linesRead_.fetch_add(unreported, std::memory_order_relaxed);
+                unreported = 0;
+                if (reporting) ReportPosition();
+            }
             if (track.Count() != before + 1 || part.Cur != track.Get(before)) continue;
             ++made;
             // Noted where the part before may compare: at a position made by
@@ -404,7 +504,7 @@ private:
             // its end. A line a later part shortened is shortened again when
             // it is read, and one after a failure stays as it was.
             index = head.EndLine + 1;
-            if (copied_) first_.lines_->RestoreLengths(lengths_, index);
+            RestoreLengths(index);
             return false;
         }
         TImportNMEA& out = first_;
@@ -451,21 +551,30 @@ private:
 
     TImportNMEA& first_;
     const int count_;
+    const int partsAtFirst_;  // the parts the lines are cut in at first, one a thread
     const int copyFrom_;  // later parts start at this line or after it
     const int smallest_;
     std::deque<TPart> parts_;  // in the order made, under the mutex once the thread runs
     TPart* head_ = nullptr;    // the first part: the first importer's
-    TLineSpans::TLengths lengths_;  // of the lines from copyFrom_ on, before any part read them
+    std::latch copied_{partsAtFirst_};  // the parts read at first whose lengths are kept
+    std::atomic<bool> lengthsKept_{true};  // false: a part's lengths could not be kept
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool lengthsDone_ = false;
-    bool copied_ = false;
     bool noMoreParts_ = false;
-    std::thread thread_;
+    IProgress& progress_;  // the import's own
+    TSilentProgress quiet_;  // the first importer's while the parts report the position
+    std::atomic<int> linesRead_{0};
+    int working_ = 0;  // threads besides the first still at work, under the mutex
+    std::vector<std::thread> threads_;
 };
 
-bool TImportNMEA::ReadOnTwoThreads(TGPSPos*& cur, int& index) {
-    TParts parts(*this);
+int TImportNMEA::ReadingParts(int lines) const {
+    const int perPart = std::max(ThreadLines, 1);
+    return std::clamp(lines / perPart, 1, std::max(Threads, 1));
+}
+
+bool TImportNMEA::ReadOnThreads(TGPSPos*& cur, int& index) {
+    TParts parts(*this, ReadingParts(lines_->Count()));
     return parts.Read(cur, index);
 }
 

@@ -99,7 +99,7 @@ public:
     template <typename TSpans>
     std::size_t CutToEndOfFile(std::size_t from, std::size_t to, TSpans& spans, bool complete, std::size_t& end);
 
-    static constexpr std::size_t kPiece = std::size_t{2} << 20;
+    static constexpr std::size_t kPiece = std::size_t{512} << 10;
 
 private:
     // Bytes From to at most To: Got of them, from From on. Moving on past

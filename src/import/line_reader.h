@@ -15,7 +15,7 @@ namespace velomar {
 
 class TLineReader {
 public:
-    static constexpr std::size_t kStep = std::size_t{2} << 20;
+    static constexpr std::size_t kStep = std::size_t{512} << 10;
     // Pages are given back a Step at a time, a Step behind the line read.
     explicit TLineReader(std::size_t step = kStep) : step_(step) {}
 

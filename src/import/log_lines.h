@@ -2,6 +2,7 @@
 // The non-empty lines of a log file, in file order, kept as raw bytes.
 
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,102 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "import/line_spans.h"
 #include "platform/big_buffer.h"
 #include "platform/file_mapping.h"
+#include "platform/processors.h"
 
 namespace velomar {
-
-// Where the lines lie: the lines come in groups of 32 with the offset of the
-// group's first line; per line its distance from there (two bytes) and a
-// length byte: 3.25 bytes a line. Longer lines keep their length in a side
-// list, lines 65,535 bytes and more beyond their group's start their offset.
-// A file cut on two threads leaves a gap of unused (and never touched) room
-// between the lines of its two halves: line Index is kept at Slot(Index).
-class TLineSpans {
-public:
-    static constexpr std::size_t kGroupLines = 32;
-
-    std::size_t Count() const { return count_; }
-    std::size_t Offset(std::size_t index) const {
-        const std::size_t slot = Slot(index);
-        const std::uint16_t step = Steps()[slot];
-        return step != kFar ? Bases()[slot / kGroupLines] + step : FarOffset(index);
-    }
-    std::size_t Length(std::size_t index) const {
-        // Two importers may shorten the same line to the same length at once
-        // (see import_nmea_parallel.cpp): lengths are read and written whole.
-        const std::size_t length = std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(Lengths()[Slot(index)]))
-                                       .load(std::memory_order_relaxed);
-        return length == kLongLine ? LongLength(index) : length;
-    }
-    void Push(std::size_t offset, std::size_t length);
-    // Lines cut on another thread beside Push, straight into room reserved
-    // from one slot on (WriterAt), then counted behind the pushed ones (TakeWritten).
-    class TWriter {
-    public:
-        void Push(std::size_t offset, std::size_t length);
-
-    private:
-        friend class TLineSpans;
-        std::uint64_t* bases_ = nullptr;
-        std::uint16_t* steps_ = nullptr;
-        std::uint8_t* lengths_ = nullptr;
-        std::size_t room_ = 0;
-        std::size_t count_ = 0;
-        // Both numbered from the writer's first line.
-        std::vector<std::pair<std::size_t, std::size_t>> longLines_;
-        std::vector<std::pair<std::size_t, std::size_t>> farLines_;
-    };
-    // Room for Count lines: reserved, its pages touched only as lines come.
-    void Reserve(std::size_t count) { Grow(count); }
-    // A writer from slot First (a whole number of groups) on, up to the reserved room.
-    TWriter WriterAt(std::size_t first);
-    // The lines of Writer (from slot First on) follow the lines pushed so far;
-    // nothing may be pushed between WriterAt and this.
-    void TakeWritten(const TWriter& writer, std::size_t first);
-    // Forgets the lines of Writer and gives their room back.
-    void DropWritten(const TWriter& writer, std::size_t first);
-    void SetLength(std::size_t index, std::size_t length);
-    void Clear();
-
-    // The lengths of the lines from From on, as they are now.
-    struct TLengths {
-        std::size_t From = 0;
-        std::vector<std::uint8_t> Bytes;
-        std::vector<std::pair<std::size_t, std::size_t>> Long;
-    };
-    TLengths CopyLengths(std::size_t from) const;
-    // Gives the lines from From on (From not before the copy's) their copied lengths back.
-    void RestoreLengths(const TLengths& copy, std::size_t from);
-
-private:
-    static constexpr std::size_t kLongLine = 255;
-    static constexpr std::uint16_t kFar = 0xFFFF;  // the offset is in farLines_
-    std::uint64_t* Bases() { return reinterpret_cast<std::uint64_t*>(bases_.data()); }
-    const std::uint64_t* Bases() const { return reinterpret_cast<const std::uint64_t*>(bases_.data()); }
-    std::uint16_t* Steps() { return reinterpret_cast<std::uint16_t*>(steps_.data()); }
-    const std::uint16_t* Steps() const { return reinterpret_cast<const std::uint16_t*>(steps_.data()); }
-    std::uint8_t* Lengths() { return reinterpret_cast<std::uint8_t*>(lengths_.data()); }
-    const std::uint8_t* Lengths() const { return reinterpret_cast<const std::uint8_t*>(lengths_.data()); }
-    std::size_t LongLength(std::size_t index) const;
-    std::size_t FarOffset(std::size_t index) const;
-    // Notes where line Index (kept at Slot) begins.
-    static void Place(std::uint64_t* bases, std::uint16_t* steps, std::size_t slot, std::size_t index,
-                      std::size_t offset, std::vector<std::pair<std::size_t, std::size_t>>& farLines);
-    // Room for slots up to Slots - 1.
-    void Grow(std::size_t slots);
-    std::size_t Slot(std::size_t index) const { return index < gapAt_ ? index : index + gapSize_; }
-
-    TBigBuffer bases_;  // per group of slots
-    TBigBuffer steps_;
-    TBigBuffer lengths_;
-    std::size_t count_ = 0;
-    std::size_t capacity_ = 0;  // slots
-    std::size_t gapAt_ = SIZE_MAX;  // the first line after the gap
-    std::size_t gapSize_ = 0;
-    std::vector<std::pair<std::size_t, std::size_t>> longLines_;  // by line index, ascending
-    std::vector<std::pair<std::size_t, std::size_t>> farLines_;   // offsets by line index, ascending
-};
 
 // All lines share one byte store: the file is read in one piece and each line
 // is a range of it, so loading allocates nothing per line.
@@ -132,8 +43,10 @@ public:
     void Add(std::string_view line);
     // Replaces line Index by its first NewLength characters.
     void Truncate(int index, std::size_t newLength);
-    // The lengths of lines From to Count-1, to undo truncations with RestoreLengths.
-    TLineSpans::TLengths CopyLengths(int from) const { return spans_.CopyLengths(static_cast<std::size_t>(from)); }
+    // The lengths of lines From to To - 1 (at most Count-1), to undo truncations with RestoreLengths.
+    TLineSpans::TLengths CopyLengths(int from, int to = INT_MAX) const {
+        return spans_.CopyLengths(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    }
     void RestoreLengths(const TLineSpans::TLengths& copy, int from) {
         spans_.RestoreLengths(copy, static_cast<std::size_t>(from));
     }
@@ -147,8 +60,10 @@ public:
     // The same rule on bytes already in memory.
     void LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile = true);
 
-    // Files of at least this many bytes are read and cut on two threads.
-    std::size_t TwoThreadsFromBytes = std::size_t{8} << 20;
+    // A file is read and cut on as many threads as it has pieces of
+    // ThreadBytes, at most Threads (log_lines_threads.cpp).
+    int Threads = WorkThreads();
+    std::size_t ThreadBytes = std::size_t{4} << 20;
     // Regular files are mapped instead of read, for a program that is done
     // with the lines long before anyone could cut the file short (see
     // platform/file_mapping.h); the lines are the same either way. The
@@ -164,10 +79,12 @@ private:
     const char* Data() const { return mapped_.data() != nullptr ? mapped_.data() : bytes_.data(); }
     // Cuts [0, used_) of the bytes into lines.
     void SplitLines(bool ctrlZEndsLine);
-    // Reads the Size bytes of a regular file and cuts them on two threads;
+    // The pieces a file of Size bytes is cut in, each on a thread of its own.
+    std::size_t CuttingPieces(std::size_t size) const;
+    // Reads the Size bytes of a regular file and cuts them on several threads;
     // false when the rest is to be read as a stream from used_ (Cut: the
     // bytes before it are cut already). A mapped file is only cut.
-    bool ReadOnTwoThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError);
+    bool ReadOnThreads(int fd, std::size_t size, bool ctrlZEndsFile, std::size_t& cut, int& readError);
     // Maps a regular file of Size bytes and cuts it; false when it cannot be mapped.
     bool LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile);
     // Lines added by hand after a mapped file go to a copy of its bytes.

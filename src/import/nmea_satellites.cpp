@@ -63,9 +63,11 @@ bool SameSatellite(const TSatellit& a, const TSatellit& b) {
            a.InUse == b.InUse && a.System == b.System;
 }
 
-bool TSecondSatellites::SameState(const TSecondSatellites& other) const {
-    return taken_ == other.taken_ && declared_ == other.declared_ &&
-           std::equal(sats_.begin(), sats_.end(), other.sats_.begin(), other.sats_.end(), SameSatellite);
+TSecondSatellites::TState TSecondSatellites::State() const { return {taken_, declared_, sats_}; }
+
+bool TSecondSatellites::SameState(const TState& state) const {
+    return taken_ == state.Taken && declared_ == state.Declared &&
+           std::equal(sats_.begin(), sats_.end(), state.Sats.begin(), state.Sats.end(), SameSatellite);
 }
 
 // ---- TUsedSatellites ----
@@ -103,17 +105,32 @@ bool TUsedSatellites::IsUsed(TGnssSystem system, std::int32_t number) const {
     return begun_[s] != 0 && listed_[s][static_cast<std::size_t>(number)] == begun_[s];
 }
 
-bool TUsedSatellites::SameState(const TUsedSatellites& other) const {
+TUsedSatellites::TState TUsedSatellites::State() const {
+    TState state;
     for (std::size_t s = 0; s < kGnssSystemCount; ++s) {
         const std::uint32_t begun = begun_[s];
-        const std::uint32_t otherBegun = other.begun_[s];
-        if ((begun == 0) != (otherBegun == 0) || (begun == second_) != (otherBegun == other.second_)) return false;
+        state.Begun[s] = begun == 0 ? 0 : begun == second_ ? 2 : 1;
         if (begun == 0) continue;
         for (std::size_t n = 1; n < static_cast<std::size_t>(kNumbers); ++n) {
-            if ((listed_[s][n] == begun) != (other.listed_[s][n] == otherBegun)) return false;
+            if (listed_[s][n] == begun) state.Listed.push_back(static_cast<std::uint16_t>(s * kNumbers + n));
         }
     }
-    return true;
+    return state;
+}
+
+bool TUsedSatellites::SameState(const TState& state) const {
+    auto listed = state.Listed.begin();
+    for (std::size_t s = 0; s < kGnssSystemCount; ++s) {
+        const std::uint32_t begun = begun_[s];
+        if (state.Begun[s] != (begun == 0 ? 0 : begun == second_ ? 2 : 1)) return false;
+        if (begun == 0) continue;
+        for (std::size_t n = 1; n < static_cast<std::size_t>(kNumbers); ++n) {
+            if (listed_[s][n] != begun) continue;
+            if (listed == state.Listed.end() || *listed != s * kNumbers + n) return false;
+            ++listed;
+        }
+    }
+    return listed == state.Listed.end();
 }
 
 void TUsedSatellites::Mark(std::vector<TSatellit>& sats) const {

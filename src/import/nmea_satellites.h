@@ -44,9 +44,16 @@ public:
     // by talker (of several signals of one talker the largest), but never fewer
     // than were listed.
     std::int32_t InView() const;
-    // Whether the rest of a log would be read the same after this second as
-    // after Other (the stamps of earlier seconds do not count).
-    bool SameState(const TSecondSatellites& other) const;
+    // What the rest of a log's reading depends on (the stamps of earlier
+    // seconds do not count), kept to compare with later.
+    struct TState {
+        bool Taken = false;
+        std::array<std::int32_t, kGnssSystemCount> Declared{};
+        std::vector<TSatellit> Sats;
+    };
+    TState State() const;
+    // Whether the rest of a log would be read the same now as from State.
+    bool SameState(const TState& state) const;
 
 private:
     // Where each satellite of the second stands in sats_: open addressing over
@@ -82,12 +89,22 @@ public:
     bool IsUsed(TGnssSystem system, std::int32_t number) const;
     // Sets InUse of every satellite by its system's list.
     void Mark(std::vector<TSatellit>& sats) const;
+    // Every system's list, and whether it was begun in the current second,
+    // kept to compare with later.
+    struct TState {
+        // 0: never begun, 1: begun in an earlier second, 2: in the current one.
+        std::array<std::uint8_t, kGnssSystemCount> Begun{};
+        // The numbers listed, system by system, as System * kNumbers + number, ascending.
+        std::vector<std::uint16_t> Listed;
+    };
+    TState State() const;
     // Whether every system's list, and whether it was begun in the current
-    // second, is the same as Other's.
-    bool SameState(const TUsedSatellites& other) const;
+    // second, is the same as in State.
+    bool SameState(const TState& state) const;
+
+    static constexpr std::int32_t kNumbers = 1024;  // satellite numbers 1 to 1023
 
 private:
-    static constexpr std::int32_t kNumbers = 1024;  // satellite numbers 1 to 1023
     void Begin(TGnssSystem system);
 
     // A number is in a system's list when it was listed in the second the

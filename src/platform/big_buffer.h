@@ -2,17 +2,21 @@
 // Large blocks of memory straight from the system, backed by huge pages where
 // the system offers them. Loading a log of millions of lines touches a few
 // hundred megabytes once; huge pages spare most of the page faults that would
-// otherwise cost more than the parsing itself.
+// otherwise cost more than the parsing itself. A block that may stay mostly
+// unused asks for small pages: a huge page is taken whole at its first touch.
 
 #include <cstddef>
 
 namespace velomar {
 
+enum class TPageSize { Huge, Small };
+
 class TBigBuffer {
 public:
     TBigBuffer() = default;
+    explicit TBigBuffer(TPageSize pages) : pages_(pages) {}
     // Bytes of zeroed memory. Throws std::bad_alloc.
-    explicit TBigBuffer(std::size_t bytes);
+    explicit TBigBuffer(std::size_t bytes, TPageSize pages = TPageSize::Huge);
     ~TBigBuffer();
     TBigBuffer(TBigBuffer&& other) noexcept;
     TBigBuffer& operator=(TBigBuffer&& other) noexcept;
@@ -29,6 +33,7 @@ public:
 private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
+    TPageSize pages_ = TPageSize::Huge;
 };
 
 }  // namespace velomar

@@ -296,11 +296,21 @@ static void FollowOn(TGPSPos& pos, const TGPSPos* prev) {
     }
 }
 
+std::size_t TGPSPosList::LaterShift(int index) const {
+    // A track read on many threads takes over positions many times: the
+    // stretches are searched, not walked.
+    const auto after = std::upper_bound(moreStretches_.begin(), moreStretches_.end(), index,
+                                        [](int i, const TStretch& s) { return i < s.From; });
+    return std::prev(after)->Shift;
+}
+
 int TGPSPosList::Add(TGPSPos&& pos) {
     FollowOn(pos, Get(count_ - 1));
     const std::size_t at = Slot(count_);
     const std::size_t chunk = at / kChunkSize;
-    if (chunk == chunks_.size()) chunks_.emplace_back(kChunkBytes);
+    // A track's first chunk may stay mostly empty (a short track, a part of
+    // a log read on many threads): small pages take only what it holds.
+    if (chunk == chunks_.size()) chunks_.emplace_back(kChunkBytes, chunks_.empty() ? TPageSize::Small : TPageSize::Huge);
     auto* slot = reinterpret_cast<TGPSPos*>(chunks_[chunk].data()) + at % kChunkSize;
     new (slot) TGPSPos(std::move(pos));
     return count_++;
@@ -371,7 +381,7 @@ TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats
 char* TGPSPosList::StoreRoom(std::size_t bytes, std::size_t align) {
     std::size_t at = (satBlockUsed_ + align - 1) / align * align;
     if (satBlocks_.empty() || satBlocks_.back().size() < at || satBlocks_.back().size() - at < bytes) {
-        satBlocks_.emplace_back(std::max(bytes, kSatBlockSize));
+        satBlocks_.emplace_back(std::max(bytes, satBlocks_.empty() ? kFirstSatBlockSize : kSatBlockSize));
         at = 0;
     }
     satBlockUsed_ = at;
@@ -458,10 +468,15 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
         count_ = keep + (other.count_ - first);
         FollowOn(*Get(keep), Get(keep - 1));
         // Behind the first moved position each one follows the same position
-        // as in Other: its distance to it stays, the sum runs on.
-        for (int i = keep + 1; i < count_; ++i) {
-            TGPSPos& pos = *Get(i);
-            pos.DistTotal = Get(i - 1)->DistTotal + pos.DistPrev;
+        // as in Other: its distance to it stays, the sum runs on. They all lie
+        // in the new stretch, one slot after the other.
+        double total = Get(keep)->DistTotal;
+        for (std::size_t slot = static_cast<std::size_t>(keep) + stretch.Shift + 1,
+                         end = static_cast<std::size_t>(count_) + stretch.Shift;
+             slot < end; ++slot) {
+            TGPSPos& pos = reinterpret_cast<TGPSPos*>(chunks_[slot / kChunkSize].data())[slot % kChunkSize];
+            total += pos.DistPrev;
+            pos.DistTotal = total;
         }
     } else {
         for (int j = first; j < other.count_; ++j) {

@@ -285,6 +285,7 @@ private:
     static constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
     static constexpr unsigned kChunkSize = static_cast<unsigned>(kChunkBytes / sizeof(TGPSPos));
     static constexpr std::size_t kSatBlockSize = std::size_t{4} << 20;
+    static constexpr std::size_t kFirstSatBlockSize = std::size_t{1} << 20;  // small pages, like the first chunk
 
     // A group in the satellite store: a TKeyedGroup when Packed, else TSatellit records.
     struct TStoredGroup {
@@ -320,13 +321,11 @@ private:
     std::size_t Slot(int index) const {
         const auto i = static_cast<std::size_t>(index);
         if (index < firstStretch_.From) return i;
-        std::size_t shift = firstStretch_.Shift;
-        for (const TStretch& s : moreStretches_) {
-            if (index < s.From) break;
-            shift = s.Shift;
-        }
-        return i + shift;
+        if (moreStretches_.empty() || index < moreStretches_.front().From) return i + firstStretch_.Shift;
+        return i + LaterShift(index);
     }
+    // The shift of the stretch of MoreStretches_ that holds Index (at or after the first of them).
+    std::size_t LaterShift(int index) const;
     std::vector<TBigBuffer> chunks_;
     // Most lists have one stretch at most: it is looked at first.
     TStretch firstStretch_ = kNoStretch;

@@ -99,16 +99,19 @@ TEST_P(LineRuleTest, FromFile) {
     EXPECT_EQ(AllLines(lines), GetParam().lines);
 }
 
-// Read on two threads, each case splits at its middle byte; read or mapped.
-TEST_P(LineRuleTest, FromFileOnTwoThreads) {
+// Read on several threads, each case cut in pieces of equal size; read or mapped.
+TEST_P(LineRuleTest, FromFileOnThreads) {
     TempDir dir;
     const std::string file = dir.Write("log.txt", GetParam().bytes);
-    for (const bool mapped : {false, true}) {
-        TLogLines lines;
-        lines.TwoThreadsFromBytes = 1;
-        lines.MapFile = mapped;
-        lines.LoadFromFile(file);
-        EXPECT_EQ(AllLines(lines), GetParam().lines) << "mapped " << mapped;
+    for (const int threads : {2, 3, 5}) {
+        for (const bool mapped : {false, true}) {
+            TLogLines lines;
+            lines.Threads = threads;
+            lines.ThreadBytes = 1;
+            lines.MapFile = mapped;
+            lines.LoadFromFile(file);
+            EXPECT_EQ(AllLines(lines), GetParam().lines) << threads << " threads, mapped " << mapped;
+        }
     }
 }
 
@@ -123,9 +126,10 @@ TEST_P(LineRuleTest, FromMappedFile) {
 INSTANTIATE_TEST_SUITE_P(LogLines, LineRuleTest, ::testing::ValuesIn(LineRuleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Files of line ends, Ctrl-Z and text in every order: read and cut on two
-// threads they give the very lines (and bytes) that cutting in one pass gives.
-TEST(LogLinesTest, TwoThreadsCutAsOnePassDoes) {
+// Files of line ends, Ctrl-Z and text in every order: read and cut on
+// several threads (pieces down to a few bytes, lines across many of them)
+// they give the very lines (and bytes) that cutting in one pass gives.
+TEST(LogLinesTest, ThreadsCutAsOnePassDoes) {
     TempDir dir;
     std::mt19937 random(20261216);
     const char alphabet[] = {'a', '$', ',', '\n', '\r', '\x1b', '\x1a', '\0'};
@@ -140,32 +144,37 @@ TEST(LogLinesTest, TwoThreadsCutAsOnePassDoes) {
             TLogLines once;
             once.LoadFromBytes(bytes, ctrlZEndsFile);
             for (const bool mapped : {false, true}) {
-                TLogLines twice;
-                twice.TwoThreadsFromBytes = 1;
-                twice.MapFile = mapped;
-                twice.LoadFromFile(file, ctrlZEndsFile);
-                ASSERT_EQ(AllLines(twice), AllLines(once))
-                    << "round " << round << ", Ctrl-Z ends file " << ctrlZEndsFile << ", mapped " << mapped;
-                ASSERT_EQ(twice.RawBytes(), once.RawBytes()) << "round " << round << ", mapped " << mapped;
+                const int threads = 2 + round % 3 * 3;  // 2, 5 or 8 pieces
+                TLogLines pieces;
+                pieces.Threads = threads;
+                pieces.ThreadBytes = 1;
+                pieces.MapFile = mapped;
+                pieces.LoadFromFile(file, ctrlZEndsFile);
+                ASSERT_EQ(AllLines(pieces), AllLines(once)) << "round " << round << ", " << threads
+                                                            << " threads, Ctrl-Z ends file " << ctrlZEndsFile
+                                                            << ", mapped " << mapped;
+                ASSERT_EQ(pieces.RawBytes(), once.RawBytes()) << "round " << round << ", mapped " << mapped;
             }
         }
     }
 }
 
-// The second half's lines are kept beyond the room the first megabyte
-// foretells for the first half's: a first half that outgrows it (a long first
-// line, then one-byte lines) is cut again in one pass.
-TEST(LogLinesTest, TwoThreadsRecutAFirstHalfDenserThanItsStart) {
+// Each piece's lines are kept beyond the room the first megabyte foretells
+// for the pieces before it: a piece that outgrows it (long lines first, then
+// one-byte lines) leaves the file to be cut again in one pass.
+TEST(LogLinesTest, ThreadsRecutAPieceDenserThanTheStart) {
     TempDir dir;
     std::string bytes;
     for (int i = 0; i < 1100; ++i) bytes += std::string(999, 'a') + "\n";
     for (int i = 0; i < 600000; ++i) bytes += "x\n";
     bytes += std::string(1 << 20, 'b') + "\r\nend";
     const std::string file = dir.Write("log.txt", bytes);
-    for (const bool ctrlZEndsFile : {true, false}) {
-      for (const bool mapped : {false, true}) {
+    for (const int threads : {2, 3}) {
+      for (const bool ctrlZEndsFile : {true, false}) {
+        const bool mapped = ctrlZEndsFile == (threads == 2);
         TLogLines lines;
-        lines.TwoThreadsFromBytes = 1;
+        lines.Threads = threads;
+        lines.ThreadBytes = 1;
         lines.MapFile = mapped;
         lines.LoadFromFile(file, ctrlZEndsFile);
         ASSERT_EQ(lines.Count(), 1100 + 600000 + 2);
@@ -179,9 +188,9 @@ TEST(LogLinesTest, TwoThreadsRecutAFirstHalfDenserThanItsStart) {
     }
 }
 
-// The same with a Ctrl-Z ending the file in its first half, while the second
-// half, cut beside it, holds many lines: each line is the one written.
-TEST(LogLinesTest, TwoThreadsCutAFirstHalfDenserThanItsStartUpToACtrlZ) {
+// The same with a Ctrl-Z ending the file in its first piece, while the
+// pieces after it, cut beside it, hold many lines: each line is the one written.
+TEST(LogLinesTest, ThreadsCutAPieceDenserThanTheStartUpToACtrlZ) {
     TempDir dir;
     std::string bytes;
     for (int i = 0; i < 1100; ++i) bytes += std::string(999, 'a') + "\n";
@@ -193,7 +202,8 @@ TEST(LogLinesTest, TwoThreadsCutAFirstHalfDenserThanItsStartUpToACtrlZ) {
     for (int round = 0; round < 3; ++round) {
         for (const bool mapped : {false, true}) {
             TLogLines read;
-            read.TwoThreadsFromBytes = 1;
+            read.Threads = 2 + round;
+            read.ThreadBytes = 1;
             read.MapFile = mapped;
             read.LoadFromFile(file);
             ASSERT_EQ(read.Count(), static_cast<int>(lines));
@@ -325,7 +335,7 @@ TEST(LogLinesTest, VeryLongLinesKeepTheirLength) {
 // A line's place is kept as its distance from the start of its group of 32
 // lines while that is under 65,535 bytes; farther lines keep their offset
 // aside. Lines on both sides of that border, in groups that begin near it, in
-// both halves of a file cut on two threads: each line is where it was written.
+// every piece of a file cut on several threads: each line is where it was written.
 TEST(LogLinesTest, LinesFarFromTheirGroupsStartAreWhereTheyWere) {
     const std::size_t pattern[] = {65533, 1, 65534, 1, 0, 65535, 70000, 3, 200000, 1, 1, 65536, 2};
     std::string bytes;
@@ -350,11 +360,12 @@ TEST(LogLinesTest, LinesFarFromTheirGroupsStartAreWhereTheyWere) {
     }
     TempDir dir;
     const std::string file = dir.Write("far.log", bytes);
-    for (const std::size_t twoThreadsFrom : {std::size_t{1}, std::size_t{1} << 40}) {
+    for (const int threads : {1, 2, 6}) {
         for (const bool mapped : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "two threads " << (twoThreadsFrom == 1) << ", mapped " << mapped);
+            SCOPED_TRACE(::testing::Message() << threads << " threads, mapped " << mapped);
             TLogLines lines;
-            lines.TwoThreadsFromBytes = twoThreadsFrom;
+            lines.Threads = threads;
+            lines.ThreadBytes = 1;
             lines.MapFile = mapped;
             lines.LoadFromFile(file);
             ASSERT_EQ(lines.Count(), static_cast<int>(offsets.size()));
@@ -374,32 +385,34 @@ TEST(LogLinesTest, LinesFarFromTheirGroupsStartAreWhereTheyWere) {
     }
 }
 
-// A mapped file is cut on one thread and on two, straight through the
+// A mapped file is cut on one thread and on several, straight through the
 // mapping: the pages it has cut are given back as it goes on, unless the
 // lines are to be read again, and the lines are the ones written.
 TEST(LogLinesTest, CuttingAMappedFileGivesItsPagesBack) {
     std::string bytes;
     std::vector<std::string> written;
     std::mt19937 random(1612);
-    // Eight pieces of the cutting, so each of two threads passes some.
-    while (bytes.size() < 8 * TCutSource::kPiece) {
+    // Sixty-four pieces of the cutting, so each of four threads passes many.
+    while (bytes.size() < 64 * TCutSource::kPiece) {
         written.emplace_back(std::uniform_int_distribution<std::size_t>(1, 300)(random),
                              static_cast<char>('a' + written.size() % 26));
         bytes += written.back() + (written.size() % 7 == 0 ? "\r\n\n" : "\n");
     }
     const long fileKiB = static_cast<long>(bytes.size() / 1024);
-    // A thread holds the piece it cuts and the one before; the system may map a little more around them.
-    const long mostKiB = static_cast<long>(2 * 2 * TCutSource::kPiece / 1024) + 512;
+    // A thread holds the piece it cuts and the one before, the lines across
+    // the pieces' borders a page or two each; the system may map a little
+    // more around them.
+    const long mostKiB = static_cast<long>(4 * 2 * 2 * TCutSource::kPiece / 1024) + 1024;
     TempDir dir;
     const std::string file = dir.Write("mapped.log", bytes);
-    for (const std::size_t twoThreadsFrom : {std::size_t{1}, std::size_t{1} << 40}) {
+    for (const int threads : {1, 4}) {
         for (const bool readAgain : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "two threads " << (twoThreadsFrom == 1) << ", read again "
-                                              << readAgain);
+            SCOPED_TRACE(::testing::Message() << threads << " threads, read again " << readAgain);
             TLogLines lines;
             lines.MapFile = true;
             lines.LinesReadAgain = readAgain;
-            lines.TwoThreadsFromBytes = twoThreadsFrom;
+            lines.Threads = threads;
+            lines.ThreadBytes = 1;
             lines.LoadFromFile(file);
             ASSERT_TRUE(lines.Mapped());
             ASSERT_EQ(lines.GivesPagesBack(), !readAgain);

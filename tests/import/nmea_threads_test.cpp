@@ -1,7 +1,8 @@
-// A log read on two threads must give exactly what one thread gives: the
+// A log read on several threads must give exactly what one thread gives: the
 // same positions bit for bit (distances included), satellites, faulty lines
 // in the same order, the same lines left after the import and the same
-// failure. Each case is read both ways and compared field by field.
+// failure. Each case is read on one thread and on several and compared field
+// by field.
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,9 @@ struct TReading {
 // With File the lines are mapped from it and each importer gives back the
 // pages it has passed a page at a time (read again, they read the same). A
 // SmallestPart other than 0 lets a thread done with its part take over parts
-// of that many lines.
-void Read(const std::string& bytes, const TImportOptions& options, bool twoThreads, TReading& r,
+// of that many lines. Threads is the number of parts the lines are cut in
+// at first, each read on a thread of its own.
+void Read(const std::string& bytes, const TImportOptions& options, int threads, TReading& r,
           const std::string& file = {}, int smallestPart = 0) {
     TImportNMEA nmea(options);
     if (file.empty()) {
@@ -51,7 +53,8 @@ void Read(const std::string& bytes, const TImportOptions& options, bool twoThrea
     }
     nmea.Progress = &r.Progress;
     nmea.PositionLines = &r.PositionLines;
-    nmea.TwoThreadsFromLines = twoThreads ? 0 : INT_MAX;
+    nmea.Threads = threads;
+    nmea.ThreadLines = 1;
     if (smallestPart > 0) nmea.SmallestPartLines = smallestPart;
     try {
         nmea.Import(r.Lines, r.Track);
@@ -252,37 +255,44 @@ std::vector<TCase> Cases() {
     return cases;
 }
 
-TEST(NmeaTwoThreads, ReadsAsOneThreadDoes) {
+TEST(NmeaThreads, ReadsAsOneThreadDoes) {
     const TScopedFormatSettings formats{TFormatSettings::German()};
     for (const TCase& c : Cases()) {
         const TImportOptions options = c.Modern ? TImportOptions{} : TImportOptions::Strict();
         TReading one, two;
-        Read(c.Bytes, options, false, one);
-        Read(c.Bytes, options, true, two);
+        Read(c.Bytes, options, 1, one);
+        Read(c.Bytes, options, 2, two);
         ASSERT_EQ(one.TakenOver, 0) << c.Name;
         EXPECT_EQ(two.TakenOver > 0, c.TakenOver) << c.Name;
         EXPECT_GT(one.Track.Count(), 0) << c.Name;
         ExpectSame(one, two, c.Name);
-        // Mapped, read through a window, on one thread and on two.
+        // More parts at first: each taken over from the one before it, or
+        // read on by it where it never settles.
+        for (const int threads : {3, 7}) {
+            TReading more;
+            Read(c.Bytes, options, threads, more);
+            ExpectSame(one, more, c.Name + " (" + std::to_string(threads) + " threads)");
+        }
+        // Mapped, its pages given back behind the readers, on one thread and on several.
         const test::TTempLog file(c.Bytes);
-        for (const bool twoThreads : {false, true}) {
+        for (const int threads : {1, 2, 5}) {
             TReading mapped;
-            Read(c.Bytes, options, twoThreads, mapped, file.Path());
-            ExpectSame(one, mapped, c.Name + (twoThreads ? " (mapped, two threads)" : " (mapped)"));
+            Read(c.Bytes, options, threads, mapped, file.Path());
+            ExpectSame(one, mapped, c.Name + " (mapped, " + std::to_string(threads) + " threads)");
         }
         // Many small parts, each taken over from the one before it (which
         // parts there are depends on how fast each thread runs: a few rounds).
         for (int round = 0; round < 3; ++round) {
             for (const int smallest : {3, 40}) {
                 TReading parts;
-                Read(c.Bytes, options, true, parts, round == 0 ? file.Path() : std::string(), smallest);
+                Read(c.Bytes, options, 2 + round, parts, round == 0 ? file.Path() : std::string(), smallest);
                 ExpectSame(one, parts, c.Name + " (parts of " + std::to_string(smallest) + " lines)");
             }
         }
     }
 }
 
-TEST(NmeaTwoThreads, RealLogsReadAsOneThreadDoes) {
+TEST(NmeaThreads, RealLogsReadAsOneThreadDoes) {
     const TScopedFormatSettings formats{TFormatSettings::German()};
     const char* names[] = {"NmeaSampleData.txt", "TrimbleR2SampleData.txt", "bu353s4.log",
                            "garmin48.log",       "gp-320fw-2019-04-07-coldboot.log",
@@ -297,18 +307,21 @@ TEST(NmeaTwoThreads, RealLogsReadAsOneThreadDoes) {
         const std::string bytes = FileBytes(path);
         for (const bool modern : {false, true}) {
             const TImportOptions options = modern ? TImportOptions{} : TImportOptions::Strict();
+            const std::string reading = std::string(name) + (modern ? " (today's reading" : " (GPS-only");
             TReading one, two;
-            Read(bytes, options, false, one);
-            Read(bytes, options, true, two);
+            Read(bytes, options, 1, one);
+            Read(bytes, options, 2, two);
             if (two.TakenOver > 0) ++takenOver;
-            ExpectSame(one, two, std::string(name) + (modern ? " (today's reading)" : " (GPS-only)"));
+            ExpectSame(one, two, reading + ")");
+            TReading more;
+            Read(bytes, options, 6, more);
+            ExpectSame(one, more, reading + ", 6 threads)");
             TReading mapped;
-            Read(bytes, options, true, mapped, path);
-            ExpectSame(one, mapped,
-                       std::string(name) + (modern ? " (today's reading, mapped)" : " (GPS-only, mapped)"));
+            Read(bytes, options, 4, mapped, path);
+            ExpectSame(one, mapped, reading + ", mapped)");
             TReading parts;
-            Read(bytes, options, true, parts, {}, 25);
-            ExpectSame(one, parts, std::string(name) + (modern ? " (today's reading, parts)" : " (GPS-only, parts)"));
+            Read(bytes, options, 3, parts, {}, 25);
+            ExpectSame(one, parts, reading + ", parts)");
         }
     }
     // Most real logs settle within a few seconds of their middle.
