@@ -169,6 +169,11 @@ void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
 }
 
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TInfoRun run;
+    return RunVelomarInfo(args, out, err, run);
+}
+
+int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, TInfoRun& run) {
     bool positions = false;
     bool signals = false;
     bool check = false;
@@ -213,14 +218,14 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
 
-    TLogLines lines;
+    TLogLines& lines = run.Lines;
     // Done in a moment, the run maps the log rather than copying it; a log
     // cut short meanwhile by another program ends it with a word, not a crash.
     lines.MapFile = true;
     lines.LinesReadAgain = check;  // the log check reads every line again
     EndProgramOnLostMappedBytes("velomar-info: " + fileName +
                                 ": Die Datei wurde während des Lesens gekürzt oder ist nicht mehr lesbar.\n");
-    TVelomarList tracks;
+    TVelomarList& tracks = run.Tracks;
     TConsoleProgress progress(WantsProgressBar(fileName));
     TLoadResult result;
     TLogCheck logCheck(checking);
