@@ -196,18 +196,18 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
 void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
     lineNumber_ = i + 1;
     progress_->SetPosition(i + 1);
-    TLogLines& lines = *lines_;
     if (importOptions_.ModernLogs) {
         const std::string_view raw = reader_.Read(i);
         const std::string_view sentence = NmeaSentenceWithoutChecksum(raw);
         if (sentence.empty()) return;
-        lines.Truncate(i, static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
+        reader_.Truncate(i, raw.size(), static_cast<std::size_t>(sentence.data() - raw.data()) + sentence.size());
         ReadGnssSentence(sentence, cur);
         NotePositions(*Track, i);
         return;
     }
-    std::string_view line = StripChecksum(reader_.Read(i));
-    lines.Truncate(i, line.size());
+    const std::string_view raw = reader_.Read(i);
+    std::string_view line = StripChecksum(raw);
+    reader_.Truncate(i, raw.size(), line.size());
     if (line.size() < 6 || line[0] != '$' || line[1] != 'G' || line[2] != 'P') return;
     std::string_view tag = line.substr(3, 3);
     if (tag == "GGA") {

@@ -20,20 +20,36 @@ public:
     explicit TLineReader(std::size_t step = kStep) : step_(step) {}
 
     // Reads Lines from now on.
-    void Start(const TLogLines& lines) {
+    void Start(TLogLines& lines) {
         lines_ = &lines;
         giveBack_ = lines.GivesPagesBack();
         behind_ = SIZE_MAX;
+        run_ = {};
     }
     // Line Index, the next line read.
     std::string_view Read(int index) {
-        const std::size_t offset = lines_->Offset(index);
-        const std::string_view line(lines_->RawBytes().data() + offset, lines_->Length(index));
+        const auto i = static_cast<std::size_t>(index);
+        const TLineSpans& spans = lines_->Spans();
+        if (!run_.Holds(i)) run_ = spans.RunOf(i);
+        const std::size_t slot = i + run_.Shift;
+        const std::size_t offset = spans.OffsetAt(i, slot);
+        const std::string_view line(lines_->RawBytes().data() + offset, spans.LengthAt(i, slot));
         if (giveBack_) Passed(offset);
         return line;
     }
+    // Replaces line Index, the line read last (of Length bytes), by its first NewLength bytes.
+    void Truncate(int index, std::size_t length, std::size_t newLength) {
+        const auto i = static_cast<std::size_t>(index);
+        if (newLength < length) lines_->Spans().SetLengthAt(i, i + run_.Shift, newLength);
+    }
     // Line Index, at or a little ahead of the line read last (a look ahead gives nothing back).
-    std::string_view Line(int index) const { return (*lines_)[index]; }
+    std::string_view Line(int index) const {
+        const auto i = static_cast<std::size_t>(index);
+        if (!run_.Holds(i)) return (*lines_)[index];
+        const TLineSpans& spans = lines_->Spans();
+        const std::size_t slot = i + run_.Shift;
+        return {lines_->RawBytes().data() + spans.OffsetAt(i, slot), spans.LengthAt(i, slot)};
+    }
 
 private:
     // The reading has come to byte Offset.
@@ -46,7 +62,8 @@ private:
         }
     }
 
-    const TLogLines* lines_ = nullptr;
+    TLogLines* lines_ = nullptr;
+    TLineSpans::TRun run_;  // of the line read last
     std::size_t step_;
     bool giveBack_ = false;
     std::size_t behind_ = SIZE_MAX;  // the first byte not given back; SIZE_MAX before the first line

@@ -41,8 +41,16 @@ void TLineSpans::Push(std::size_t offset, std::size_t length) {
     SetLength(count_ - 1, length);
 }
 
-void TLineSpans::SetLength(std::size_t index, std::size_t length) {
-    std::atomic_ref<std::uint8_t> byte(Lengths()[Slot(index)]);
+TLineSpans::TRun TLineSpans::RunOf(std::size_t index) const {
+    if (index < gapAt_) return {0, std::min(gapAt_, count_), 0};
+    const auto after = std::upper_bound(stretches_.begin(), stretches_.end(), index,
+                                        [](std::size_t i, const TStretch& s) { return i < s.From; });
+    const auto at = std::prev(after);
+    return {at->From, after != stretches_.end() ? after->From : count_, at->Shift};
+}
+
+void TLineSpans::SetLengthAt(std::size_t index, std::size_t slot, std::size_t length) {
+    std::atomic_ref<std::uint8_t> byte(Lengths()[slot]);
     if (length < kLongLine) {
         byte.store(static_cast<std::uint8_t>(length), std::memory_order_relaxed);
         return;

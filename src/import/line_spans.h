@@ -25,18 +25,32 @@ public:
     static constexpr std::size_t kGroupLines = 32;
 
     std::size_t Count() const { return count_; }
-    std::size_t Offset(std::size_t index) const {
-        const std::size_t slot = Slot(index);
+    std::size_t Offset(std::size_t index) const { return OffsetAt(index, Slot(index)); }
+    std::size_t Length(std::size_t index) const { return LengthAt(index, Slot(index)); }
+    void SetLength(std::size_t index, std::size_t length) { SetLengthAt(index, Slot(index), length); }
+
+    // Lines From to To - 1 lie in one piece, Shift slots on: a reader of the
+    // lines in order looks their slots up once for all of them.
+    struct TRun {
+        std::size_t From = 0;
+        std::size_t To = 0;
+        std::size_t Shift = 0;
+        bool Holds(std::size_t index) const { return index >= From && index < To; }
+    };
+    TRun RunOf(std::size_t index) const;
+    // Offset, Length and SetLength of line Index, kept at Slot.
+    std::size_t OffsetAt(std::size_t index, std::size_t slot) const {
         const std::uint16_t step = Steps()[slot];
         return step != kFar ? Bases()[slot / kGroupLines] + step : FarOffset(index);
     }
-    std::size_t Length(std::size_t index) const {
+    std::size_t LengthAt(std::size_t index, std::size_t slot) const {
         // Two importers may shorten the same line to the same length at once
         // (see import_nmea_parallel.cpp): lengths are read and written whole.
-        const std::size_t length = std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(Lengths()[Slot(index)]))
+        const std::size_t length = std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(Lengths()[slot]))
                                        .load(std::memory_order_relaxed);
         return length == kLongLine ? LongLength(index) : length;
     }
+    void SetLengthAt(std::size_t index, std::size_t slot, std::size_t length);
     void Push(std::size_t offset, std::size_t length);
     // The slot the next line pushed takes.
     std::size_t NextSlot() const { return count_ + (stretches_.empty() ? 0 : stretches_.back().Shift); }
@@ -68,7 +82,6 @@ public:
     void TakeWritten(const TWriter& writer, std::size_t first);
     // Forgets the lines of Writer and gives their room back.
     void DropWritten(const TWriter& writer, std::size_t first);
-    void SetLength(std::size_t index, std::size_t length);
     void Clear();
 
     // The lengths of the lines from From on, as they are now.

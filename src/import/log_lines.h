@@ -26,6 +26,9 @@ public:
         const auto i = static_cast<std::size_t>(index);
         return {Data() + spans_.Offset(i), spans_.Length(i)};
     }
+    // Where the lines lie, for readers that look them up themselves (TLineReader).
+    const TLineSpans& Spans() const { return spans_; }
+    TLineSpans& Spans() { return spans_; }
     // Where line Index begins in RawBytes. Truncate leaves it where it was.
     std::size_t Offset(int index) const { return spans_.Offset(static_cast<std::size_t>(index)); }
     std::size_t Length(int index) const { return spans_.Length(static_cast<std::size_t>(index)); }
