@@ -4,9 +4,10 @@
 # times faster than gpsbabel each reading is.
 #   bench/compare_gpsbabel.sh [SECONDS]    (default 200000 one-second epochs)
 #   ROUNDS=N bench/compare_gpsbabel.sh     (default 5 rounds)
-# velomar-info maps the log but reads it in pieces beside the mapping: its
-# peak RSS is its own memory (the mapping's pages are touched only for lines
-# read again later, as the log check does).
+# velomar-info maps the log and gives its pages back behind the readers: its
+# peak RSS is its own memory and the few pieces of the log being read.
+# It reads a large log on as many threads as it may use; PIN=0,1 (a list
+# of processors for taskset) measures it on those alone.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-200000}"
@@ -23,18 +24,20 @@ size=$(stat -c %s "$log")
 rounds="${ROUNDS:-5}"
 names=(gpsbabel velomar-info "... --strict")
 declare -A times rss
-run() {  # name, command...: appends one run's wall time and peak RSS
+run() {  # name, command...: appends one run's wall time (to the microsecond) and peak RSS
   local name="$1"; shift
-  local tf out
+  local tf start end
   tf=$(mktemp)
-  /usr/bin/time -o "$tf" -f "%e %M" "$@" >/dev/null 2>&1 || true
-  out=$(tail -1 "$tf"); rm -f "$tf"
-  times[$name]+="${out% *} "
-  rss[$name]+="${out#* } "
+  start=$EPOCHREALTIME
+  /usr/bin/time -o "$tf" -f "%M" ${PIN:+taskset -c "$PIN"} "$@" >/dev/null 2>&1 || true
+  end=$EPOCHREALTIME
+  times[$name]+="$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.6f", b - a}') "
+  rss[$name]+="$(tail -1 "$tf") "
+  rm -f "$tf"
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END{print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
-echo "log: $log ($(awk -v s="$size" 'BEGIN{printf "%.1f", s/1048576}') MB), $rounds rounds in turn"
+echo "log: $log ($(awk -v s="$size" 'BEGIN{printf "%.1f", s/1048576}') MB), $rounds rounds in turn${PIN:+, velomar-info on processors $PIN}"
 for _ in $(seq "$rounds"); do
   run gpsbabel env TZ=UTC gpsbabel -i nmea -f "$log" -o unicsv -F /dev/null
   run velomar-info "$info" "$log"

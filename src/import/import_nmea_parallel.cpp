@@ -322,17 +322,19 @@ private:
     }
 
     // The lines read by all parts together, for the progress: a thread adds
-    // its part's every ReportLines lines.
+    // its part's every ReportLines lines. The thread that reports it does so
+    // after each line it reads (as one thread reading all would), and while it
+    // waits for the others about every millisecond.
     static constexpr int kReportLines = 4096;
-    void ReportPosition() {
-        progress_.SetPosition(std::min(count_, linesRead_.load(std::memory_order_relaxed)));
+    void ReportPosition(int unreported = 0) {
+        progress_.SetPosition(std::min(count_, linesRead_.load(std::memory_order_relaxed) + unreported));
     }
 
     // Waits for the other threads to end their work, reporting the position meanwhile.
     void WaitForAll() {
         std::unique_lock lock(mutex_);
         while (working_ > 0) {
-            changed_.wait_for(lock, std::chrono::milliseconds(20));
+            changed_.wait_for(lock, std::chrono::milliseconds(1));
             lock.unlock();
             ReportPosition();
             lock.lock();
@@ -424,8 +426,8 @@ private:
             if (++unreported == kReportLines) {
                 linesRead_.fetch_add(unreported, std::memory_order_relaxed);
                 unreported = 0;
-                if (reporting) ReportPosition();
             }
+            if (reporting) ReportPosition(unreported);
             if (track.Count() != before + 1 || part.Cur != track.Get(before)) continue;
             ++made;
             // Noted where the part before may compare: at a position made by

@@ -105,7 +105,8 @@ std::int32_t ShortDigits(const char* end, std::size_t length) {
     std::memcpy(&word, end - 4, 4);
     // The field's digits are the last Length bytes (the highest, read in this
     // order); the bytes before them are cleared.
-    const auto keep = static_cast<std::uint32_t>(~std::uint64_t{0} << (8 * (4 - length)));
+    static constexpr std::uint32_t kLastBytes[5] = {0, 0xFF000000u, 0xFFFF0000u, 0xFFFFFF00u, 0xFFFFFFFFu};
+    const std::uint32_t keep = kLastBytes[length];
     word &= keep;
     word -= 0x30303030u & keep;
     // Four digits d0 d1 d2 d3 (d0 in the lowest byte) to d0*1000 + d1*100 + d2*10 + d3.

@@ -152,7 +152,7 @@ struct TCase {
     std::string Name;
     std::string Bytes;
     bool Modern;
-    bool TakenOver;  // whether the second thread's reading must be taken over
+    bool TakenOver;  // whether, on two threads, the second part's reading must be taken over
 };
 
 std::vector<TCase> Cases() {
