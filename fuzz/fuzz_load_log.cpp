@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the loading pipeline as if they were a log file,
-// read both as of old (GPS-only) and as today's receivers write, and on one
-// thread and on two.
+// read both as of old (GPS-only) and as today's receivers write, on one
+// thread and on several; and cut from a file on several threads.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "export/signal_table.h"
 #include "import/fault_log.h"
 #include "import/import_nmea.h"
 #include "import/load_log.h"
+#include "import/log_lines.h"
+#include "platform/errors.h"
 #include "import/nmea_satellites.h"
 #include "import/progress.h"
 #include "import/string_op.h"
@@ -210,6 +215,42 @@ void CompareThreads(const std::string& bytes, bool modern) {
     }
 }
 
+// Cut from a file (in memory) on several threads, read into memory or
+// mapped, the bytes must give the lines that cutting them in one pass gives.
+void CompareCutting(const std::string& bytes, std::size_t threads) {
+    const int fd = ::memfd_create("velomar-fuzz-log", MFD_CLOEXEC);
+    if (fd < 0) return;
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } close{fd};
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    for (const bool ctrlZEndsFile : {true, false}) {
+        velomar::TLogLines once;
+        once.LoadFromBytes(bytes, ctrlZEndsFile);
+        for (const bool mapped : {false, true}) {
+            velomar::TLogLines pieces;
+            pieces.Threads = static_cast<int>(threads);
+            pieces.ThreadBytes = 1;
+            pieces.MapFile = mapped;
+            try {
+                pieces.LoadFromFile(path, ctrlZEndsFile);
+            } catch (const velomar::EInOutError&) {
+                continue;  // the file system refused to read it
+            }
+            if (pieces.Count() != once.Count() || pieces.RawBytes() != once.RawBytes()) __builtin_trap();
+            for (int i = 0; i < once.Count(); ++i) {
+                if (pieces[i] != once[i]) __builtin_trap();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -218,5 +259,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadAs(bytes, true);
     CompareThreads(bytes, false);
     CompareThreads(bytes, true);
+    if (!bytes.empty()) CompareCutting(bytes, 2 + static_cast<std::size_t>(bytes[0]) % 7);
     return 0;
 }

@@ -418,6 +418,12 @@ private:
         int seen = 0;  // states of Next already compared
         const TPart* seenOf = nullptr;
         int unreported = 0;  // lines read since the count of all was last added to
+        // However the part ends, its lines count.
+        struct TCount {
+            std::atomic<int>& All;
+            int& Unreported;
+            ~TCount() { All.fetch_add(Unreported, std::memory_order_relaxed); }
+        } count{linesRead_, unreported};
         for (int i = part.From; i < count_; ++i) {
             if (!first && (part.Stop.load(std::memory_order_relaxed) || part.Recorder->TooMany)) throw TStopped();
             const int before = track.Count();

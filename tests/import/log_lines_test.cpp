@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "import/line_cutting.h"
+#include "import/line_reader.h"
 #include "platform/errors.h"
 #include "resident_memory.h"
 
@@ -424,6 +425,47 @@ TEST(LogLinesTest, CuttingAMappedFileGivesItsPagesBack) {
             }
             EXPECT_EQ(AllLines(lines), written);
             EXPECT_GT(test::ResidentKiBAround(lines[0].data()), fileKiB - 64);  // now read, through the mapping
+        }
+    }
+}
+
+// The lengths of lines in several pieces of a file cut on many threads are
+// kept and given back across the pieces' borders, long lines (kept aside)
+// among them; the lines before the place given back from stay as shortened.
+TEST(LogLinesTest, LengthsOfManyPiecesComeBack) {
+    std::string bytes;
+    std::vector<std::string> written;
+    for (int i = 0; i < 3000; ++i) {
+        written.emplace_back(i % 97 == 0 ? 300 + i % 7 : 8 + i % 50, static_cast<char>('a' + i % 26));
+        bytes += written.back() + "\n";
+    }
+    TempDir dir;
+    const std::string file = dir.Write("pieces.log", bytes);
+    for (const bool mapped : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "mapped " << mapped);
+        TLogLines lines;
+        lines.Threads = 6;
+        lines.ThreadBytes = 1;
+        lines.MapFile = mapped;
+        lines.LoadFromFile(file);
+        ASSERT_EQ(AllLines(lines), written);
+        const TLineSpans::TLengths kept = lines.CopyLengths(400, 2600);
+        EXPECT_EQ(kept.From, 400u);
+        EXPECT_EQ(kept.Bytes.size(), 2200u);
+        // Every line shortened to 3 bytes, read in order as an importer reads them.
+        TLineReader reader;
+        reader.Start(lines);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const std::string_view line = reader.Read(i);
+            ASSERT_EQ(line, written[static_cast<std::size_t>(i)]) << i;
+            reader.Truncate(i, line.size(), 3);
+        }
+        for (int i = 0; i < lines.Count(); ++i) ASSERT_EQ(lines[i], written[static_cast<std::size_t>(i)].substr(0, 3)) << i;
+        lines.RestoreLengths(kept, 1000);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const bool back = i >= 1000 && i < 2600;
+            ASSERT_EQ(lines[i], back ? written[static_cast<std::size_t>(i)] : written[static_cast<std::size_t>(i)].substr(0, 3))
+                << i;
         }
     }
 }

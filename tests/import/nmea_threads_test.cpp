@@ -98,6 +98,15 @@ void ExpectSame(const TReading& one, const TReading& two, const std::string& nam
     EXPECT_EQ(one.Progress.ErrorCounts, two.Progress.ErrorCounts) << name;
     ASSERT_FALSE(two.Progress.Positions.empty()) << name;
     EXPECT_EQ(one.Progress.Positions.back(), two.Progress.Positions.back()) << name;
+    // The lines read by all parts together: never more than the log has, and
+    // never fewer than before when the later parts were taken over (when the
+    // first part reads their lines again itself, it counts them anew).
+    for (std::size_t k = 0; k < two.Progress.Positions.size(); ++k) {
+        ASSERT_LE(two.Progress.Positions[k], two.Lines.Count()) << name << ": report " << k;
+        if (k > 0 && two.TakenOver > 0) {
+            ASSERT_LE(two.Progress.Positions[k - 1], two.Progress.Positions[k]) << name << ": report " << k;
+        }
+    }
     ASSERT_EQ(one.Lines.Count(), two.Lines.Count()) << name;
     for (int i = 0; i < one.Lines.Count(); ++i) ASSERT_EQ(one.Lines[i], two.Lines[i]) << name << ": line " << i;
 }

@@ -1,5 +1,6 @@
-// Large blocks: zeroed, content kept when they grow or shrink, and blocks of a
-// huge page or more begin on a huge page's border.
+// Large blocks: zeroed, content kept when they grow or shrink, blocks of a
+// huge page or more begin on a huge page's border, and blocks of small pages
+// take only what is touched.
 #include "platform/big_buffer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <new>
 #include <cstring>
 #include <utility>
+
+#include "resident_memory.h"
 
 namespace velomar {
 namespace {
@@ -29,6 +32,27 @@ TEST(BigBuffer, LargeBlocksStartOnAHugePageAndAreZeroed) {
         std::memset(block.data(), 0x5A, bytes);
         EXPECT_EQ(block.data()[bytes - 1], 0x5A);
     }
+}
+
+// A block of small pages takes only the pages touched, wherever it was
+// touched, and keeps that when it grows or is moved.
+TEST(BigBuffer, SmallPagesTakeOnlyWhatIsTouched) {
+    TBigBuffer block(8 * kMiB, TPageSize::Small);
+    ASSERT_NE(block.data(), nullptr);
+    block.data()[3 * kMiB + 5] = 1;
+    block.data()[7 * kMiB] = 2;
+    EXPECT_LE(test::ResidentKiBAround(block.data()), 8);
+    block.Resize(12 * kMiB);
+    block.data()[11 * kMiB] = 3;
+    TBigBuffer moved(std::move(block));
+    EXPECT_EQ(moved.data()[3 * kMiB + 5], 1);
+    EXPECT_EQ(moved.data()[7 * kMiB], 2);
+    EXPECT_LE(test::ResidentKiBAround(moved.data()), 12);
+    // An empty buffer asked for small pages has them once it gets room.
+    TBigBuffer later(TPageSize::Small);
+    later.Resize(4 * kMiB);
+    later.data()[kMiB] = 4;
+    EXPECT_LE(test::ResidentKiBAround(later.data()), 4);
 }
 
 TEST(BigBuffer, ASizeNoMachineHoldsIsRefused) {

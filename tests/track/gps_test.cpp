@@ -174,19 +174,20 @@ TEST(Track, SpliceGivesWhatAddingOneByOneGives) {
             }
         }
         // Further splices onto the spliced track, each keeping part of the
-        // positions the one before took over (a list read in several parts).
+        // positions the one before took over (a list read in many parts: the
+        // stretches are looked up among many).
         std::vector<int> ids;  // the route points of Expected, in order
         for (int i = 0; i < c.keep; ++i) ids.push_back(i);
         for (int j = c.first; j < c.other; ++j) ids.push_back(1000000 + j);
         for (int round = 0; round < 2; ++round) {
             for (int k = 0; k < chunk + 100; ++k) ids.push_back(2000000 + k);
         }
-        for (int again = 0; again < 3; ++again) {
+        for (int again = 0; again < 20; ++again) {
             const int route = 3000000 + 100000 * again;
-            const int size = again == 1 ? chunk + 300 : 100;
+            const int size = again % 8 == 1 ? chunk + 300 : 100 + 37 * again;
             TGPSPosList more;
             for (int j = 0; j < size; ++j) more.Add(Route(route + j));
-            const int keep = track.Count() - 7 - again;
+            const int keep = track.Count() - 7 - again % 4;
             track.Splice(keep, more, 50);
             ids.resize(static_cast<std::size_t>(keep));
             for (int j = 50; j < size; ++j) ids.push_back(route + j);
