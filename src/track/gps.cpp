@@ -372,7 +372,7 @@ TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats
     }
     const std::size_t bytes = TKeyedGroup::Bytes(count);
     auto* group = new (StoreRoom(bytes, alignof(TKeyedGroup))) TKeyedGroup{shared};
-    if (own > 0) std::memcpy(group + 1, signals_.data(), own);
+    if (own > 0) std::memcpy(static_cast<void*>(group + 1), signals_.data(), own);
     satBlockUsed_ += bytes;
     satBytes_ += bytes;
     return {group, true};
