@@ -296,12 +296,16 @@ static void FollowOn(TGPSPos& pos, const TGPSPos* prev) {
     }
 }
 
-std::size_t TGPSPosList::LaterShift(int index) const {
-    // A track read on many threads takes over positions many times: the
-    // stretches are searched, not walked.
-    const auto after = std::upper_bound(moreStretches_.begin(), moreStretches_.end(), index,
-                                        [](int i, const TStretch& s) { return i < s.From; });
-    return std::prev(after)->Shift;
+void TGPSPosList::IndexStretches() {
+    stretchOfBlock_.clear();
+    if (moreStretches_.empty()) return;
+    stretchOfBlock_.resize(static_cast<std::size_t>(count_) / kChunkSize + 1);
+    std::size_t s = 0;
+    for (std::size_t block = 0; block < stretchOfBlock_.size(); ++block) {
+        const auto first = static_cast<std::int64_t>(block * kChunkSize);
+        while (s + 1 < moreStretches_.size() && moreStretches_[s + 1].From <= first) ++s;
+        stretchOfBlock_[block] = static_cast<std::uint32_t>(s);
+    }
 }
 
 int TGPSPosList::Add(TGPSPos&& pos) {
@@ -322,6 +326,7 @@ void TGPSPosList::Clear() {
     chunks_.clear();
     firstStretch_ = kNoStretch;
     moreStretches_.clear();
+    stretchOfBlock_.clear();
     satBlocks_.clear();
     satBlockUsed_ = 0;
     satBytes_ = 0;
@@ -435,6 +440,7 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     count_ = keep;
     while (!moreStretches_.empty() && moreStretches_.back().From >= keep) moreStretches_.pop_back();
     if (moreStretches_.empty() && firstStretch_.From >= keep) firstStretch_ = kNoStretch;
+    IndexStretches();
     chunks_.resize((Slot(count_) + kChunkSize - 1) / kChunkSize);
     // The moved positions may show groups of Other's store: its blocks come
     // along unmoved, behind this track's own.
@@ -464,8 +470,9 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
         } else {
             moreStretches_.push_back(stretch);
         }
-        for (std::size_t c = from; c < other.chunks_.size(); ++c) chunks_.push_back(std::move(other.chunks_[c]));
         count_ = keep + (other.count_ - first);
+        IndexStretches();
+        for (std::size_t c = from; c < other.chunks_.size(); ++c) chunks_.push_back(std::move(other.chunks_[c]));
         FollowOn(*Get(keep), Get(keep - 1));
         // Behind the first moved position each one follows the same position
         // as in Other: its distance to it stays, the sum runs on. They all lie

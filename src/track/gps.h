@@ -324,12 +324,25 @@ private:
         if (moreStretches_.empty() || index < moreStretches_.front().From) return i + firstStretch_.Shift;
         return i + LaterShift(index);
     }
-    // The shift of the stretch of MoreStretches_ that holds Index (at or after the first of them).
-    std::size_t LaterShift(int index) const;
+    // The shift of the stretch of MoreStretches_ that holds Index (at or
+    // after the first of them). A track read on many threads takes over
+    // positions many times: the stretch is found from the one its block of
+    // positions begins in.
+    std::size_t LaterShift(int index) const {
+        const auto block = static_cast<std::size_t>(index) / kChunkSize;
+        std::size_t s = block < stretchOfBlock_.size() ? stretchOfBlock_[block] : moreStretches_.size() - 1;
+        while (s + 1 < moreStretches_.size() && moreStretches_[s + 1].From <= index) ++s;
+        return moreStretches_[s].Shift;
+    }
+    // StretchOfBlock_ anew, after the stretches changed.
+    void IndexStretches();
     std::vector<TBigBuffer> chunks_;
     // Most lists have one stretch at most: it is looked at first.
     TStretch firstStretch_ = kNoStretch;
     std::vector<TStretch> moreStretches_;  // after the first, by From, ascending
+    // For each block of kChunkSize positions: the last of MoreStretches_ that
+    // begins at or before the block's first position (0 when none does).
+    std::vector<std::uint32_t> stretchOfBlock_;
     int count_ = 0;
 };
 
