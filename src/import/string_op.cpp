@@ -17,14 +17,21 @@ int TStringOp::Split(std::string_view text, std::string_view startMarker, std::s
         rest = text.substr(at + startMarker.size());
     }
     if (separator.size() == 1) {
-        // The common case: one separator character, found sixteen bytes at a time.
+        // The common case: one separator character, found sixteen bytes at a
+        // time; the fields go straight into room for as many as there can be
+        // (one a byte, and the empty one after a separator at the end).
         const char* base = rest.data();
+        std::string_view* const first = list.Room(rest.size() + 2);
+        std::string_view* field = first;
         std::size_t start = 0;
         ForEachByte(base, rest.size(), separator[0], [&](std::size_t at) {
-            list.emplace_back(base + start, at - start);
+            *field++ = std::string_view(base + start, at - start);
             start = at + 1;
         });
-        rest = std::string_view(base + start, rest.size() - start);
+        if (start < rest.size()) *field++ = std::string_view(base + start, rest.size() - start);
+        if (text.back() == separator[0]) *field++ = std::string_view();
+        list.Resize(static_cast<std::size_t>(field - first));
+        return static_cast<int>(list.size());
     } else if (!separator.empty()) {
         std::size_t at;
         while ((at = rest.find(separator)) != std::string_view::npos) {

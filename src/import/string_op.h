@@ -1,13 +1,43 @@
 #pragma once
 // Cutting log lines into fields and preparing number texts.
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velomar {
 
-using TFieldList = std::vector<std::string_view>;
+// The fields of a line, pointing into it. Its room grows as lines need it and
+// stays from line to line; the splitter writes the fields straight into it.
+class TFieldList {
+public:
+    TFieldList() = default;
+    TFieldList(std::initializer_list<std::string_view> fields) : items_(fields), size_(fields.size()) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view operator[](std::size_t index) const { return items_[index]; }
+    const std::string_view* begin() const { return items_.data(); }
+    const std::string_view* end() const { return items_.data() + size_; }
+    void clear() { size_ = 0; }
+    void push_back(std::string_view field) {
+        if (size_ == items_.size()) items_.resize(std::max<std::size_t>(16, 2 * size_));
+        items_[size_++] = field;
+    }
+    // Room for Count fields from the first on, for fields written straight
+    // into it; then Resize says how many there are.
+    std::string_view* Room(std::size_t count) {
+        if (items_.size() < count) items_.resize(std::max(count, 2 * items_.size()));
+        return items_.data();
+    }
+    void Resize(std::size_t count) { size_ = count; }
+
+private:
+    std::vector<std::string_view> items_;
+    std::size_t size_ = 0;
+};
 
 class TStringOp {
 public:
