@@ -1,3 +1,6 @@
+// Where the lines of a log lie: pushed one by one or written by other threads
+// beside them, shortened, and their lengths kept and given back.
+
 #include "import/line_spans.h"
 
 #include <sys/mman.h>
