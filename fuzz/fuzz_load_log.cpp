@@ -3,7 +3,6 @@
 // thread and on several; and cut from a file on several threads.
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>

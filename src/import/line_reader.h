@@ -29,12 +29,9 @@ public:
     // Line Index, the next line read.
     std::string_view Read(int index) {
         const auto i = static_cast<std::size_t>(index);
-        const TLineSpans& spans = lines_->Spans();
-        if (!run_.Holds(i)) run_ = spans.RunOf(i);
-        const std::size_t slot = i + run_.Shift;
-        const std::size_t offset = spans.OffsetAt(i, slot);
-        const std::string_view line(lines_->RawBytes().data() + offset, spans.LengthAt(i, slot));
-        if (giveBack_) Passed(offset);
+        if (!run_.Holds(i)) run_ = lines_->Spans().RunOf(i);
+        const std::string_view line = InRun(i);
+        if (giveBack_) Passed(static_cast<std::size_t>(line.data() - lines_->RawBytes().data()));
         return line;
     }
     // Replaces line Index, the line read last (of Length bytes), by its first NewLength bytes.
@@ -45,13 +42,17 @@ public:
     // Line Index, at or a little ahead of the line read last (a look ahead gives nothing back).
     std::string_view Line(int index) const {
         const auto i = static_cast<std::size_t>(index);
-        if (!run_.Holds(i)) return (*lines_)[index];
+        return run_.Holds(i) ? InRun(i) : (*lines_)[index];
+    }
+
+private:
+    // Line I, which lies in Run_.
+    std::string_view InRun(std::size_t i) const {
         const TLineSpans& spans = lines_->Spans();
         const std::size_t slot = i + run_.Shift;
         return {lines_->RawBytes().data() + spans.OffsetAt(i, slot), spans.LengthAt(i, slot)};
     }
 
-private:
     // The reading has come to byte Offset.
     void Passed(std::size_t offset) {
         if (behind_ == SIZE_MAX || offset < behind_) {

@@ -46,8 +46,7 @@ void TLineSpans::Push(std::size_t offset, std::size_t length) {
 
 TLineSpans::TRun TLineSpans::RunOf(std::size_t index) const {
     if (index < gapAt_) return {0, std::min(gapAt_, count_), 0};
-    const auto after = std::upper_bound(stretches_.begin(), stretches_.end(), index,
-                                        [](std::size_t i, const TStretch& s) { return i < s.From; });
+    const auto after = StretchAfter(index);
     const auto at = std::prev(after);
     return {at->From, after != stretches_.end() ? after->From : count_, at->Shift};
 }
@@ -120,7 +119,8 @@ void TLineSpans::RestoreLengths(const TLengths& copy, std::size_t from) {
 }
 
 void TLineSpans::TWriter::Push(std::size_t offset, std::size_t length) {
-    // The room holds every line its bytes can make: it never runs out.
+    // A piece with more lines than the room foretold for it stops here: the
+    // file is then cut again as one stream.
     if (count_ == room_) throw std::length_error("line room");
     Place(bases_, steps_, count_, count_, offset, farLines_);
     lengths_[count_] = static_cast<std::uint8_t>(std::min(length, kLongLine));

@@ -112,10 +112,7 @@ private:
     // Room for slots up to Slots - 1.
     void Grow(std::size_t slots);
     std::size_t Slot(std::size_t index) const {
-        if (index < gapAt_) return index;
-        const auto after = std::upper_bound(stretches_.begin(), stretches_.end(), index,
-                                            [](std::size_t i, const TStretch& s) { return i < s.From; });
-        return index + std::prev(after)->Shift;
+        return index < gapAt_ ? index : index + std::prev(StretchAfter(index))->Shift;
     }
     // Calls F(index, slot, count) for the runs of lines From to To - 1 that lie in one piece.
     template <typename F>
@@ -136,6 +133,11 @@ private:
     };
     std::size_t gapAt_ = SIZE_MAX;    // the first line after the first gap
     std::vector<TStretch> stretches_;  // from the first gap on, by From and Shift ascending
+    // The first stretch that begins after line Index (at or after the first gap).
+    std::vector<TStretch>::const_iterator StretchAfter(std::size_t index) const {
+        return std::upper_bound(stretches_.begin(), stretches_.end(), index,
+                                [](std::size_t i, const TStretch& s) { return i < s.From; });
+    }
     std::vector<std::pair<std::size_t, std::size_t>> longLines_;  // by line index, ascending
     std::vector<std::pair<std::size_t, std::size_t>> farLines_;   // offsets by line index, ascending
 };

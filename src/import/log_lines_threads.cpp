@@ -9,7 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -66,12 +67,12 @@ void CutPiece(int fd, char* into, const char* data, const TFileMapping* mapping,
     piece.Read = ReadUnlessMapped(fd, into, mapping, piece.From, piece.To, error);
     if (!piece.Read) return;
     TCutSource source(data, giveBack);
-    // The last piece's last line needs no line end after it.
     try {
         if (!ctrlZEndsFile) {
             const std::size_t end = source.FindFirstLineEnd(piece.From, piece.To, true);
             if (end == piece.To) return;
             piece.LinesFrom = end + 1;
+            // The last piece's last line needs no line end after it.
             piece.Open = source.Cut(piece.LinesFrom, piece.To, true, piece.Lines, last);
             return;
         }

@@ -109,7 +109,7 @@ TUsedSatellites::TState TUsedSatellites::State() const {
     TState state;
     for (std::size_t s = 0; s < kGnssSystemCount; ++s) {
         const std::uint32_t begun = begun_[s];
-        state.Begun[s] = begun == 0 ? 0 : begun == second_ ? 2 : 1;
+        state.Begun[s] = BegunWhen(s);
         if (begun == 0) continue;
         for (std::size_t n = 1; n < static_cast<std::size_t>(kNumbers); ++n) {
             if (listed_[s][n] == begun) state.Listed.push_back(static_cast<std::uint16_t>(s * kNumbers + n));
@@ -122,7 +122,7 @@ bool TUsedSatellites::SameState(const TState& state) const {
     auto listed = state.Listed.begin();
     for (std::size_t s = 0; s < kGnssSystemCount; ++s) {
         const std::uint32_t begun = begun_[s];
-        if (state.Begun[s] != (begun == 0 ? 0 : begun == second_ ? 2 : 1)) return false;
+        if (state.Begun[s] != BegunWhen(s)) return false;
         if (begun == 0) continue;
         for (std::size_t n = 1; n < static_cast<std::size_t>(kNumbers); ++n) {
             if (listed_[s][n] != begun) continue;

@@ -106,6 +106,8 @@ public:
 
 private:
     void Begin(TGnssSystem system);
+    // What TState::Begun keeps of system S.
+    std::uint8_t BegunWhen(std::size_t s) const { return begun_[s] == 0 ? 0 : begun_[s] == second_ ? 2 : 1; }
 
     // A number is in a system's list when it was listed in the second the
     // list was begun in: beginning a list anew costs nothing.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
