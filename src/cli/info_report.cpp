@@ -1,4 +1,4 @@
-#include "cli/info_report.h"
+#include "info_report.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/info_report.h"
+#include "info_report.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
