@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "import/import_nmea.h"
+#include "import/nmea_sentences.h"
 #include "platform/convert.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
@@ -23,6 +24,9 @@ double FractionOfTimeField(std::string_view text) {
 }
 
 namespace {
+
+// A GGA's time is the first field after the address: it begins after "$GPGGA,", at 7.
+static_assert(nmea::TGga::Time == 1);
 
 // Whether the time field of the GGA Sentence ("hhmmss.ss") names the second
 // Seconds of the day; its fraction then in Fraction.

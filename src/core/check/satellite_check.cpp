@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "import/nmea_sentences.h"
 #include "platform/convert.h"
 
 namespace velomar {
 namespace {
+
+using nmea::TGga;
+using nmea::TGsa;
+using nmea::TGsv;
+using nmea::TRmc;
 
 // A whole number field; plain digits, the form of nearly every field, are read here.
 bool ToNumber(std::string_view text, std::int32_t& value) {
@@ -62,14 +68,14 @@ void TSatelliteCheck::Take(const TSentence& s, std::string_view raw, TFindings& 
     if (s.Type.size() != 3 || !IsGnssTalker(s.Talker)) return;
     switch (s.Type[2]) {
     case 'A':
-        if (s.Type == "GGA") TakeTime(s.Field(1), findings);
-        else if (s.Type == "GSA") TakeGsa(s, raw);
+        if (s.Type == TGga::Type) TakeTime(s.Field(TGga::Time), findings);
+        else if (s.Type == TGsa::Type) TakeGsa(s, raw);
         break;
     case 'C':
-        if (s.Type == "RMC") TakeTime(s.Field(1), findings);
+        if (s.Type == TRmc::Type) TakeTime(s.Field(TRmc::Time), findings);
         break;
     case 'V':
-        if (s.Type == "GSV") TakeGsv(s, raw, findings);
+        if (s.Type == TGsv::Type) TakeGsv(s, raw, findings);
         break;
     default: break;
     }
@@ -151,13 +157,14 @@ void TSatelliteCheck::TakeGsv(const TSentence& s, std::string_view raw, TFinding
     if (open_ && s.Text == lastText_) return;
     const int count = s.Fields;
     std::int32_t total = 0, number = 0, inView = 0;
-    if (count < 4 || !ToNumber(s.Field(1), total) || !ToNumber(s.Field(2), number) ||
-        !ToNumber(s.Field(3), inView) || total < 1 || total > kMostTotal || number < 1 || number > total) {
+    if (count <= TGsv::InView || !ToNumber(s.Field(TGsv::Messages), total) ||
+        !ToNumber(s.Field(TGsv::Message), number) || !ToNumber(s.Field(TGsv::InView), inView) || total < 1 ||
+        total > kMostTotal || number < 1 || number > total) {
         // No place in any group: the open one ends here.
         if (open_) EndGroup(findings);
         if (TCheckFinding* f = findings.Add(TCheckKind::GsvIncomplete, s.LineIndex, s.Line)) {
-            f->Text = "Nachricht \"" + std::string(s.Field(2)) + "\" von \"" + std::string(s.Field(1)) +
-                      "\" passt in keine Gruppe";
+            f->Text = "Nachricht \"" + std::string(s.Field(TGsv::Message)) + "\" von \"" +
+                      std::string(s.Field(TGsv::Messages)) + "\" passt in keine Gruppe";
             SetRaw(*f, raw);
         }
         return;
@@ -182,11 +189,15 @@ void TSatelliteCheck::TakeGsv(const TSentence& s, std::string_view raw, TFinding
     inViewMax_ = std::max(inViewMax_, inView);
 
     const TGnssSystem talker = SystemOfTalker(s.Talker);
-    for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
-        const std::string_view prnText = s.Field(first);
-        const std::string_view snrText = s.Field(first + 3);
+    for (int first = TGsv::FirstBlock; first + TGsv::BlockFields <= count && first <= TGsv::LastBlock;
+         first += TGsv::BlockFields) {
+        const std::string_view prnText = s.Field(first + TGsv::Satellite);
+        const std::string_view snrText = s.Field(first + TGsv::Snr);
         // Receivers pad their last message with empty blocks: no satellite.
-        if (prnText.empty() && snrText.empty() && s.Field(first + 1).empty() && s.Field(first + 2).empty()) continue;
+        if (prnText.empty() && snrText.empty() && s.Field(first + TGsv::Elevation).empty() &&
+            s.Field(first + TGsv::Azimuth).empty()) {
+            continue;
+        }
         ++listed_;
         std::int32_t prn = 0;
         if (!ToNumber(prnText, prn) || prn < 1 || prn >= kNumbers) continue;
@@ -212,15 +223,15 @@ void TSatelliteCheck::TakeGsv(const TSentence& s, std::string_view raw, TFinding
 
 void TSatelliteCheck::TakeGsa(const TSentence& s, std::string_view raw) {
     const int count = s.Fields;
-    if (count < 15) return;
+    if (count <= TGsa::Satellites.Last()) return;
     secondHasData_ = true;
     TGnssSystem system = TGnssSystem::None;
     std::int32_t id = 0;
-    // NMEA 4.10 names the system in a nineteenth field.
-    if (count >= 19 && ToNumber(s.Field(18), id)) system = SystemOfNmeaId(id);
+    // NMEA 4.10 names the system.
+    if (count > TGsa::SystemId && ToNumber(s.Field(TGsa::SystemId), id)) system = SystemOfNmeaId(id);
     if (system == TGnssSystem::None) system = SystemOfTalker(s.Talker);
     const bool byNumber = system == TGnssSystem::None || system == TGnssSystem::GPS;
-    for (int j = 3; j < 15; ++j) {
+    for (int j = TGsa::Satellites; j <= TGsa::Satellites.Last(); ++j) {
         std::int32_t prn = 0;
         if (!ToNumber(s.Field(j), prn) || prn < 1 || prn >= kNumbers) continue;
         const TGnssSystem of = byNumber ? SystemOfNmeaNumber(prn) : system;

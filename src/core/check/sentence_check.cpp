@@ -4,10 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "import/nmea_sentences.h"
 #include "platform/convert.h"
 
 namespace velomar {
 namespace {
+
+using nmea::TGga;
+using nmea::TGsv;
+
+static_assert(nmea::kMostFields - 1 <= TCommas::kMost, "the commas of every known layout are kept");
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -45,12 +51,21 @@ bool ValidAddress(std::string_view address) {
     return false;
 }
 
-std::string FieldsText(std::string_view type, std::int32_t fields, const TFieldLayout& layout) {
+std::string FieldsText(std::string_view type, std::int32_t fields, const nmea::TSentenceType& known) {
     std::string text(type);
-    text += " mit " + IntToStr(fields) + " statt " + IntToStr(layout.Min);
-    if (layout.Max != layout.Min) text += " bis " + IntToStr(layout.Max);
+    text += " mit " + IntToStr(fields) + " statt " + IntToStr(known.FewestFields);
+    if (known.MostFields != known.FewestFields) text += " bis " + IntToStr(known.MostFields);
     text += " Feldern";
     return text;
+}
+
+// Whether a GSV message of Fields fields is its header, whole satellite
+// blocks (Blocks of them) and perhaps the fields after the blocks; false too
+// when its header is cut short.
+bool GsvBlocks(std::int32_t fields, std::int32_t& blocks) {
+    static_assert(TGsv::AfterBlockFields < TGsv::BlockFields, "the fields after the blocks are no block");
+    blocks = (fields - TGsv::FirstBlock) / TGsv::BlockFields;
+    return fields >= TGsv::FirstBlock && (fields - TGsv::FirstBlock) % TGsv::BlockFields <= TGsv::AfterBlockFields;
 }
 
 std::string BadByteText(const TBodyScan& scan, std::string_view raw) {
@@ -71,34 +86,7 @@ constexpr std::uint64_t PackAddress(std::string_view address) {
     return key;
 }
 
-constexpr std::uint32_t PackType(std::string_view type) {
-    return type.size() != 3 ? 0
-                            : static_cast<std::uint32_t>(static_cast<unsigned char>(type[0])) |
-                                  static_cast<std::uint32_t>(static_cast<unsigned char>(type[1])) << 8 |
-                                  static_cast<std::uint32_t>(static_cast<unsigned char>(type[2])) << 16;
-}
-
 }  // namespace
-
-TFieldLayout FieldLayoutOf(std::string_view type) {
-    switch (PackType(type)) {
-    case PackType("GGA"): return {15, 15};
-    case PackType("RMC"): return {12, 14};  // NMEA 2.3 adds the mode, 4.10 the navigation status
-    case PackType("VTG"): return {9, 10};   // 2.3 adds the mode
-    case PackType("GSA"): return {18, 19};  // 4.10 adds the system ID
-    case PackType("GLL"): return {7, 8};    // 2.3 adds the mode
-    case PackType("GNS"): return {13, 14};  // 4.10 adds the navigation status
-    case PackType("ZDA"): return {7, 7};
-    case PackType("GST"): return {9, 9};
-    case PackType("GBS"): return {9, 11};   // 4.10 adds system and signal ID
-    case PackType("DTM"): return {9, 9};
-    case PackType("HDT"): return {3, 3};
-    case PackType("TXT"): return {5, 5};
-    case PackType("RMB"): return {14, 15};  // 2.3 adds the mode
-    case PackType("BOD"): return {7, 7};
-    default: return {};
-    }
-}
 
 void SetRaw(TCheckFinding& finding, std::string_view raw) {
     finding.Raw.assign(raw.substr(0, TFindings::kRawLength));
@@ -106,7 +94,8 @@ void SetRaw(TCheckFinding& finding, std::string_view raw) {
 
 void TSentenceCheck::NoteGgaTime(std::string_view text) {
     if (timeFractions_) return;
-    // Field 1: "hhmmss.ss"; a digit after the point other than 0 is a fraction.
+    // The time: "hhmmss.ss"; a digit after the point other than 0 is a fraction.
+    static_assert(TGga::Time == 1, "the time follows the address");
     std::size_t i = text.find(',');
     if (i == std::string_view::npos) return;
     bool point = false;
@@ -168,12 +157,13 @@ bool TSentenceCheck::TakePlainLineAt(int index, std::int32_t line, const char* p
     const std::int32_t fields = s.Commas.Count + 1;
     if (address[0] != 'P') {
         const std::string_view type = address.substr(2, 3);
-        if (type == "GGA") NoteGgaTime(text);
+        if (type == TGga::Type) NoteGgaTime(text);
         bool fits = true;
-        if (type == "GSV") {
-            fits = fields >= 4 && (fields - 4) % 4 <= 1 && (fields - 4) / 4 <= 4;
-        } else if (const TFieldLayout layout = FieldLayoutOf(type); layout.Max > 0) {
-            fits = fields >= layout.Min && fields <= layout.Max;
+        if (type == TGsv::Type) {
+            std::int32_t blocks = 0;
+            fits = GsvBlocks(fields, blocks) && blocks <= TGsv::MostBlocks;
+        } else if (const nmea::TSentenceType* known = nmea::FindSentenceType(type)) {
+            fits = fields >= known->FewestFields && fields <= known->MostFields;
         }
         if (!fits) return false;
         s.Talker = address.substr(0, 2);
@@ -267,7 +257,7 @@ void TSentenceCheck::TakeSentence(int index, std::int32_t line, std::string_view
     std::string_view address = text.substr(1);
     address = address.substr(0, address.find(','));
     const bool validAddress = ValidAddress(address);
-    if (address.size() >= 3 && address.substr(address.size() - 3) == "GGA") NoteGgaTime(text);
+    if (address.size() >= 3 && address.substr(address.size() - 3) == TGga::Type) NoteGgaTime(text);
     if (validAddress) {
         CountAddress(address);
     } else {
@@ -329,31 +319,32 @@ void TSentenceCheck::TakeSentence(int index, std::int32_t line, std::string_view
     if (validAddress && !proprietary) {
         talker = address.substr(0, 2);
         type = address.substr(2, 3);
-        if (type == "GSV") {
-            // Four header fields, up to four satellite blocks of four, perhaps a signal ID.
-            const std::int32_t blocks = (fields - 4) / 4;
-            const std::int32_t rest = (fields - 4) % 4;
-            if (fields < 4 || rest > 1) {
+        if (type == TGsv::Type) {
+            std::int32_t blocks = 0;
+            if (!GsvBlocks(fields, blocks)) {
                 sound = false;
                 if (TCheckFinding* f = findings.Add(TCheckKind::TooFewFields, index, line)) {
-                    f->Text = fields < 4 ? "GSV mit " + IntToStr(fields) + " statt mindestens 4 Feldern"
-                                         : "GSV mit " + IntToStr(fields) +
-                                               " Feldern: letzter Satellitenblock unvollst\xE4ndig";
+                    f->Text = "GSV mit " + IntToStr(fields);
+                    f->Text += fields < TGsv::FirstBlock
+                                   ? " statt mindestens " + IntToStr(TGsv::FirstBlock) + " Feldern"
+                                   : std::string(" Feldern: letzter Satellitenblock unvollst\xE4ndig");
                     SetRaw(*f, raw);
                 }
-            } else if (blocks > 4) {
+            } else if (blocks > TGsv::MostBlocks) {
+                static_assert(TGsv::MostBlocks == 4, "the text below says four");
                 sound = false;
                 if (TCheckFinding* f = findings.Add(TCheckKind::TooManyFields, index, line)) {
                     f->Text = "GSV mit " + IntToStr(fields) + " Feldern: mehr als vier Satelliten";
                     SetRaw(*f, raw);
                 }
             }
-        } else if (const TFieldLayout layout = FieldLayoutOf(type); layout.Max > 0) {
-            if (fields < layout.Min || fields > layout.Max) {
+        } else if (const nmea::TSentenceType* known = nmea::FindSentenceType(type)) {
+            if (fields < known->FewestFields || fields > known->MostFields) {
                 sound = false;
-                const TCheckKind kind = fields < layout.Min ? TCheckKind::TooFewFields : TCheckKind::TooManyFields;
+                const TCheckKind kind =
+                    fields < known->FewestFields ? TCheckKind::TooFewFields : TCheckKind::TooManyFields;
                 if (TCheckFinding* f = findings.Add(kind, index, line)) {
-                    f->Text = FieldsText(type, fields, layout);
+                    f->Text = FieldsText(type, fields, *known);
                     SetRaw(*f, raw);
                 }
             }

@@ -3,6 +3,12 @@
 // checksum hold, is its address valid, does its field count fit the type,
 // was it cut or run together with the next, does it hold bytes no sentence
 // may hold. Counts every sentence by its address.
+//
+// A type's field counts (as split at ",", the address included) are those
+// of its layouts from NMEA 2.x to 4.11 in the table of sentence types
+// (import/nmea_sentences.h); a count from its first layout's to its latest's
+// fits. Types the table lacks are not judged. GSV is judged by its own rule:
+// its header fields, up to four satellite blocks, perhaps the signal ID.
 
 #include <array>
 #include <cstdint>
@@ -33,16 +39,6 @@ struct TSentence {
         return Text.substr(from, to - from);
     }
 };
-
-// The field counts (as split at ",", the address included) a type's standard
-// layouts have: NMEA 2.x to 4.11. Types without an entry are not judged.
-// GSV is judged by its own rule: four header fields, up to four satellite
-// blocks of four, and an optional signal ID.
-struct TFieldLayout {
-    std::int32_t Min = 0;
-    std::int32_t Max = 0;  // 0: no layout known
-};
-TFieldLayout FieldLayoutOf(std::string_view type);
 
 class TSentenceCheck {
 public:

@@ -16,6 +16,14 @@
 namespace velomar {
 namespace {
 
+using nmea::FieldsIn;
+using nmea::TGga;
+using nmea::TGsa;
+using nmea::TGsv;
+using nmea::TRmc;
+using nmea::TVersion;
+using nmea::TVtg;
+
 // Field N of a list, or the list-index failure when the list is too short.
 std::string_view FieldAt(const TFieldList& fields, int n) {
     if (n >= static_cast<int>(fields.size())) {
@@ -79,9 +87,9 @@ std::string_view NmeaSentenceWithoutChecksum(std::string_view line) {
     return line.substr(dollar, std::min(star, size) - dollar);
 }
 
-bool TImportNMEA::PlainFourthField(std::string_view line, std::int32_t& value) {
+bool TImportNMEA::PlainFieldOf(std::string_view line, int field, std::int32_t& value) {
     std::size_t start = 0;
-    for (int commas = 0; commas < 3; ++commas) {
+    for (int commas = 0; commas < field; ++commas) {
         start = line.find(',', start);
         if (start == std::string_view::npos) return false;
         ++start;
@@ -225,7 +233,7 @@ void TImportNMEA::ReadLine(int i, TGPSPos*& cur) {
 }
 
 TGPSPos* TImportNMEA::ParseGGA(std::string_view line) {
-    if (StringOp.Split(line, "", ",", fields_) != 15) return nullptr;
+    if (StringOp.Split(line, "", ",", fields_) != FieldsIn<TGga>(TVersion::First)) return nullptr;
     return AddGgaPosition(line);
 }
 
@@ -241,28 +249,30 @@ TGPSPos* TImportNMEA::AddGgaPosition(std::string_view line) {
 
 bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
     try {
-        p.Time = ToTime(fields_[1]);
+        p.Time = ToTime(fields_[TGga::Time]);
         // A plain number is read once for both values; any other text is read
         // (and reported) again for the degrees.
-        const bool plainLat = PlainNumber(fields_[2], p.RawLat);
-        if (!plainLat) p.RawLat = ToFloat(fields_[2]);
-        const bool plainLon = PlainNumber(fields_[4], p.RawLon);
-        if (!plainLon) p.RawLon = ToFloat(fields_[4]);
-        p.Lat = plainLat ? DegreesOf(fields_[2], p.RawLat) : ToDegrees(fields_[2]);
-        p.Lon = plainLon ? DegreesOf(fields_[4], p.RawLon) : ToDegrees(fields_[4]);
-        if (fields_[5] == "W") {
+        const std::string_view lat = fields_[TGga::Latitude];
+        const std::string_view lon = fields_[TGga::Longitude];
+        const bool plainLat = PlainNumber(lat, p.RawLat);
+        if (!plainLat) p.RawLat = ToFloat(lat);
+        const bool plainLon = PlainNumber(lon, p.RawLon);
+        if (!plainLon) p.RawLon = ToFloat(lon);
+        p.Lat = plainLat ? DegreesOf(lat, p.RawLat) : ToDegrees(lat);
+        p.Lon = plainLon ? DegreesOf(lon, p.RawLon) : ToDegrees(lon);
+        if (fields_[TGga::EastWest] == "W") {
             p.RawLon = -p.RawLon;
             p.Lon = -p.Lon;
         }
-        if (fields_[3] == "S") {
+        if (fields_[TGga::NorthSouth] == "S") {
             p.RawLat = -p.RawLat;
             p.Lat = -p.Lat;
         }
-        p.Quality = ToFloat(fields_[6]);
-        p.SatsInUse = ToInt(fields_[7]);
-        p.HDOP = ToFloat(fields_[8]);
-        p.Height = ToFloat(fields_[9]);
-        p.GeoidSep = ToFloat(fields_[11]);
+        p.Quality = ToFloat(fields_[TGga::Quality]);
+        p.SatsInUse = ToInt(fields_[TGga::SatellitesInUse]);
+        p.HDOP = ToFloat(fields_[TGga::Hdop]);
+        p.Height = ToFloat(fields_[TGga::Altitude]);
+        p.GeoidSep = ToFloat(fields_[TGga::GeoidSeparation]);
     } catch (const EVelomarError& e) {
         ReportFault(e.Message(), line);
         return false;
@@ -273,24 +283,29 @@ bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
 void TImportNMEA::ParseVTG(TGPSPos* cur, std::string_view line) {
     if (cur == nullptr) return;
     const int n = StringOp.Split(line, "", ",", fields_);
-    // Today's receivers add the mode indicator (NMEA 2.3) as a tenth field.
-    if (n != 9 && !(n == 10 && importOptions_.ModernLogs)) return;
-    cur->Speed = ToFloat(fields_[7]);
+    // Today's receivers add the mode indicator of NMEA 2.3.
+    if (n != FieldsIn<TVtg>(TVersion::First) && !(n == FieldsIn<TVtg>(TVersion::V2_3) && importOptions_.ModernLogs)) {
+        return;
+    }
+    cur->Speed = ToFloat(fields_[TVtg::SpeedKmh]);
 }
 
 void TImportNMEA::ParseRMC(TGPSPos* cur, std::string_view line) {
     if (cur == nullptr) return;
     int n = StringOp.Split(line, "", ",", fields_);
-    // NMEA 4.10 adds the navigation status as a fourteenth field.
-    if (n != 12 && n != 13 && !(n == 14 && importOptions_.ModernLogs)) return;
+    // The layouts of NMEA 2.x and 2.3; today's receivers add 4.10's navigation status.
+    if (n != FieldsIn<TRmc>(TVersion::First) && n != FieldsIn<TRmc>(TVersion::V2_3) &&
+        !(n == FieldsIn<TRmc>(TVersion::V4_10) && importOptions_.ModernLogs)) {
+        return;
+    }
     try {
-        cur->Speed = ToFloat(fields_[7]) * 1.852;
-        const double date = ToDate(fields_[9]);
+        cur->Speed = ToFloat(fields_[TRmc::SpeedKnots]) * 1.852;
+        const double date = ToDate(fields_[TRmc::Date]);
         // Some receivers write each second's RMC before its GGA. Such an RMC must
         // not date the previous second's position: across midnight that would
         // move the position a whole day on. Its date reaches the next position
         // through CurDate.
-        if (CurDate == 0 || RmcOfSecond(*cur, fields_[1])) cur->Date = date;
+        if (CurDate == 0 || RmcOfSecond(*cur, fields_[TRmc::Time])) cur->Date = date;
         if (CurDate == 0) FillEarlierDates(date);
         CurDate = date;
     } catch (const EVelomarError& e) {
@@ -315,14 +330,14 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
         if (index <= LastGsvLine) {
             // Gathered with the first message of its group already: only the
             // satellites in view are read here.
-            if (!PlainFourthField(line, inView)) {
+            if (!PlainFieldOf(line, TGsv::InView, inView)) {
                 StringOp.Split(line, "", ",", fields_);
-                inView = ToInt(FieldAt(fields_, 3));
+                inView = ToInt(FieldAt(fields_, TGsv::InView));
             }
         } else {
             plain = ReadPlainGsvMessage(line);
             if (!plain) StringOp.Split(line, "", ",", fields_);
-            inView = plain ? plain_.Value[3] : ToInt(FieldAt(fields_, 3));
+            inView = plain ? plain_.Value[TGsv::InView] : ToInt(FieldAt(fields_, TGsv::InView));
         }
         CurSatsInView = inView;
         cur->SatsInView = inView;
@@ -337,7 +352,7 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
 }
 
 bool TImportNMEA::ReadPlainGsvMessage(std::string_view line) {
-    return ReadPlainFields(line, kGsvPlainFields, plain_) && plain_.Count >= 4;
+    return ReadPlainFields(line, kGsvPlainFields, plain_) && plain_.Count > TGsv::InView;
 }
 
 bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstLine) {
@@ -345,8 +360,8 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
     LastGsvLine = index;
     // Line Index, already read by the caller: plain, or split into fields_.
     const TFieldList* fields = &fields_;
-    std::int32_t total = plain ? plain_.Value[1] : ToInt(FieldAt(*fields, 1));
-    std::int32_t number = plain ? plain_.Value[2] : ToInt(FieldAt(*fields, 2));
+    std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(FieldAt(*fields, TGsv::Messages));
+    std::int32_t number = plain ? plain_.Value[TGsv::Message] : ToInt(FieldAt(*fields, TGsv::Message));
     bool result = false;
     while (number <= total) {
         if (plain) {
@@ -365,7 +380,7 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
             StringOp.Split(next, "", ",", gsvFields_);
             fields = &gsvFields_;
         }
-        number = plain ? plain_.Value[2] : ToInt(FieldAt(*fields, 2));
+        number = plain ? plain_.Value[TGsv::Message] : ToInt(FieldAt(*fields, TGsv::Message));
     }
     return result;
 }
@@ -387,46 +402,55 @@ std::string_view TImportNMEA::NextGsvLine(bool& cut) {
     return {};
 }
 
+// A GSV message that no layout of the table describes (its last block cut
+// short, more than four blocks) is read too: its whole blocks, up to the fourth.
 void TImportNMEA::ParseGsvSatellites(const TFieldList& fields) {
     const int count = static_cast<int>(fields.size());
-    for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
+    for (int first = TGsv::FirstBlock; first + TGsv::BlockFields <= count && first <= TGsv::LastBlock;
+         first += TGsv::BlockFields) {
         // Receivers pad their last message with empty blocks (",,,,"): no satellite.
         const auto f = static_cast<std::size_t>(first);
-        if (fields[f].empty() && fields[f + 1].empty() && fields[f + 2].empty() && fields[f + 3].empty()) continue;
+        const std::string_view snr = fields[f + TGsv::Snr];
+        if (fields[f + TGsv::Satellite].empty() && fields[f + TGsv::Elevation].empty() &&
+            fields[f + TGsv::Azimuth].empty() && snr.empty()) {
+            continue;
+        }
         TSatellit sat;
-        sat.PRN = ToInt(fields[static_cast<std::size_t>(first)]);
-        sat.Elevation = ToFloat(fields[static_cast<std::size_t>(first + 1)]);
-        sat.Azimuth = ToFloat(fields[static_cast<std::size_t>(first + 2)]);
-        std::string_view snr = fields[static_cast<std::size_t>(first + 3)];
+        sat.PRN = ToInt(fields[f + TGsv::Satellite]);
+        sat.Elevation = ToFloat(fields[f + TGsv::Elevation]);
+        sat.Azimuth = ToFloat(fields[f + TGsv::Azimuth]);
         sat.SNR = snr.empty() ? -1.0 : static_cast<double>(ToInt(snr));
         SatCollection.Add(sat);
     }
 }
 
 void TImportNMEA::ParseGsvSatellites(const TPlainFields& message) {
-    for (int first = 4; first + 4 <= message.Count && first <= 16; first += 4) {
+    for (int first = TGsv::FirstBlock; first + TGsv::BlockFields <= message.Count && first <= TGsv::LastBlock;
+         first += TGsv::BlockFields) {
         const auto f = static_cast<std::size_t>(first);
-        if (message.IsEmpty(first) && message.IsEmpty(first + 1) && message.IsEmpty(first + 2) &&
-            message.IsEmpty(first + 3)) {
+        if (message.IsEmpty(first + TGsv::Satellite) && message.IsEmpty(first + TGsv::Elevation) &&
+            message.IsEmpty(first + TGsv::Azimuth) && message.IsEmpty(first + TGsv::Snr)) {
             continue;
         }
         TSatellit sat;
-        sat.PRN = message.Value[f];
-        sat.Elevation = message.Value[f + 1];
-        sat.Azimuth = message.Value[f + 2];
-        sat.SNR = message.IsEmpty(first + 3) ? -1.0 : static_cast<double>(message.Value[f + 3]);
+        sat.PRN = message.Value[f + TGsv::Satellite];
+        sat.Elevation = message.Value[f + TGsv::Elevation];
+        sat.Azimuth = message.Value[f + TGsv::Azimuth];
+        sat.SNR = message.IsEmpty(first + TGsv::Snr) ? -1.0 : static_cast<double>(message.Value[f + TGsv::Snr]);
         SatCollection.Add(sat);
     }
 }
 
 void TImportNMEA::ParseGSA(std::string_view line) {
+    // The layout of NMEA 2.x only.
+    constexpr int kFields = FieldsIn<TGsa>(TVersion::First);
     if (ReadPlainFields(line, kGsaPlainFields, plain_)) {
-        if (plain_.Count != 18) return;
-        for (std::size_t j = 0; j < 12; ++j) ActivePRNs[j] = plain_.Value[j + 3];
+        if (plain_.Count != kFields) return;
+        for (std::size_t j = 0; j < ActivePRNs.size(); ++j) ActivePRNs[j] = plain_.Value[j + TGsa::Satellites];
         return;
     }
-    if (StringOp.Split(line, "", ",", fields_) != 18) return;
-    for (std::size_t j = 0; j < 12; ++j) ActivePRNs[j] = ToInt(fields_[j + 3]);
+    if (StringOp.Split(line, "", ",", fields_) != kFields) return;
+    for (std::size_t j = 0; j < ActivePRNs.size(); ++j) ActivePRNs[j] = ToInt(fields_[j + TGsa::Satellites]);
 }
 
 void TImportNMEA::FillEarlierDates(double date) {

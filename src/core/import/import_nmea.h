@@ -16,6 +16,7 @@
 #include "import/importer.h"
 #include "import/line_reader.h"
 #include "import/nmea_satellites.h"
+#include "import/nmea_sentences.h"
 #include "import/plain_fields.h"
 #include "import/string_op.h"
 #include "platform/convert.h"
@@ -113,7 +114,7 @@ public:
     TGPSPosList* Track = nullptr;
     TSatellitList SatCollection;
     std::int32_t LastGsvLine = 0;
-    std::array<std::int32_t, 12> ActivePRNs{};
+    std::array<std::int32_t, nmea::TGsa::Satellites.Count> ActivePRNs{};
 
 private:
     struct TReadState;
@@ -141,8 +142,8 @@ private:
     // The next GSV message after LastGsvLine; empty at the end of the lines or
     // at a position sentence (then Cut is set and LastGsvLine stays before it).
     std::string_view NextGsvLine(bool& cut);
-    // Field 3 of Line when the line has one and it is one to nine digits 0-9.
-    static bool PlainFourthField(std::string_view line, std::int32_t& value);
+    // Field number Field of Line, when the line has it and it is one to nine digits 0-9.
+    static bool PlainFieldOf(std::string_view line, int field, std::int32_t& value);
     // Whether Text is one to nine digits 0-9; Value gets their value.
     static bool PlainDigits(std::string_view text, std::int32_t& value) {
         if (text.size() - 1 >= 9) return false;

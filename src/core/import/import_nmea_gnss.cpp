@@ -11,6 +11,12 @@
 namespace velomar {
 namespace {
 
+using nmea::FieldsIn;
+using nmea::TGga;
+using nmea::TGsa;
+using nmea::TGsv;
+using nmea::TVersion;
+
 std::string_view FieldOf(const TFieldList& fields, int n) {
     if (n >= static_cast<int>(fields.size())) {
         throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
@@ -49,7 +55,9 @@ void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, T
     // Some receivers write one second twice, by two talkers ($GPGGA and
     // $GLGGA, or $GPGGA and $GNGGA): one position for the second, from the
     // sentence of all systems when there is one.
-    if (cur != nullptr && count == 15 && !curTime_.empty() && fields_[1] == curTime_ && talker != curTalker_) {
+    constexpr int kGgaFields = FieldsIn<TGga>(TVersion::First);
+    if (cur != nullptr && count == kGgaFields && !curTime_.empty() && fields_[TGga::Time] == curTime_ &&
+        talker != curTalker_) {
         if (talker == "GN") {
             TGPSPos p;
             if (DecodeGGA(line, p) && p.RawLat != 0 && p.RawLon != 0) {
@@ -70,10 +78,10 @@ void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, T
         return;
     }
     EndSecond(cur);
-    cur = count == 15 ? AddGgaPosition(line) : nullptr;
+    cur = count == kGgaFields ? AddGgaPosition(line) : nullptr;
     curTalker_ = talker;
     if (cur != nullptr) {
-        curTime_.assign(fields_[1]);
+        curTime_.assign(fields_[TGga::Time]);
     } else {
         curTime_.clear();
     }
@@ -84,9 +92,9 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
     try {
         const bool plain = ReadPlainGsvMessage(line);
         if (!plain) StringOp.Split(line, "", ",", fields_);
-        const std::int32_t total = plain ? plain_.Value[1] : ToInt(FieldOf(fields_, 1));
-        const std::int32_t number = plain ? plain_.Value[2] : ToInt(FieldOf(fields_, 2));
-        const std::int32_t inView = plain ? plain_.Value[3] : ToInt(FieldOf(fields_, 3));
+        const std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(FieldOf(fields_, TGsv::Messages));
+        const std::int32_t number = plain ? plain_.Value[TGsv::Message] : ToInt(FieldOf(fields_, TGsv::Message));
+        const std::int32_t inView = plain ? plain_.Value[TGsv::InView] : ToInt(FieldOf(fields_, TGsv::InView));
         const TGnssSystem talkerSystem = SystemOfTalker(talker);
         // A message counts only as a whole: its satellites are read first.
         // (Kept in room that is written only satellite by satellite: clearing
@@ -98,24 +106,32 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
         int satCount = 0;
         const int count = plain ? plain_.Count : static_cast<int>(fields_.size());
         // A signal ID (NMEA 4.10) after the last block never completes a block.
-        for (int first = 4; first + 4 <= count && first <= 16; first += 4) {
+        // As in the GPS-only reading, the whole blocks of any message count, up to the fourth.
+        static_assert(TGsv::AfterBlockFields < TGsv::BlockFields);
+        for (int first = TGsv::FirstBlock; first + TGsv::BlockFields <= count && first <= TGsv::LastBlock;
+             first += TGsv::BlockFields) {
             const auto f = static_cast<std::size_t>(first);
             TSatellit sat;
             if (plain) {
                 const TPlainFields& m = plain_;
-                if (m.IsEmpty(first) && m.IsEmpty(first + 1) && m.IsEmpty(first + 2) && m.IsEmpty(first + 3)) continue;
-                sat.PRN = m.Value[f];
-                sat.Elevation = m.Value[f + 1];
-                sat.Azimuth = m.Value[f + 2];
-                sat.SNR = m.IsEmpty(first + 3) ? -1.0 : static_cast<double>(m.Value[f + 3]);
-            } else {
-                if (fields_[f].empty() && fields_[f + 1].empty() && fields_[f + 2].empty() && fields_[f + 3].empty()) {
+                if (m.IsEmpty(first + TGsv::Satellite) && m.IsEmpty(first + TGsv::Elevation) &&
+                    m.IsEmpty(first + TGsv::Azimuth) && m.IsEmpty(first + TGsv::Snr)) {
                     continue;
                 }
-                sat.PRN = ToInt(fields_[f]);
-                sat.Elevation = ToFloat(fields_[f + 1]);
-                sat.Azimuth = ToFloat(fields_[f + 2]);
-                sat.SNR = fields_[f + 3].empty() ? -1.0 : static_cast<double>(ToInt(fields_[f + 3]));
+                sat.PRN = m.Value[f + TGsv::Satellite];
+                sat.Elevation = m.Value[f + TGsv::Elevation];
+                sat.Azimuth = m.Value[f + TGsv::Azimuth];
+                sat.SNR = m.IsEmpty(first + TGsv::Snr) ? -1.0 : static_cast<double>(m.Value[f + TGsv::Snr]);
+            } else {
+                const std::string_view snr = fields_[f + TGsv::Snr];
+                if (fields_[f + TGsv::Satellite].empty() && fields_[f + TGsv::Elevation].empty() &&
+                    fields_[f + TGsv::Azimuth].empty() && snr.empty()) {
+                    continue;
+                }
+                sat.PRN = ToInt(fields_[f + TGsv::Satellite]);
+                sat.Elevation = ToFloat(fields_[f + TGsv::Elevation]);
+                sat.Azimuth = ToFloat(fields_[f + TGsv::Azimuth]);
+                sat.SNR = snr.empty() ? -1.0 : static_cast<double>(ToInt(snr));
             }
             sat.System = talkerSystem == TGnssSystem::None || talkerSystem == TGnssSystem::GPS
                              ? SystemOfNmeaNumber(sat.PRN)
@@ -138,20 +154,23 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
 }
 
 void TImportNMEA::ParseGsaGnss(std::string_view line, std::string_view talker) {
-    std::array<std::int32_t, 12> numbers{};
+    TUsedSatellites::TGsaNumbers numbers{};
     TGnssSystem system = TGnssSystem::None;
+    // The layouts of NMEA 2.x and 4.10, which names the system.
+    const auto known = [](int count) {
+        return count == FieldsIn<TGsa>(TVersion::First) || count == FieldsIn<TGsa>(TVersion::V4_10);
+    };
     if (ReadPlainFields(line, kGsaPlainFields, plain_)) {
         const int count = plain_.Count;
-        if (count != 18 && count != 19) return;
-        for (std::size_t j = 0; j < 12; ++j) numbers[j] = plain_.Value[j + 3];
-        if (count == 19) system = SystemOfNmeaId(plain_.Value[18]);
+        if (!known(count)) return;
+        for (std::size_t j = 0; j < numbers.size(); ++j) numbers[j] = plain_.Value[j + TGsa::Satellites];
+        if (count > TGsa::SystemId) system = SystemOfNmeaId(plain_.Value[TGsa::SystemId]);
     } else {
         const int count = StringOp.Split(line, "", ",", fields_);
-        if (count != 18 && count != 19) return;
+        if (!known(count)) return;
         try {
-            for (std::size_t j = 0; j < 12; ++j) numbers[j] = ToInt(fields_[j + 3]);
-            // NMEA 4.10 names the system in a nineteenth field.
-            if (count == 19) system = SystemOfNmeaId(ToInt(fields_[18]));
+            for (std::size_t j = 0; j < numbers.size(); ++j) numbers[j] = ToInt(fields_[j + TGsa::Satellites]);
+            if (count > TGsa::SystemId) system = SystemOfNmeaId(ToInt(fields_[TGsa::SystemId]));
         } catch (const EVelomarError& e) {
             // One corrupted sentence costs only itself.
             ReportFault(e.Message(), line);

@@ -99,7 +99,7 @@ struct TImportNMEA::TReadState {
     std::int32_t CurSatsInView = 0;
     double CurDate = 0;
     std::int32_t LastGsvLine = 0;
-    std::array<std::int32_t, 12> ActivePRNs{};
+    std::array<std::int32_t, nmea::TGsa::Satellites.Count> ActivePRNs{};
     TSatellitList SatCollection;
     TSecondSatellites::TState Second;
     TUsedSatellites::TState Used;

@@ -80,7 +80,7 @@ void TUsedSatellites::Clear() {
 
 void TUsedSatellites::Begin(TGnssSystem system) { begun_[static_cast<std::size_t>(system)] = second_; }
 
-void TUsedSatellites::TakeGsa(TGnssSystem system, const std::array<std::int32_t, 12>& numbers) {
+void TUsedSatellites::TakeGsa(TGnssSystem system, const TGsaNumbers& numbers) {
     if (second_ == 0) Clear();  // four billion seconds later the stamps begin again
     const bool gpsNumbered = system == TGnssSystem::None || system == TGnssSystem::GPS;
     if (system == TGnssSystem::GPS) {

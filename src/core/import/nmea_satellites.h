@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/nmea_sentences.h"
 #include "track/gnss_system.h"
 #include "track/gps.h"
 
@@ -81,11 +82,13 @@ public:
     void Clear();
     // The next GSA of a system begins its list anew.
     void NextSecond() { ++second_; }
+    // The satellite numbers of one GSA.
+    using TGsaNumbers = std::array<std::int32_t, nmea::TGsa::Satellites.Count>;
     // A GSA of System (from its system ID or talker; None when neither tells)
     // listing Numbers (0 for an empty field). Numbers of a GPS or unknown
     // system are told apart by the NMEA number ranges (SBAS, GLONASS, QZSS
     // numbers ride in those sentences).
-    void TakeGsa(TGnssSystem system, const std::array<std::int32_t, 12>& numbers);
+    void TakeGsa(TGnssSystem system, const TGsaNumbers& numbers);
     bool IsUsed(TGnssSystem system, std::int32_t number) const;
     // Sets InUse of every satellite by its system's list.
     void Mark(std::vector<TSatellit>& sats) const;

@@ -6,9 +6,12 @@
 // anything else is left to the general reading, which gives the very same
 // values for the plain fields.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "import/nmea_sentences.h"
 
 namespace velomar {
 
@@ -16,7 +19,9 @@ struct TPlainFields {
     // Values are kept of the first fields only: a GSV message's numbers end
     // with its fourth satellite block (fields 16 to 19), a GSA's with its
     // system ID (field 18).
-    static constexpr int kKeptFields = 20;
+    static constexpr int kKeptFields =
+        std::max(nmea::TGsv::LastBlock + nmea::TGsv::BlockFields, nmea::TGsa::SystemId + 1);
+    static_assert(kKeptFields < 32, "a bit for each field in one word");
     // The longest sentence read here; NMEA allows 82 characters a line.
     static constexpr std::size_t kMostBytes = 120;
 
@@ -32,7 +37,9 @@ struct TPlainFields {
 inline constexpr std::uint32_t kGsvPlainFields = ((std::uint32_t{1} << TPlainFields::kKeptFields) - 1) & ~1u;
 
 // The fields of a GSA sentence read as plain: its satellites (3 to 14) and the system ID (18).
-inline constexpr std::uint32_t kGsaPlainFields = 0x7FF8u | (std::uint32_t{1} << 18);
+inline constexpr std::uint32_t kGsaPlainFields =
+    ((std::uint32_t{1} << (nmea::TGsa::Satellites.Last() + 1)) - (std::uint32_t{1} << nmea::TGsa::Satellites)) |
+    (std::uint32_t{1} << nmea::TGsa::SystemId);
 
 // Reads Sentence (from its "$", without checksum) when each field named in
 // Plain (bit N for field N, 1 <= N < kKeptFields) that the sentence has is
