@@ -128,8 +128,8 @@ TEST_F(MainWindow, FirstStartPlacesTheWindowsAsDesigned) {
     EXPECT_EQ(w.Image1->size(), QSize(32, 32));
     EXPECT_GT(w.Image1->geometry().left(), w.width() - 40);
     EXPECT_TRUE(dialogs.Messages.empty());
-    ASSERT_NE(Options, nullptr);
-    EXPECT_EQ(Options->MainSizeX, 927);
+    ASSERT_NE(w.Settings(), nullptr);
+    EXPECT_EQ(w.Settings()->MainSizeX, 927);
 }
 
 TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
@@ -202,7 +202,6 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
     const QRect chart = OuterBounds(*w.frmSignals);
     const QRect check = OuterBounds(*w.frmLogCheck);
     Stop();
-    EXPECT_EQ(Options, nullptr);
     const QStringList expected = {
         "[Main]",
         "MainPosX=289",
@@ -330,7 +329,8 @@ TEST_F(MainWindow, ABadColourInTheSettingsCostsOnlyItsOwnKey) {
     EXPECT_TRUE(w.frmFarbenType->isVisible());
     EXPECT_EQ(w.frmFarbenType->ColMin(), 0xFFFF0000u);
     EXPECT_EQ(w.frmFarbenType->ColMax(), 0xFF000080u);
-    EXPECT_EQ(Options->HDOPMax, 9.0);
+    EXPECT_EQ(w.Settings()->HDOPMax, 9.0);
+    EXPECT_EQ(w.frmGraph->Settings.HDOPMax, 9.0);
     // Shut-down writes the user's values, the bad key's default in its place.
     Stop();
     const QStringList lines = IniLines();
@@ -351,7 +351,6 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds) 
     EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(QStringLiteral("nach ") + IniPath() +
                                                      QStringLiteral(" kann nicht geschrieben werden")));
-    EXPECT_EQ(Options, nullptr);
 }
 
 TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
@@ -512,7 +511,8 @@ TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
     };
     w.acOptions->trigger();
     EXPECT_NEAR(top(), 5.0, 0.05);
-    EXPECT_EQ(Options->HDOPMax, 5.0);
+    EXPECT_EQ(w.Settings()->HDOPMax, 5.0);
+    EXPECT_EQ(w.frmGraph->Settings.HDOPMax, 5.0);
 
     dialogs.OnModal = [](QDialog& dialog) {
         auto& options = static_cast<TfrmOptionen&>(dialog);
@@ -521,9 +521,11 @@ TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
         options.pbOkClick();
     };
     w.acOptions->trigger();
-    EXPECT_EQ(Options->HDOPMax, 2.0);
-    EXPECT_TRUE(Options->UseInvalid);
+    EXPECT_EQ(w.Settings()->HDOPMax, 2.0);
+    EXPECT_TRUE(w.Settings()->UseInvalid);
     EXPECT_NEAR(top(), 2.0, 0.05);
+    // The map has the new settings for its next drawing.
+    EXPECT_TRUE(w.frmMap->Settings.UseInvalid);
     EXPECT_EQ(w.frmMap->Calibration.ScaleX, calibration.ScaleX);
     EXPECT_EQ(w.frmMap->Calibration.OffBreite, calibration.OffBreite);
     EXPECT_EQ(w.frmMap->Surface(), map);
@@ -548,7 +550,7 @@ TEST_F(MainWindow, ReadingOfTodaysReceiversFollowsTheOptions) {
     };
     w.acOptions->trigger();
     dialogs.OnModal = nullptr;
-    EXPECT_FALSE(Options->ModernLogs);
+    EXPECT_FALSE(w.Settings()->ModernLogs);
     OpenLog(kDataNmea + "neo-m8n.log");
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
@@ -644,6 +646,64 @@ TEST_F(MainWindow, AnErrorInAnActionIsShownAndTheProgramGoesOn) {
     EXPECT_FALSE(w.frmMap->HasPicture());
     OpenLog(kDataNmea + "bu353s4.log");
     EXPECT_EQ(w.Tracks.Get(0)->Count(), 25);
+}
+
+// A log without geoid separations whose first and last fixes are invalid,
+// ten seconds before and 45 seconds after the two valid ones.
+const QByteArray kInvalidAtBothEnds = "$GPGGA,115950.00,4807.0370,N,01131.0000,E,0,03,9.9,540.0,M,,M,,*75\r\n"
+                                      "$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*72\r\n"
+                                      "$GPGGA,120030.00,4807.0390,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*70\r\n"
+                                      "$GPGGA,120115.00,4807.0400,N,01131.0000,E,0,03,9.9,550.0,M,,M,,*7B\r\n";
+
+TEST_F(MainWindow, TheOptionsReachTheLoadTheViewsAndTheExport) {
+    TfrmGPSmain& w = Start();
+    // First start: the user's geoid at -48 m, invalid positions left out, HDOP up to 5.
+    TTrackSettings expected;
+    expected.UserGeoid = true;
+    expected.UserGeoidSep = -48;
+    expected.HDOPMax = 5;
+    EXPECT_EQ(w.TrackSettings(), expected);
+    EXPECT_EQ(w.frmGraph->Settings, expected);
+    EXPECT_EQ(w.frmMap->Settings, expected);
+    const QString log = WriteFile(QStringLiteral("enden.log"), kInvalidAtBothEnds);
+    OpenLog(log);
+    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:00:30"));
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
+    EXPECT_EQ(w.frmGraph->Scale().YMax, 497.4);
+
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.dfGeoidUserKorr->SetValue(-40.0);
+        options.cbUseInvalid->setChecked(true);
+        options.pbOkClick();
+    };
+    w.acOptions->trigger();
+    dialogs.OnModal = nullptr;
+    expected.UseInvalid = true;
+    expected.UserGeoidSep = -40;
+    EXPECT_EQ(w.frmGraph->Settings, expected);
+    EXPECT_EQ(w.frmMap->Settings, expected);
+    // The graph's scale takes in the invalid positions: 540 - 40 to 550 - 40.
+    EXPECT_EQ(w.frmGraph->Scale().YMin, 500);
+    EXPECT_EQ(w.frmGraph->Scale().YMax, 510);
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("505,4 m (-40,0 m *)"));
+    // The next load's duration spans the invalid positions too.
+    OpenLog(log);
+    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:01:25"));
+    // The export holds every position with the corrected height.
+    const QString gpx = dir.filePath(QStringLiteral("enden.gpx"));
+    dialogs.FileAnswers.push_back(gpx);
+    w.acExportTrack->trigger();
+    QFile file(gpx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList heights;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype at = line.indexOf("<ele>");
+        if (at >= 0) heights << QString::fromLatin1(line.mid(at + 5, line.indexOf("</ele>") - at - 5));
+    }
+    EXPECT_EQ(heights, (QStringList{"500", "505.4", "505.4", "510"}));
 }
 
 TEST_F(MainWindow, TheTrackIsExportedToTheChosenFormat) {
