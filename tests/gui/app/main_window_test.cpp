@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,7 +21,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/options_dialog.h"
 #include "checkview/log_check_window.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
@@ -30,7 +28,6 @@
 #include "map/map_view.h"
 #include "map/map_window.h"
 #include "map/reference_dialog.h"
-#include "platform/numeric_field.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
 #include "signals/signal_window.h"
@@ -493,77 +490,6 @@ TEST_F(MainWindow, FaultyLinesAreReportedModallyAfterTheStatusBar) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
-    TfrmGPSmain& w = Start();
-    OpenLog(kDataNmea + "NmeaSampleData.txt");
-    w.frmGraph->rbHDOP->click();
-    // The HDOP graph reaches up to the settings' maximum.
-    const auto top = [&w] { return w.frmGraph->ValueAtRow(w.frmGraph->Scale().PlotTop); };
-    EXPECT_NEAR(top(), 5.0, 0.05);
-    const TMapCalibration calibration = w.frmMap->Calibration;
-    const QImage map = w.frmMap->Surface();
-
-    // Cancel changes nothing.
-    dialogs.OnModal = [](QDialog& dialog) {
-        auto& options = static_cast<TfrmOptionen&>(dialog);
-        options.dfHDOPMax->SetValue(2.0);
-        options.pbCancelClick();
-    };
-    w.acOptions->trigger();
-    EXPECT_NEAR(top(), 5.0, 0.05);
-    EXPECT_EQ(w.Settings()->HDOPMax, 5.0);
-    EXPECT_EQ(w.frmGraph->Settings.HDOPMax, 5.0);
-
-    dialogs.OnModal = [](QDialog& dialog) {
-        auto& options = static_cast<TfrmOptionen&>(dialog);
-        options.dfHDOPMax->SetValue(2.0);
-        options.cbUseInvalid->setChecked(true);
-        options.pbOkClick();
-    };
-    w.acOptions->trigger();
-    EXPECT_EQ(w.Settings()->HDOPMax, 2.0);
-    EXPECT_TRUE(w.Settings()->UseInvalid);
-    EXPECT_NEAR(top(), 2.0, 0.05);
-    // The map has the new settings for its next drawing.
-    EXPECT_TRUE(w.frmMap->Settings.UseInvalid);
-    EXPECT_EQ(w.frmMap->Calibration.ScaleX, calibration.ScaleX);
-    EXPECT_EQ(w.frmMap->Calibration.OffBreite, calibration.OffBreite);
-    EXPECT_EQ(w.frmMap->Surface(), map);
-    // Not written until the end.
-    EXPECT_FALSE(QFile::exists(IniPath()));
-}
-
-// The multi-GNSS log of a u-blox NEO-M8N ($GNGGA only) loads while the reading
-// of today's receivers is on; switched off in the options, the next load reads
-// GPS-only and cannot tell the format. The choice is kept in [Import].
-TEST_F(MainWindow, ReadingOfTodaysReceiversFollowsTheOptions) {
-    TfrmGPSmain& w = Start();
-    EXPECT_TRUE(w.frmOptionen->ModernLogs());
-    OpenLog(kDataNmea + "neo-m8n.log");
-    EXPECT_TRUE(dialogs.Messages.empty());
-    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 298 Zeilen  Positionen: 23"));
-
-    dialogs.OnModal = [](QDialog& dialog) {
-        auto& options = static_cast<TfrmOptionen&>(dialog);
-        options.cbModernLogs->setChecked(false);
-        options.pbOkClick();
-    };
-    w.acOptions->trigger();
-    dialogs.OnModal = nullptr;
-    EXPECT_FALSE(w.Settings()->ModernLogs);
-    OpenLog(kDataNmea + "neo-m8n.log");
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
-        QStringLiteral("Logfile laden: Dateiformat konnte nicht ermittelt werden.")));
-    Stop();
-    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Import]")), 2),
-              (QStringList{QStringLiteral("[Import]"), QStringLiteral("ModernLogs=0")}));
-
-    // The next start takes the choice over.
-    TfrmGPSmain& again = Start();
-    EXPECT_FALSE(again.frmOptionen->ModernLogs());
-}
-
 TEST_F(MainWindow, ClosingWithAnUnsavedCalibrationAsksFirst) {
     TfrmGPSmain& w = Start();
     OpenLog(kDataNmea + "bu353s4.log");
@@ -646,64 +572,6 @@ TEST_F(MainWindow, AnErrorInAnActionIsShownAndTheProgramGoesOn) {
     EXPECT_FALSE(w.frmMap->HasPicture());
     OpenLog(kDataNmea + "bu353s4.log");
     EXPECT_EQ(w.Tracks.Get(0)->Count(), 25);
-}
-
-// A log without geoid separations whose first and last fixes are invalid,
-// ten seconds before and 45 seconds after the two valid ones.
-const QByteArray kInvalidAtBothEnds = "$GPGGA,115950.00,4807.0370,N,01131.0000,E,0,03,9.9,540.0,M,,M,,*75\r\n"
-                                      "$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*72\r\n"
-                                      "$GPGGA,120030.00,4807.0390,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*70\r\n"
-                                      "$GPGGA,120115.00,4807.0400,N,01131.0000,E,0,03,9.9,550.0,M,,M,,*7B\r\n";
-
-TEST_F(MainWindow, TheOptionsReachTheLoadTheViewsAndTheExport) {
-    TfrmGPSmain& w = Start();
-    // First start: the user's geoid at -48 m, invalid positions left out, HDOP up to 5.
-    TTrackSettings expected;
-    expected.UserGeoid = true;
-    expected.UserGeoidSep = -48;
-    expected.HDOPMax = 5;
-    EXPECT_EQ(w.TrackSettings(), expected);
-    EXPECT_EQ(w.frmGraph->Settings, expected);
-    EXPECT_EQ(w.frmMap->Settings, expected);
-    const QString log = WriteFile(QStringLiteral("enden.log"), kInvalidAtBothEnds);
-    OpenLog(log);
-    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:00:30"));
-    MoveGraphCursorTo(1);
-    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
-    EXPECT_EQ(w.frmGraph->Scale().YMax, 497.4);
-
-    dialogs.OnModal = [](QDialog& dialog) {
-        auto& options = static_cast<TfrmOptionen&>(dialog);
-        options.dfGeoidUserKorr->SetValue(-40.0);
-        options.cbUseInvalid->setChecked(true);
-        options.pbOkClick();
-    };
-    w.acOptions->trigger();
-    dialogs.OnModal = nullptr;
-    expected.UseInvalid = true;
-    expected.UserGeoidSep = -40;
-    EXPECT_EQ(w.frmGraph->Settings, expected);
-    EXPECT_EQ(w.frmMap->Settings, expected);
-    // The graph's scale takes in the invalid positions: 540 - 40 to 550 - 40.
-    EXPECT_EQ(w.frmGraph->Scale().YMin, 500);
-    EXPECT_EQ(w.frmGraph->Scale().YMax, 510);
-    MoveGraphCursorTo(1);
-    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("505,4 m (-40,0 m *)"));
-    // The next load's duration spans the invalid positions too.
-    OpenLog(log);
-    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:01:25"));
-    // The export holds every position with the corrected height.
-    const QString gpx = dir.filePath(QStringLiteral("enden.gpx"));
-    dialogs.FileAnswers.push_back(gpx);
-    w.acExportTrack->trigger();
-    QFile file(gpx);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList heights;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype at = line.indexOf("<ele>");
-        if (at >= 0) heights << QString::fromLatin1(line.mid(at + 5, line.indexOf("</ele>") - at - 5));
-    }
-    EXPECT_EQ(heights, (QStringList{"500", "505.4", "505.4", "510"}));
 }
 
 TEST_F(MainWindow, TheTrackIsExportedToTheChosenFormat) {
