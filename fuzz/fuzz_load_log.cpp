@@ -104,9 +104,10 @@ void CheckSignals(const velomar::TGPSPosList& track) {
     velomar::TSkyCells cells;
     cells.AddTrack(track);
     if (cells.Binned() + cells.Skipped() != reports) __builtin_trap();
+    const velomar::TTrackSettings settings;
     for (int i = 0; i < track.Count(); ++i) {
-        (void)track.Value(velomar::vk::SnrInUse, i);
-        if (track.Value(velomar::vk::SatsPerSystem, i) > track.Get(i)->Satellites.Count()) __builtin_trap();
+        (void)track.Value(velomar::vk::SnrInUse, i, settings);
+        if (track.Value(velomar::vk::SatsPerSystem, i, settings) > track.Get(i)->Satellites.Count()) __builtin_trap();
     }
     velomar::TTextOut out([](const char*, std::size_t) { return true; });
     velomar::WriteSignalTable(track, summary, out, '\t');
@@ -140,9 +141,16 @@ void LoadAs(const std::string& bytes, bool modern) {
             }
         }
     }
-    double min = 0, max = 0;
-    track.MinMax(velomar::vk::Height, min, max);
-    (void)track.Duration();
+    // Measured without settings and with every one of them on.
+    velomar::TTrackSettings every;
+    every.UseInvalid = true;
+    every.UserGeoid = true;
+    every.UserGeoidSep = -48;
+    for (const velomar::TTrackSettings& settings : {velomar::TTrackSettings{}, every}) {
+        double min = 0, max = 0;
+        track.MinMax(velomar::vk::Height, min, max, settings);
+        (void)track.Duration(settings);
+    }
     // The packed report gives every entry back.
     if (progress.Log.size() != progress.Sizes.size()) __builtin_trap();
     std::size_t i = 0;

@@ -20,7 +20,6 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/file_mapping.h"
-#include "settings/options.h"
 
 namespace velomar {
 namespace {
@@ -134,7 +133,7 @@ bool WriteExports(const std::vector<TExportRequest>& exports, const std::string&
     TKmlExport what;
     what.Track.Track = &track;
     what.Track.Name = TrackNameOf(logName);
-    what.Track.UseInvalid = Options != nullptr && Options->UseInvalid;
+    // Without a settings file: the valid positions, their heights as logged (the default settings).
     for (const TExportRequest& e : exports) {
         try {
             if (IsSameFile(e.FileName, logName)) throw EInOutError(std::string(ExportOverLogMessage), EEXIST);

@@ -83,7 +83,8 @@ private:
 
 // The whole check of a file as velomar-info and the tests make it: loads
 // FileName into Tracks (through Lines) with Options, checks it, answers the
-// load's result. Errors of reading the file leave as EInOutError.
+// load's result (its status texts measured with the default track settings).
+// Errors of reading the file leave as EInOutError.
 TLoadResult LoadAndCheckLog(const std::string& fileName, TLogLines& lines, TVelomarList& tracks,
                             IProgress& progress, const TImportOptions& options, TLogCheck& check);
 

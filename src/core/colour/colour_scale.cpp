@@ -60,12 +60,12 @@ TColor32 TTrackColour::TrackColour(const TGPSPosList& list, int index) {
         cachedKind_ = kind;
         scaleMin_ = -1.0;
         scaleMax_ = -1.0;
-        if (Tracks != nullptr) Tracks->MinMax(kind, scaleMin_, scaleMax_);
+        if (Tracks != nullptr) Tracks->MinMax(kind, scaleMin_, scaleMax_, Settings);
         scaleMid_ = scaleMin_ + (scaleMax_ - scaleMin_) / 2.0;
     }
     if (cachedKind_ == vk::SingleColour) return colSingle;
 
-    const double v = list.Value(cachedKind_, index);
+    const double v = list.Value(cachedKind_, index, Settings);
     const TColor32 c = ScaleColour(v, scaleMin_, scaleMid_, scaleMax_, colMin, colMid, colMax);
     return alpha_ == TColourAlpha::Opaque ? WithAlpha(c, 255) : c;
 }

@@ -46,6 +46,8 @@ public:
     const IColourChoice* ColourWindow = nullptr;
     // The view's tracks, for the extremes; not owned.
     const TVelomarList* Tracks = nullptr;
+    // How the view measures them: the positions the extremes take in, the heights' correction.
+    TTrackSettings Settings;
 
     // Forgets the cached kind so that the next call computes the extremes again.
     void Reset() { cachedKind_ = 0; }

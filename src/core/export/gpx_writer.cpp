@@ -66,13 +66,13 @@ void WriteGpx(const TTrackExport& track, TTextOut& out) {
     const int count = list != nullptr ? list->Count() : 0;
     for (int i = 0; i < count; ++i) {
         const TGPSPos& p = *list->Get(i);
-        if (!ExportsPosition(p, track.UseInvalid)) continue;
+        if (!ExportsPosition(p, track.Settings.UseInvalid)) continue;
         out.Put("      <trkpt lat=\"");
         out.PutDecimal(p.Lat);
         out.Put("\" lon=\"");
         out.PutDecimal(GpxLongitude(p.Lon));
         out.Put("\">");
-        const double ele = p.CorrectedHeight();
+        const double ele = p.CorrectedHeight(track.Settings);
         if (std::isfinite(ele)) {
             out.Put("<ele>");
             out.PutDecimal(ele);

@@ -1,9 +1,9 @@
 #pragma once
 // A track as a GPX 1.1 file: one trk with one trkseg, a trkpt for every
 // position the views show (the valid ones; also the invalid ones when the
-// settings say to use them), with the corrected height, the UTC time when the
-// date is known, fix, satellites in use and HDOP, and the speed in Garmin's
-// TrackPointExtension (metres a second).
+// settings say to use them), with the height corrected as the settings say,
+// the UTC time when the date is known, fix, satellites in use and HDOP, and
+// the speed in Garmin's TrackPointExtension (metres a second).
 
 #include <string>
 
@@ -14,8 +14,10 @@ namespace velomar {
 
 struct TTrackExport {
     const TGPSPosList* Track = nullptr;
-    std::string Name;         // UTF-8: the track's name in the file (the log's name)
-    bool UseInvalid = false;  // positions without a valid fix go along too
+    std::string Name;  // UTF-8: the track's name in the file (the log's name)
+    // Whether positions without a valid fix go along too, and the user's geoid
+    // correction of the heights.
+    TTrackSettings Settings;
 };
 
 // Whether Pos goes into an exported track: it is valid (or invalid ones are

@@ -75,13 +75,13 @@ void WriteKml(const TKmlExport& kml, TTextOut& out) {
     const int count = list != nullptr ? list->Count() : 0;
     for (int i = 0; i < count; ++i) {
         const TGPSPos& p = *list->Get(i);
-        if (!ExportsPosition(p, kml.Track.UseInvalid)) continue;
+        if (!ExportsPosition(p, kml.Track.Settings.UseInvalid)) continue;
         out.Put("        ");
         out.PutDecimal(p.Lon);
         out.Put(',');
         out.PutDecimal(p.Lat);
         out.Put(',');
-        const double ele = p.CorrectedHeight();
+        const double ele = p.CorrectedHeight(kml.Track.Settings);
         out.PutDecimal(std::isfinite(ele) ? ele : 0.0);
         out.Put('\n');
     }

@@ -31,7 +31,7 @@ std::string StatusDistanceText(double distanceKm, double durationDays, const TFo
 std::string FailureBoxText(const TLoadResult& result) { return result.Message + '\r' + IntToStr(result.FailedLine); }
 
 TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress,
-                           const TImportOptions& options, ILoadWatch* watch) {
+                           const TImportOptions& options, ILoadWatch* watch, const TTrackSettings& settings) {
     std::unique_ptr<TImporter> importer;
     try {
         const TLogFormat format = lines.Count() < 3 ? TLogFormat::Unknown : ScanFileType(lines, options);
@@ -53,7 +53,7 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
         // (and again when the last one is corrected): the last position's is
         // the very sum TotalDistance would add up again.
         const double distance = track.Get(track.Count() - 1)->DistTotal;
-        r.StatusDistance = StatusDistanceText(distance, track.Duration(), FormatSettings());
+        r.StatusDistance = StatusDistanceText(distance, track.Duration(settings), FormatSettings());
         return r;
     } catch (const std::bad_alloc&) {
         return Failure("Zu wenig Arbeitsspeicher", importer ? importer->LineNumber() : 0);
@@ -70,16 +70,17 @@ TGPSPosList& ClearForLoad(TLogLines& lines, TVelomarList& tracks) {
 }
 
 TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, TGPSPosList& track,
-                                 IProgress& progress, const TImportOptions& options, ILoadWatch* watch) {
+                                 IProgress& progress, const TImportOptions& options, ILoadWatch* watch,
+                                 const TTrackSettings& settings) {
     lines.LoadFromFile(fileName, !options.ModernLogs);
-    return ImportLogLines(lines, track, progress, options, watch);
+    return ImportLogLines(lines, track, progress, options, watch, settings);
 }
 
 TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress,
-                        const TImportOptions& options, ILoadWatch* watch) {
+                        const TImportOptions& options, ILoadWatch* watch, const TTrackSettings& settings) {
     TGPSPosList& track = ClearForLoad(lines, tracks);
     progress.SetStatus("Lese Logfile...", 0, 0, 0);
-    return ReadAndImportLogFile(fileName, lines, track, progress, options, watch);
+    return ReadAndImportLogFile(fileName, lines, track, progress, options, watch, settings);
 }
 
 }  // namespace velomar

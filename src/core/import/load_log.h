@@ -11,6 +11,7 @@
 #include "import/progress.h"
 #include "platform/format_settings.h"
 #include "track/gps.h"
+#include "track/track_settings.h"
 
 namespace velomar {
 
@@ -30,9 +31,11 @@ struct TLoadResult {
 // "Lese Logfile..." and reads the file. Errors of opening or reading the file
 // leave as EInOutError. Every later failure is answered with Ok false and its message.
 // A Watch, when given, sees the lines before the importer and learns the line
-// of each position (see ILoadWatch).
+// of each position (see ILoadWatch). The status text's duration spans the
+// positions Settings take into account.
 TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress,
-                        const TImportOptions& options = {}, ILoadWatch* watch = nullptr);
+                        const TImportOptions& options = {}, ILoadWatch* watch = nullptr,
+                        const TTrackSettings& settings = {});
 
 // The two halves of LoadLogFile, for a caller that shows its progress window
 // between them: track 0 (created when there is none) and Lines emptied, then
@@ -40,11 +43,12 @@ TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarL
 TGPSPosList& ClearForLoad(TLogLines& lines, TVelomarList& tracks);
 TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, TGPSPosList& track,
                                  IProgress& progress, const TImportOptions& options = {},
-                                 ILoadWatch* watch = nullptr);
+                                 ILoadWatch* watch = nullptr, const TTrackSettings& settings = {});
 
 // The steps after reading: line count, detection, import, summary.
 TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress,
-                           const TImportOptions& options = {}, ILoadWatch* watch = nullptr);
+                           const TImportOptions& options = {}, ILoadWatch* watch = nullptr,
+                           const TTrackSettings& settings = {});
 
 // "Logfile: N Zeilen  Positionen: M"
 std::string StatusLinesText(int lineCount, int positionCount);

@@ -12,8 +12,6 @@
 
 namespace velomar {
 
-TVelomarOptions* Options = nullptr;
-
 namespace {
 
 constexpr TColor32 Opaque = 0xFF000000u;
@@ -247,6 +245,15 @@ void TVelomarOptions::SaveToFile(const std::string& fileName) const {
     TIniFile ini(fileName);
     SaveToIni(ini);
     ini.UpdateFile();
+}
+
+TTrackSettings TVelomarOptions::TrackSettings() const {
+    TTrackSettings settings;
+    settings.UseInvalid = UseInvalid;
+    settings.UserGeoid = GeoidUserKorrJN;
+    settings.UserGeoidSep = GeoidUserKorrVal;
+    settings.HDOPMax = HDOPMax;
+    return settings;
 }
 
 void TVelomarOptions::SaveToIni(TIniFile& ini) const {

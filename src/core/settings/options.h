@@ -7,6 +7,7 @@
 
 #include "platform/colour32.h"
 #include "settings/signal_settings.h"
+#include "track/track_settings.h"
 
 namespace velomar {
 
@@ -61,6 +62,8 @@ public:
     double GeoidUserKorrVal = 0.0;
     double HDOPMax = 0.0;
     bool UseInvalid = false;
+    // The four keys above as the track model, the views and the exports take them.
+    TTrackSettings TrackSettings() const;
 
     // ---- What the desktop remembers besides the keys above, in sections of
     // its own written after them ([Desktop], [RecentLogs]). A key that is
@@ -97,10 +100,6 @@ public:
     void LoadLogCheckFromIni(const TIniFile& ini);
     void SaveLogCheckToIni(TIniFile& ini) const;
 };
-
-// The one settings object of the program; null while none exists (the track
-// measures then act as if no correction were set and invalid positions skipped).
-extern TVelomarOptions* Options;
 
 // Colour texts of the settings file.
 // Platform colour word 0x00BBGGRR of a colour (alpha dropped).

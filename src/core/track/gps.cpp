@@ -11,7 +11,6 @@
 #include <new>
 #include <type_traits>
 
-#include "settings/options.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
 
@@ -203,12 +202,6 @@ double TGPSPos::DistanceTo(const TGPSPos& other) const {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-bool TGPSPos::UserGeoidUsed() const { return Options != nullptr && GeoidSep == 0 && Options->GeoidUserKorrJN; }
-
-double TGPSPos::CorrectedHeight() const { return UserGeoidUsed() ? Height + Options->GeoidUserKorrVal : Height; }
-
-double TGPSPos::GeoidValue() const { return UserGeoidUsed() ? Options->GeoidUserKorrVal : GeoidSep; }
-
 std::string TGPSPos::LatText() const { return DegreesText(Lat); }
 
 std::string TGPSPos::LonText() const { return DegreesText(Lon); }
@@ -231,9 +224,9 @@ bool KindHasValue(TValueKind kind) {
     }
 }
 
-double ValueOf(const TGPSPos& pos, TValueKind kind, int index) {
+double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings) {
     switch (kind) {
-    case vk::Height: return pos.CorrectedHeight();
+    case vk::Height: return pos.CorrectedHeight(settings);
     case vk::Speed: return pos.Speed;
     case vk::SatsInUse: return pos.SatsInUse;
     case vk::SatsInView: return pos.SatsInView;
@@ -498,20 +491,20 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     other.moreStretches_.clear();
 }
 
-double TGPSPosList::Value(TValueKind kind, int index) const {
+double TGPSPosList::Value(TValueKind kind, int index, const TTrackSettings& settings) const {
     const TGPSPos* pos = Get(index);
-    return pos ? ValueOf(*pos, kind, index) : 0;
+    return pos ? ValueOf(*pos, kind, index, settings) : 0;
 }
 
-void TGPSPosList::MinMax(TValueKind kind, double& min, double& max) const {
+void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const {
     min = -1;
     max = -1;
     if (!KindHasValue(kind)) return;
-    const bool useInvalid = Options != nullptr && Options->UseInvalid;
+    const bool useInvalid = settings.UseInvalid;
     for (int i = 0; i < count_; ++i) {
         const TGPSPos& pos = *Get(i);
         if (!useInvalid && pos.Quality < 1) continue;
-        double v = ValueOf(pos, kind, i);
+        double v = ValueOf(pos, kind, i, settings);
         if (v < min || min == -1) min = v;
         if (v > max || max == -1) max = v;
     }
@@ -523,9 +516,9 @@ double TGPSPosList::TotalDistance() const {
     return sum;
 }
 
-double TGPSPosList::Duration() const {
+double TGPSPosList::Duration(const TTrackSettings& settings) const {
     double min = 0, max = 0;
-    MinMax(vk::DateTime, min, max);
+    MinMax(vk::DateTime, min, max, settings);
     return max - min;
 }
 
@@ -543,12 +536,12 @@ TGPSPosList* TVelomarList::AddTrack() {
     return tracks_.back().get();
 }
 
-void TVelomarList::MinMax(TValueKind kind, double& min, double& max) const {
+void TVelomarList::MinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const {
     min = -1;
     max = -1;
     for (const auto& track : tracks_) {
         double tmin = 0, tmax = 0;
-        track->MinMax(kind, tmin, tmax);
+        track->MinMax(kind, tmin, tmax, settings);
         if (tmin < min || min == -1) min = tmin;
         if (tmax > max || max == -1) max = tmax;
     }

@@ -13,6 +13,7 @@
 
 #include "platform/big_buffer.h"
 #include "track/gnss_system.h"
+#include "track/track_settings.h"
 
 namespace velomar {
 
@@ -230,9 +231,14 @@ public:
     double NorthKm() const;
     double EastKm() const;
 
-    bool UserGeoidUsed() const;
-    double CorrectedHeight() const;
-    double GeoidValue() const;
+    // The user's geoid separation stands in for a missing one of the log.
+    bool UserGeoidUsed(const TTrackSettings& settings) const { return GeoidSep == 0 && settings.UserGeoid; }
+    double CorrectedHeight(const TTrackSettings& settings) const {
+        return UserGeoidUsed(settings) ? Height + settings.UserGeoidSep : Height;
+    }
+    double GeoidValue(const TTrackSettings& settings) const {
+        return UserGeoidUsed(settings) ? settings.UserGeoidSep : GeoidSep;
+    }
     // Degrees, minutes and seconds, e.g. 48° 7' 2'' (Windows-1252 degree sign).
     std::string LatText() const;
     std::string LonText() const;
@@ -274,11 +280,14 @@ public:
     // so any number of times.
     void Splice(int keep, TGPSPosList& other, int first);
 
-    double Value(TValueKind kind, int index) const;
-    // Extremes over the positions taken into account; -1 marks "not set".
-    void MinMax(TValueKind kind, double& min, double& max) const;
+    // The measures of the positions as Settings have them (see ValueOf).
+    double Value(TValueKind kind, int index, const TTrackSettings& settings) const;
+    // Extremes over the positions taken into account (the valid ones, or all
+    // when Settings use the invalid ones too); -1 marks "not set".
+    void MinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const;
     double TotalDistance() const;
-    double Duration() const;  // days
+    // From the earliest to the latest moment of the positions taken into account; days.
+    double Duration(const TTrackSettings& settings) const;
 
 private:
     // A chunk is one huge page (2 MiB), as many positions as fit.
@@ -355,14 +364,15 @@ public:
     const TGPSPosList* Get(int index) const;
     TGPSPosList* AddTrack();
     void Clear() { tracks_.clear(); }
-    void MinMax(TValueKind kind, double& min, double& max) const;
+    void MinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const;
 
 private:
     std::vector<std::unique_ptr<TGPSPosList>> tracks_;
 };
 
-// The value of a position for a kind; 0 when the kind has none.
-double ValueOf(const TGPSPos& pos, TValueKind kind, int index);
+// The value of position Index for a kind, its height corrected as Settings
+// say; 0 when the kind has none.
+double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings);
 
 // Mean SNR of the satellites in use that report one; 0 when none does.
 double MeanSnrInUse(const TSatellitList& sats);

@@ -128,7 +128,7 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
 
     RunGuarded(this, [this] { FormCreate(); });
     // The desktop's own state also when the settings above could not be applied.
-    if (Options != nullptr && !desktopApplied_) RunGuarded(this, [this] { ApplyDesktopSettings(); });
+    if (options_ && !desktopApplied_) RunGuarded(this, [this] { ApplyDesktopSettings(); });
 
     // Logging out writes the settings, as a close would.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitSessionData(); });
@@ -374,7 +374,6 @@ void TfrmGPSmain::FormCreate() {
     frmOptionen = new TfrmOptionen(this);
 
     options_ = std::make_unique<TVelomarOptions>();
-    Options = options_.get();
     CollectSettings();
     const TSettingsReport report = options_->LoadFromFile(FileNameBytes(SettingsFileName()));
     keepSettingsFile_ = report.KeepFile;
@@ -440,7 +439,6 @@ void TfrmGPSmain::FormDestroy() {
     if (sessionEnding_) qApp->removeEventFilter(this);
     if (options_) {
         RunGuarded(this, [this] { SaveSettings(); });
-        Options = nullptr;
         options_.reset();
     }
     if (frmFarbenType) {
@@ -486,7 +484,7 @@ void TfrmGPSmain::FormDestroy() {
 }
 
 void TfrmGPSmain::CollectSettings() {
-    TVelomarOptions& o = *Options;
+    TVelomarOptions& o = *options_;
     const QRect main = OuterBounds(*this);
     o.MainPosY = main.top();
     o.MainPosX = main.left();
@@ -516,10 +514,12 @@ void TfrmGPSmain::CollectSettings() {
     o.ModernLogs = frmOptionen->ModernLogs();
     CollectSignalSettings();
     CollectLogCheckSettings();
+    HandOutTrackSettings();
 }
 
 void TfrmGPSmain::ApplySettings() {
-    const TVelomarOptions& o = *Options;
+    const TVelomarOptions& o = *options_;
+    HandOutTrackSettings();
     // A window whose caption the desktop no longer shows (a screen gone, a
     // place edited by hand) comes onto the nearest screen; other places stay.
     SetOuterBounds(*this, KeepCaptionOnScreen(QRect(o.MainPosX, o.MainPosY, o.MainSizeX, o.MainSizeY)));
@@ -547,6 +547,16 @@ void TfrmGPSmain::ApplySettings() {
     ApplyDesktopSettings();
     ApplySignalSettings();
     ApplyLogCheckSettings();
+}
+
+TTrackSettings TfrmGPSmain::TrackSettings() const { return options_ ? options_->TrackSettings() : TTrackSettings{}; }
+
+void TfrmGPSmain::HandOutTrackSettings() {
+    // Taken in by each view when it next draws, as the options dialog's OK
+    // and the rest of the program ask them to.
+    const TTrackSettings settings = TrackSettings();
+    frmGraph->Settings = settings;
+    frmMap->Settings = settings;
 }
 
 void TfrmGPSmain::PositionChanged(int index) {
@@ -619,8 +629,9 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
     auto check = std::make_unique<TLogCheck>(checking);
     try {
         TImportOptions reading;
-        reading.ModernLogs = Options != nullptr && Options->ModernLogs;
-        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading, check.get());
+        reading.ModernLogs = options_ && options_->ModernLogs;
+        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading, check.get(),
+                                      TrackSettings());
     } catch (...) {
         // Reading the file failed: no importer ran, so there is no report to show.
         progress->hide();
@@ -699,7 +710,7 @@ void TfrmGPSmain::acAboutExecute() {
 void TfrmGPSmain::acKarteZoom100Execute() { frmMap->Zoom100(); }
 
 void TfrmGPSmain::acExportTrackExecute() {
-    ExportTrack(this, Tracks, PanelText(2), frmMap, frmFarbenType->ColSingle());
+    ExportTrack(this, Tracks, TrackSettings(), PanelText(2), frmMap, frmFarbenType->ColSingle());
 }
 
 void TfrmGPSmain::acKarteReferenzpunkteExecute() {

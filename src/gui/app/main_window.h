@@ -108,9 +108,14 @@ public:
     // for it and shows it now.
     void WaitForLogCheck();
 
-    // Values between the windows and Options.
+    // Values between the windows and the settings.
     void CollectSettings();
     void ApplySettings();
+    // The settings as last collected from the windows or read from the file;
+    // null until the window has created them.
+    const TVelomarOptions* Settings() const { return options_.get(); }
+    // What they make of the tracks' measures: the defaults while there are no settings.
+    TTrackSettings TrackSettings() const;
 
     // Handlers of the other windows' events.
     void PositionChanged(int index);
@@ -201,6 +206,9 @@ private:
     void ApplyDesktopSettings();
     // CollectSettings, then the settings file written (unless it must be kept).
     void SaveSettings();
+    // The graph and the map take the settings' measures of the tracks (they
+    // keep their own copy; the exports and the load ask TrackSettings).
+    void HandOutTrackSettings();
     // main_window_signals.cpp
     void CreateSignalWindow();
     void CollectSignalSettings();

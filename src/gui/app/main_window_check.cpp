@@ -27,7 +27,7 @@ void TfrmGPSmain::CreateLogCheckWindow() {
 }
 
 void TfrmGPSmain::CollectLogCheckSettings() {
-    TVelomarOptions& o = *Options;
+    TVelomarOptions& o = *options_;
     const QRect bounds = OuterBounds(*frmLogCheck);
     o.LogCheckPosX = bounds.left();
     o.LogCheckPosY = bounds.top();
@@ -37,7 +37,7 @@ void TfrmGPSmain::CollectLogCheckSettings() {
 }
 
 void TfrmGPSmain::ApplyLogCheckSettings() {
-    const TVelomarOptions& o = *Options;
+    const TVelomarOptions& o = *options_;
     if (o.LogCheckSizeX > 0 && o.LogCheckSizeY > 0) {
         SetOuterBounds(*frmLogCheck,
                        KeepCaptionOnScreen(QRect(o.LogCheckPosX, o.LogCheckPosY, o.LogCheckSizeX, o.LogCheckSizeY)));
@@ -52,7 +52,7 @@ void TfrmGPSmain::ApplyLogCheckSettings() {
 
 TCheckOptions TfrmGPSmain::LogCheckOptions() const {
     TCheckOptions options;
-    if (Options != nullptr && Options->LogCheckMaxSpeed > 0) options.MaxSpeedKmh = Options->LogCheckMaxSpeed;
+    if (options_ && options_->LogCheckMaxSpeed > 0) options.MaxSpeedKmh = options_->LogCheckMaxSpeed;
     return options;
 }
 

@@ -191,7 +191,7 @@ void TfrmGPSmain::ClearRecentLogs() {
 // ---- Remembered between runs ---------------------------------------------------
 
 void TfrmGPSmain::CollectDesktopSettings() {
-    TVelomarOptions& o = *Options;
+    TVelomarOptions& o = *options_;
     o.GraphHeight = shownOnce_ ? panGraph->height() : graphHeight_;
     o.GraphValue = frmGraph->CheckedYKind();
     o.GraphXAxis = frmGraph->CheckedXKind();
@@ -205,7 +205,7 @@ void TfrmGPSmain::CollectDesktopSettings() {
 }
 
 void TfrmGPSmain::ApplyDesktopSettings() {
-    const TVelomarOptions& o = *Options;
+    const TVelomarOptions& o = *options_;
     desktopApplied_ = true;
     graphHeight_ = std::max(1, o.GraphHeight);
     // Until the window is laid out, the map's share only weighs against the graph's.

@@ -46,7 +46,7 @@ void TfrmGPSmain::SignalsDataChanged() {
 }
 
 void TfrmGPSmain::CollectSignalSettings() {
-    TSignalSettings& s = Options->Signals;
+    TSignalSettings& s = options_->Signals;
     const QRect chart = OuterBounds(*frmSignals);
     s.ChartPosX = chart.left();
     s.ChartPosY = chart.top();
@@ -57,7 +57,7 @@ void TfrmGPSmain::CollectSignalSettings() {
 }
 
 void TfrmGPSmain::ApplySignalSettings() {
-    const TSignalSettings& s = Options->Signals;
+    const TSignalSettings& s = options_->Signals;
     SetOuterBounds(*frmSignals, KeepCaptionOnScreen(QRect(s.ChartPosX, s.ChartPosY, s.ChartSizeX, s.ChartSizeY)));
     acViewSignalverlauf->setChecked(s.ChartVisible);
     if (s.ChartVisible) frmSignals->show();

@@ -10,7 +10,6 @@
 #include "map/map_window.h"
 #include "platform/errors.h"
 #include "platform/ui_text.h"
-#include "settings/options.h"
 
 namespace velomar {
 
@@ -47,8 +46,8 @@ TFileDialogOptions TrackExportDialogOptions(const QString& logFileName) {
     return options;
 }
 
-void ExportTrack(QWidget* parent, const TVelomarList& tracks, const QString& logFileName, const TfrmMap* map,
-                 TColor32 lineColour) {
+void ExportTrack(QWidget* parent, const TVelomarList& tracks, const TTrackSettings& settings,
+                 const QString& logFileName, const TfrmMap* map, TColor32 lineColour) {
     const TGPSPosList* track = tracks.Get(0);
     if (logFileName.isEmpty() || track == nullptr || track->Count() == 0) {
         MessageDlg(parent,
@@ -64,7 +63,7 @@ void ExportTrack(QWidget* parent, const TVelomarList& tracks, const QString& log
     TKmlExport what;
     what.Track.Track = track;
     what.Track.Name = QFileInfo(logFileName).completeBaseName().toStdString();
-    what.Track.UseInvalid = Options != nullptr && Options->UseInvalid;
+    what.Track.Settings = settings;
     what.LineColour = lineColour | 0xFF000000u;
     const TExportFormat format = ExportFormatOf(target);
     if (format == TExportFormat::Kml && map != nullptr && map->HasPicture() && map->PictureCalibrated &&

@@ -19,8 +19,9 @@ class TfrmMap;
 TFileDialogOptions TrackExportDialogOptions(const QString& logFileName);
 
 // Runs the command. LogFileName is the loaded log (empty when none is loaded);
-// Map may be null. Errors leave as exceptions (EInOutError).
-void ExportTrack(QWidget* parent, const TVelomarList& tracks, const QString& logFileName, const TfrmMap* map,
-                 TColor32 lineColour);
+// Map may be null; Settings choose the positions and correct the heights.
+// Errors leave as exceptions (EInOutError).
+void ExportTrack(QWidget* parent, const TVelomarList& tracks, const TTrackSettings& settings,
+                 const QString& logFileName, const TfrmMap* map, TColor32 lineColour);
 
 }  // namespace velomar

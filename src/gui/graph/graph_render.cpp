@@ -98,8 +98,8 @@ QFont GraphFont() {
     return font;
 }
 
-void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, TTrackColour& colour,
-                TMesspunktLinkList& links) {
+void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings,
+                TTrackColour& colour, TMesspunktLinkList& links) {
     if (main.format() != QImage::Format_ARGB32) main = main.convertToFormat(QImage::Format_ARGB32);
     main.fill(kWhite);
     if (main.isNull()) return;
@@ -113,7 +113,7 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
     // "Satelliten je System": the systems' bands under the curve of their sum.
     std::vector<TGnssSystem> bandSystems;
     if (s.YKind == vk::SatsPerSystem && tracks.Get(0) != nullptr) {
-        bandSystems = DrawSystemBands(main, s, *tracks.Get(0));
+        bandSystems = DrawSystemBands(main, s, *tracks.Get(0), settings);
     }
 
     {
@@ -131,8 +131,8 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
             bool penSet = false;
             TColor32 penColour = 0;
             for (int j = 0; j < count; ++j) {
-                const double v = track->Value(s.YKind, j);
-                const double u = track->Value(s.XKind, j);
+                const double v = track->Value(s.YKind, j, settings);
+                const double u = track->Value(s.XKind, j, settings);
                 const float px = CurveX(s, u);
                 const float py = CurveY(s, v);
                 links.Add(j, px);

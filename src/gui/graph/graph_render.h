@@ -20,11 +20,11 @@ namespace velomar {
 QFont GraphFont();
 
 // Main: the picture's size as it was given; cleared to opaque white, then every
-// track as a line from the plot area's lower-left corner through its points,
-// each segment in the colour of the point it ends at. Links describes the last
-// track drawn.
-void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, TTrackColour& colour,
-                TMesspunktLinkList& links);
+// track as a line from the plot area's lower-left corner through its points
+// (their values as Settings measure them), each segment in the colour of the
+// point it ends at. Links describes the last track drawn.
+void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings,
+                TTrackColour& colour, TMesspunktLinkList& links);
 
 // Axis layer of the given size: transparent with the two axes, their end values and the y unit.
 void DrawAxisLayer(QImage& layer, QSize size, const TGraphScale& s, const TFormatSettings& fs);

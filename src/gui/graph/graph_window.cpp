@@ -20,7 +20,6 @@
 #include <cmath>
 #include <string>
 
-#include "settings/options.h"
 #include "graph/graph_render.h"
 #include "platform/picture_export.h"
 #include "platform/convert.h"
@@ -401,8 +400,8 @@ void TfrmGraph::Rebuild() {
         if (const TValueKind y = CheckedYKind(); y != vk::None) scale_.YKind = y;
         if (const TValueKind x = CheckedXKind(); x != vk::None) scale_.XKind = x;
 
-        Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax);
-        Tracks->MinMax(scale_.YKind, scale_.YMin, scale_.YMax);
+        Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax, Settings);
+        Tracks->MinMax(scale_.YKind, scale_.YMin, scale_.YMax, Settings);
         // The systems' bands are stacked from 0: the axis starts there.
         if (scale_.YKind == vk::SatsPerSystem && scale_.YMin > 0) scale_.YMin = 0;
 
@@ -418,9 +417,8 @@ void TfrmGraph::Rebuild() {
 }
 
 void TfrmGraph::ComputeScales() {
-    // Without settings the HDOP graph ends at the data's largest HDOP.
-    const double hdopMax = Options != nullptr ? Options->HDOPMax : scale_.YMax;
-    velomar::ComputeScales(scale_, hdopMax);
+    // Without a limit the HDOP graph ends at the data's largest HDOP.
+    velomar::ComputeScales(scale_, Settings.HDOPMax.value_or(scale_.YMax));
 }
 
 void TfrmGraph::Redraw() {
@@ -435,8 +433,9 @@ void TfrmGraph::Redraw() {
         scale_.PlotRight = main_.width() - 1;
         colour_.ColourWindow = ColourWindow;
         colour_.Tracks = Tracks;
+        colour_.Settings = Settings;
         DrawAxes();
-        DrawCurves(main_, scale_, *Tracks, colour_, Links);
+        DrawCurves(main_, scale_, *Tracks, Settings, colour_, Links);
     } catch (...) {
         // What was drawn so far is shown.
     }
@@ -500,9 +499,9 @@ void TfrmGraph::ShowReadOut() {
     } else {
         const TGPSPos& p = *currentPos_;
         const TFormatSettings& fs = FormatSettings();
-        std::string height = FormatNumber(p.CorrectedHeight(), 1, fs) + " m (" +
-                             FormatNumber(p.GeoidValue(), 1, fs) + " m";
-        if (p.UserGeoidUsed()) height += " *";
+        std::string height = FormatNumber(p.CorrectedHeight(Settings), 1, fs) + " m (" +
+                             FormatNumber(p.GeoidValue(Settings), 1, fs) + " m";
+        if (p.UserGeoidUsed(Settings)) height += " *";
         height += ")";
         labHoehe->setText(UiText(height));
         labSpeed->setText(UiText(FormatNumber(p.Speed, 1, fs) + " km/h"));

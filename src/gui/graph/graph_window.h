@@ -80,6 +80,10 @@ public:
     // Set by the main window right after creating the window; only read here.
     const TVelomarList* Tracks = nullptr;
     const IColourChoice* ColourWindow = nullptr;
+    // How the tracks are measured and the top of the HDOP profile; set by the
+    // main window whenever the settings change, taken in by the next Rebuild,
+    // Redraw and cursor move.
+    TTrackSettings Settings;
     TPositionChangedEvent OnPositionChanged;
     // Where local times come from; the system's rules unless a caller puts its own in place (not owned).
     const ITimeZone* TimeZone = &SystemTimeZone();

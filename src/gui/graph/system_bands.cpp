@@ -25,11 +25,14 @@ int RowOf(const TGraphScale& s, double value) {
 
 }  // namespace
 
-std::vector<TGnssSystem> DrawSystemBands(QImage& main, const TGraphScale& s, const TGPSPosList& track) {
+std::vector<TGnssSystem> DrawSystemBands(QImage& main, const TGraphScale& s, const TGPSPosList& track,
+                                         const TTrackSettings& settings) {
     std::vector<TGnssSystem> systems;
     if (main.isNull() || main.format() != QImage::Format_ARGB32 || track.Count() == 0) return systems;
     std::vector<double> xs(static_cast<std::size_t>(track.Count()));
-    for (int j = 0; j < track.Count(); ++j) xs[static_cast<std::size_t>(j)] = CurveX(s, track.Value(s.XKind, j));
+    for (int j = 0; j < track.Count(); ++j) {
+        xs[static_cast<std::size_t>(j)] = CurveX(s, track.Value(s.XKind, j, settings));
+    }
     const int first = std::max(0, s.PlotLeft);
     const int count = main.width() - first;
     const std::vector<int> columns = PlotColumns(xs, first, count, ColumnGapLimit(s.XKind, xs));

@@ -13,8 +13,10 @@
 
 namespace velomar {
 
-// Draws the bands of Track onto Main; answers the systems that have a band.
-std::vector<TGnssSystem> DrawSystemBands(QImage& main, const TGraphScale& s, const TGPSPosList& track);
+// Draws the bands of Track (its positions placed as Settings measure them)
+// onto Main; answers the systems that have a band.
+std::vector<TGnssSystem> DrawSystemBands(QImage& main, const TGraphScale& s, const TGPSPosList& track,
+                                         const TTrackSettings& settings);
 
 // A coloured square and the system's letter for each of Systems, left to right.
 void DrawSystemLegend(QImage& main, const TGraphScale& s, const std::vector<TGnssSystem>& systems);

@@ -211,8 +211,8 @@ QString TfrmMap::CalibrationFile() const {
 
 void TfrmMap::Rebuild() {
     if (!HasTrack()) return;
-    Tracks->MinMax(vk::Lat, LatMin, LatMax);
-    Tracks->MinMax(vk::Lon, LonMin, LonMax);
+    Tracks->MinMax(vk::Lat, LatMin, LatMax, Settings);
+    Tracks->MinMax(vk::Lon, LonMin, LonMax, Settings);
     LatRange = LatMax - LatMin;
     LonRange = LonMax - LonMin;
     if (LatRange == 0) LatRange = 1.0;
@@ -303,6 +303,7 @@ void TfrmMap::Redraw(bool fast) {
         scene.Brightness = brightness_;
         if (HasTrack()) {
             colours_.Tracks = Tracks;
+            colours_.Settings = Settings;
             colours_.ColourWindow = ColourWindow;
             TTrackScene tracks;
             tracks.Tracks = Tracks;

@@ -55,6 +55,10 @@ public:
     // Set by the main window; not owned, only read.
     const IColourChoice* ColourWindow = nullptr;
     const TVelomarList* Tracks = nullptr;
+    // How the tracks are measured (the positions the extent and the colour
+    // scale take in, the heights' correction); set by the main window
+    // whenever the settings change, taken in by the next Rebuild and Redraw.
+    TTrackSettings Settings;
 
     // The state of the window.
     double LatMin = 0, LatMax = 0, LatRange = 0;

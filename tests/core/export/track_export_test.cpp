@@ -24,7 +24,6 @@
 #include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/format_settings.h"
-#include "settings/options.h"
 #include "test_data.h"
 
 namespace velomar {
@@ -86,15 +85,6 @@ std::string ReadAll(const std::string& file) {
     s << in.rdbuf();
     return s.str();
 }
-
-class ScopedOptions {
-public:
-    explicit ScopedOptions(TVelomarOptions* options) : saved_(Options) { Options = options; }
-    ~ScopedOptions() { Options = saved_; }
-
-private:
-    TVelomarOptions* saved_;
-};
 
 TEST(TextOut, DecimalsAreExactWithoutExponentInTheCLocale) {
     TScopedFormatSettings german(TFormatSettings::German());
@@ -186,7 +176,7 @@ TEST_F(SmallTrack, GpxHoldsTheValidPositionsWithTheirValues) {
 }
 
 TEST_F(SmallTrack, InvalidPositionsGoAlongWhenTheSettingsUseThem) {
-    what.Track.UseInvalid = true;
+    what.Track.Settings.UseInvalid = true;
     const std::vector<std::string> points =
         LinesWith(Text([this](TTextOut& out) { WriteGpx(what.Track, out); }), "<trkpt");
     ASSERT_EQ(points.size(), 4u);
@@ -197,10 +187,9 @@ TEST_F(SmallTrack, InvalidPositionsGoAlongWhenTheSettingsUseThem) {
 }
 
 TEST_F(SmallTrack, TheHeightIsTheCorrectedOne) {
-    TVelomarOptions options;
-    options.GeoidUserKorrJN = true;
-    options.GeoidUserKorrVal = -48;
-    ScopedOptions scoped(&options);
+    const std::string csvAsLogged = Text([this](TTextOut& out) { WriteTrackExport(TExportFormat::Csv, what, out); });
+    what.Track.Settings.UserGeoid = true;
+    what.Track.Settings.UserGeoidSep = -48;
     const std::vector<std::string> points =
         LinesWith(Text([this](TTextOut& out) { WriteGpx(what.Track, out); }), "<trkpt");
     ASSERT_EQ(points.size(), 3u);
@@ -208,13 +197,21 @@ TEST_F(SmallTrack, TheHeightIsTheCorrectedOne) {
     EXPECT_NE(points[0].find("<ele>545.4</ele>"), std::string::npos);
     EXPECT_NE(points[1].find("<ele>-48</ele>"), std::string::npos);
     EXPECT_NE(points[2].find("<ele>-60</ele>"), std::string::npos);
+    // The KML line likewise, with the invalid position (height 0) when the settings use it.
+    what.Track.Settings.UseInvalid = true;
+    const std::vector<std::string> coordinates =
+        LinesWith(Text([this](TTextOut& out) { WriteKml(what, out); }), "        ");
+    EXPECT_EQ(coordinates, (std::vector<std::string>{"        11.5,48.1173,545.4", "        180,48.2,-48",
+                                                     "        11.6,48.3,-48", "        -70.25,-33.5,-60"}));
+    // The CSV table holds the heights as logged.
+    EXPECT_EQ(Text([this](TTextOut& out) { WriteTrackExport(TExportFormat::Csv, what, out); }), csvAsLogged);
 }
 
 TEST_F(SmallTrack, GpxIsValidAgainstTheSchema) {
     ASSERT_DATA_FILE(kSchema);
     ASSERT_TOOL("xmllint", "libxml2-utils");
     TempDir dir;
-    what.Track.UseInvalid = true;
+    what.Track.Settings.UseInvalid = true;
     for (const TExportFormat format : {TExportFormat::Gpx}) {
         const std::string file = dir.File("klein.gpx");
         SaveTrackExport(format, what, file, "klein.gpx");

@@ -343,6 +343,27 @@ TEST_F(LoadLogTest, FileErrorsPropagate) {
     EXPECT_EQ(Positions(), 0);
 }
 
+// Fixes without validity ten seconds before and 45 seconds after the valid
+// ones: the duration of the status text spans them when the settings use
+// invalid positions. The distance, 0.003 minutes of latitude (0.0056 km), is
+// the same either way.
+TEST_F(LoadLogTest, TheDurationSpansThePositionsTheSettingsUse) {
+    const std::string file =
+        Write("$GPGGA,115950.00,4807.0370,N,01131.0000,E,0,03,9.9,540.0,M,46.9,M,,*60\r\n"
+              "$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*67\r\n"
+              "$GPGGA,120030.00,4807.0390,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*65\r\n"
+              "$GPGGA,120115.00,4807.0400,N,01131.0000,E,0,03,9.9,550.0,M,46.9,M,,*6E\r\n");
+    TLoadResult r = LoadLogFile(file, lines, tracks, progress, kStrict);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.StatusDistance, "Strecke: 0,01 km / Zeit: 00:00:30");
+    TTrackSettings all;
+    all.UseInvalid = true;
+    r = LoadLogFile(file, lines, tracks, progress, kStrict, nullptr, all);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.StatusLines, "Logfile: 4 Zeilen  Positionen: 4");
+    EXPECT_EQ(r.StatusDistance, "Strecke: 0,01 km / Zeit: 00:01:25");
+}
+
 // The steps after reading work on lines from anywhere.
 TEST_F(LoadLogTest, ImportLogLinesOnGivenLines) {
     const char* pocket[] = {

@@ -386,7 +386,7 @@ TEST_F(RealLogsTest, InvalidFixesAreKept) {
         EXPECT_EQ(Track().Get(i)->Quality, 0.0);
         EXPECT_FALSE(Track().Get(i)->IsValid());
     }
-    EXPECT_EQ(Track().Duration(), 0.0);
+    EXPECT_EQ(Track().Duration(TTrackSettings{}), 0.0);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
-#include "settings/options.h"
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
 
@@ -29,17 +29,13 @@ TSatellit Sat(int prn, double snr = 30) {
     return s;
 }
 
-// Installs a settings object for one test and removes it again.
-class WithOptions : public ::testing::Test {
-protected:
-    void SetUp() override {
-        options_.GeoidUserKorrJN = true;
-        options_.GeoidUserKorrVal = -48;
-        Options = &options_;
-    }
-    void TearDown() override { Options = nullptr; }
-    TVelomarOptions options_;
-};
+// The user's geoid correction as the settings file of a first start has it.
+TTrackSettings UserGeoid(double separation = -48) {
+    TTrackSettings settings;
+    settings.UserGeoid = true;
+    settings.UserGeoidSep = separation;
+    return settings;
+}
 
 TEST(Lists, GetAnswersNullOutsideTheList) {
     TVelomarList tracks;
@@ -270,7 +266,7 @@ TEST(Satellites, AnEmptyGroupLeavesATailWithoutSatellitesAlone) {
     EXPECT_EQ(track.Get(0)->Satellites.Count(), 0);
 }
 
-TEST_F(WithOptions, ValueByKind) {
+TEST(Values, ValueByKind) {
     TGPSPosList track;
     TGPSPos p = At(48.5, 0);
     p.Height = 545.4;
@@ -282,44 +278,47 @@ TEST_F(WithOptions, ValueByKind) {
     p.Time = 0.25;
     track.Add(std::move(p));
     track.Add(At(49.5, 0));
-    EXPECT_DOUBLE_EQ(track.Value(vk::Height, 0), 497.4);
-    EXPECT_EQ(track.Value(vk::Speed, 0), 12.5);
-    EXPECT_EQ(track.Value(vk::SatsInUse, 0), 7);
-    EXPECT_EQ(track.Value(vk::SatsInView, 0), 11);
-    EXPECT_EQ(track.Value(vk::HDOP, 0), 1.5);
-    EXPECT_EQ(track.Value(vk::Lat, 0), 48.5);
-    EXPECT_EQ(track.Value(vk::Lon, 0), 0);
-    EXPECT_EQ(track.Value(vk::PointIndex, 1), 1);
-    EXPECT_EQ(track.Value(vk::DateTime, 0), 36525.25);
-    EXPECT_NEAR(track.Value(vk::Distance, 1), 111.12, 1e-9);
-    for (TValueKind none : {0, 8, 11, 13, 255}) EXPECT_EQ(track.Value(none, 0), 0) << int(none);
-    EXPECT_EQ(track.Value(vk::Speed, -1), 0);
-    EXPECT_EQ(track.Value(vk::Speed, 2), 0);
+    const TTrackSettings s = UserGeoid();
+    EXPECT_DOUBLE_EQ(track.Value(vk::Height, 0, s), 497.4);
+    EXPECT_EQ(track.Value(vk::Height, 0, TTrackSettings{}), 545.4);
+    EXPECT_EQ(track.Value(vk::Speed, 0, s), 12.5);
+    EXPECT_EQ(track.Value(vk::SatsInUse, 0, s), 7);
+    EXPECT_EQ(track.Value(vk::SatsInView, 0, s), 11);
+    EXPECT_EQ(track.Value(vk::HDOP, 0, s), 1.5);
+    EXPECT_EQ(track.Value(vk::Lat, 0, s), 48.5);
+    EXPECT_EQ(track.Value(vk::Lon, 0, s), 0);
+    EXPECT_EQ(track.Value(vk::PointIndex, 1, s), 1);
+    EXPECT_EQ(track.Value(vk::DateTime, 0, s), 36525.25);
+    EXPECT_NEAR(track.Value(vk::Distance, 1, s), 111.12, 1e-9);
+    for (TValueKind none : {0, 8, 11, 13, 255}) EXPECT_EQ(track.Value(none, 0, s), 0) << int(none);
+    EXPECT_EQ(track.Value(vk::Speed, -1, s), 0);
+    EXPECT_EQ(track.Value(vk::Speed, 2, s), 0);
 }
 
-TEST_F(WithOptions, GeoidCorrectionOnlyWithoutLoggedSeparation) {
+TEST(Values, GeoidCorrectionOnlyWithoutLoggedSeparation) {
     TGPSPos logged;
     logged.Height = 545.4;
     logged.GeoidSep = 46.9;
     TGPSPos bare;
     bare.Height = 545.4;
-    EXPECT_EQ(logged.CorrectedHeight(), 545.4);
-    EXPECT_EQ(logged.GeoidValue(), 46.9);
-    EXPECT_FALSE(logged.UserGeoidUsed());
-    EXPECT_DOUBLE_EQ(bare.CorrectedHeight(), 497.4);
-    EXPECT_EQ(bare.GeoidValue(), -48);
-    EXPECT_TRUE(bare.UserGeoidUsed());
-    options_.GeoidUserKorrJN = false;
-    EXPECT_EQ(bare.CorrectedHeight(), 545.4);
-    EXPECT_EQ(bare.GeoidValue(), 0);
-    EXPECT_FALSE(bare.UserGeoidUsed());
-    Options = nullptr;  // no settings object: no correction
-    options_.GeoidUserKorrJN = true;
-    EXPECT_EQ(bare.CorrectedHeight(), 545.4);
-    EXPECT_FALSE(bare.UserGeoidUsed());
+    const TTrackSettings on = UserGeoid();
+    EXPECT_EQ(logged.CorrectedHeight(on), 545.4);
+    EXPECT_EQ(logged.GeoidValue(on), 46.9);
+    EXPECT_FALSE(logged.UserGeoidUsed(on));
+    EXPECT_DOUBLE_EQ(bare.CorrectedHeight(on), 497.4);
+    EXPECT_EQ(bare.GeoidValue(on), -48);
+    EXPECT_TRUE(bare.UserGeoidUsed(on));
+    TTrackSettings off = on;
+    off.UserGeoid = false;  // switched off, the value stays
+    EXPECT_EQ(bare.CorrectedHeight(off), 545.4);
+    EXPECT_EQ(bare.GeoidValue(off), 0);
+    EXPECT_FALSE(bare.UserGeoidUsed(off));
+    // The defaults (no settings file): no correction.
+    EXPECT_EQ(bare.CorrectedHeight(TTrackSettings{}), 545.4);
+    EXPECT_FALSE(bare.UserGeoidUsed(TTrackSettings{}));
 }
 
-class Extremes : public WithOptions {
+class Extremes : public ::testing::Test {
 protected:
     void Fill(std::initializer_list<std::pair<double, double>> speedAndQuality) {
         for (auto [speed, quality] : speedAndQuality) {
@@ -328,9 +327,9 @@ protected:
             track_.Add(std::move(p));
         }
     }
-    std::pair<double, double> MinMax(TValueKind kind) {
+    std::pair<double, double> MinMax(TValueKind kind, const TTrackSettings& settings = {}) {
         double min = 0, max = 0;
-        track_.MinMax(kind, min, max);
+        track_.MinMax(kind, min, max, settings);
         return {min, max};
     }
     TGPSPosList track_;
@@ -338,11 +337,42 @@ protected:
 
 TEST_F(Extremes, SkipInvalidPositionsUnlessUseInvalid) {
     Fill({{3, 0}, {9, 0}});
-    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(-1.0, -1.0));
-    options_.UseInvalid = true;
-    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(3.0, 9.0));
-    Options = nullptr;  // a missing settings object skips invalid positions
-    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(-1.0, -1.0));
+    EXPECT_EQ(MinMax(vk::Speed), std::make_pair(-1.0, -1.0));  // the defaults skip them
+    TTrackSettings all;
+    all.UseInvalid = true;
+    EXPECT_EQ(MinMax(vk::Speed, all), std::make_pair(3.0, 9.0));
+}
+
+// Heights of a track with and without the invalid position and the user's
+// correction of -48 m: 500 with its own separation, 600 and 450 without one,
+// 700 without one and without a fix.
+TEST_F(Extremes, HeightsAsTheSettingsMeasureThem) {
+    const std::array<double, 3> positions[] = {{500, 47, 1}, {600, 0, 1}, {700, 0, 0}, {450, 0, 1}};
+    for (const auto& [height, separation, quality] : positions) {
+        TGPSPos p = At(1, 1, quality);
+        p.Height = height;
+        p.GeoidSep = separation;
+        track_.Add(std::move(p));
+    }
+    struct Case {
+        bool UseInvalid;
+        bool Geoid;
+        double Min, Max;
+    };
+    const Case cases[] = {
+        {false, false, 450, 600},
+        {false, true, 402, 552},  // 500 keeps its own separation
+        {true, false, 450, 700},
+        {true, true, 402, 652},
+    };
+    for (const Case& c : cases) {
+        TTrackSettings s = c.Geoid ? UserGeoid() : TTrackSettings{};
+        s.UseInvalid = c.UseInvalid;
+        EXPECT_EQ(MinMax(vk::Height, s), std::make_pair(c.Min, c.Max)) << c.UseInvalid << c.Geoid;
+        // The graph's curve goes through every position, the invalid one too.
+        EXPECT_EQ(track_.Value(vk::Height, 0, s), 500);
+        EXPECT_EQ(track_.Value(vk::Height, 2, s), c.Geoid ? 652 : 700);
+    }
 }
 
 TEST_F(Extremes, MinusOneCannotBeToldFromUnset) {
@@ -364,13 +394,22 @@ TEST_F(Extremes, DurationSpansValidPositionsOnly) {
         return p;
     };
     TGPSPosList track;
-    EXPECT_EQ(track.Duration(), 0);
+    const TTrackSettings valid;
+    TTrackSettings all;
+    all.UseInvalid = true;
+    EXPECT_EQ(track.Duration(valid), 0);
+    EXPECT_EQ(track.Duration(all), 0);
     track.Add(timed(40000, 0.5, 1));
-    EXPECT_EQ(track.Duration(), 0);
+    EXPECT_EQ(track.Duration(valid), 0);
     track.Add(timed(40000, 0.75, 0));
-    EXPECT_EQ(track.Duration(), 0);
+    EXPECT_EQ(track.Duration(valid), 0);
+    EXPECT_DOUBLE_EQ(track.Duration(all), 0.25);
     track.Add(timed(40001, 0.25, 1));
-    EXPECT_DOUBLE_EQ(track.Duration(), 0.75);
+    EXPECT_DOUBLE_EQ(track.Duration(valid), 0.75);
+    // An invalid position after the last valid one: 40000.5 to 40001.5 with it.
+    track.Add(timed(40001, 0.5, 0));
+    EXPECT_DOUBLE_EQ(track.Duration(valid), 0.75);
+    EXPECT_DOUBLE_EQ(track.Duration(all), 1.0);
 }
 
 TEST_F(Extremes, OverAllTracks) {
@@ -387,11 +426,22 @@ TEST_F(Extremes, OverAllTracks) {
     add(b, 2);
     add(b, 5);
     double min = 0, max = 0;
-    tracks.MinMax(vk::Speed, min, max);
+    tracks.MinMax(vk::Speed, min, max, TTrackSettings{});
     EXPECT_EQ(min, 2);
     EXPECT_EQ(max, 6);
+    // The settings reach every track: an invalid position of the second one counts.
+    TGPSPos slow = At(1, 1, 0);
+    slow.Speed = 1;
+    b->Add(std::move(slow));
+    tracks.MinMax(vk::Speed, min, max, TTrackSettings{});
+    EXPECT_EQ(min, 2);
+    TTrackSettings all;
+    all.UseInvalid = true;
+    tracks.MinMax(vk::Speed, min, max, all);
+    EXPECT_EQ(min, 1);
+    EXPECT_EQ(max, 6);
     tracks.Clear();
-    tracks.MinMax(vk::Speed, min, max);
+    tracks.MinMax(vk::Speed, min, max, all);
     EXPECT_EQ(min, -1);
     EXPECT_EQ(max, -1);
 }

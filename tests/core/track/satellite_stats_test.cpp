@@ -131,8 +131,8 @@ TEST(SignalValueKinds, MeanSnrInUseAndSatellitesPerSystem) {
     const double snr[] = {43, 32, 0, 42};
     const double used[] = {2, 2, 0, 2};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_DOUBLE_EQ(track.Value(vk::SnrInUse, i), snr[i]) << i;
-        EXPECT_DOUBLE_EQ(track.Value(vk::SatsPerSystem, i), used[i]) << i;
+        EXPECT_DOUBLE_EQ(track.Value(vk::SnrInUse, i, TTrackSettings{}), snr[i]) << i;
+        EXPECT_DOUBLE_EQ(track.Value(vk::SatsPerSystem, i, TTrackSettings{}), used[i]) << i;
     }
     std::array<int, kGnssSystemCount> counts{};
     EXPECT_EQ(UsedBySystem(track.Get(1)->Satellites, counts), 2);
@@ -140,10 +140,10 @@ TEST(SignalValueKinds, MeanSnrInUseAndSatellitesPerSystem) {
     EXPECT_EQ(counts[static_cast<std::size_t>(S::Galileo)], 1);
     EXPECT_EQ(counts[static_cast<std::size_t>(S::BeiDou)], 0);
     double min = 0, max = 0;
-    track.MinMax(vk::SnrInUse, min, max);
+    track.MinMax(vk::SnrInUse, min, max, TTrackSettings{});
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 43);
-    track.MinMax(vk::SatsPerSystem, min, max);
+    track.MinMax(vk::SatsPerSystem, min, max, TTrackSettings{});
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 2);
     EXPECT_TRUE(KindHasValue(vk::SnrInUse));

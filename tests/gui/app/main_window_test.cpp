@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,7 +21,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/options_dialog.h"
 #include "checkview/log_check_window.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
@@ -30,7 +28,6 @@
 #include "map/map_view.h"
 #include "map/map_window.h"
 #include "map/reference_dialog.h"
-#include "platform/numeric_field.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
 #include "signals/signal_window.h"
@@ -128,8 +125,8 @@ TEST_F(MainWindow, FirstStartPlacesTheWindowsAsDesigned) {
     EXPECT_EQ(w.Image1->size(), QSize(32, 32));
     EXPECT_GT(w.Image1->geometry().left(), w.width() - 40);
     EXPECT_TRUE(dialogs.Messages.empty());
-    ASSERT_NE(Options, nullptr);
-    EXPECT_EQ(Options->MainSizeX, 927);
+    ASSERT_NE(w.Settings(), nullptr);
+    EXPECT_EQ(w.Settings()->MainSizeX, 927);
 }
 
 TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
@@ -202,7 +199,6 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
     const QRect chart = OuterBounds(*w.frmSignals);
     const QRect check = OuterBounds(*w.frmLogCheck);
     Stop();
-    EXPECT_EQ(Options, nullptr);
     const QStringList expected = {
         "[Main]",
         "MainPosX=289",
@@ -330,7 +326,8 @@ TEST_F(MainWindow, ABadColourInTheSettingsCostsOnlyItsOwnKey) {
     EXPECT_TRUE(w.frmFarbenType->isVisible());
     EXPECT_EQ(w.frmFarbenType->ColMin(), 0xFFFF0000u);
     EXPECT_EQ(w.frmFarbenType->ColMax(), 0xFF000080u);
-    EXPECT_EQ(Options->HDOPMax, 9.0);
+    EXPECT_EQ(w.Settings()->HDOPMax, 9.0);
+    EXPECT_EQ(w.frmGraph->Settings.HDOPMax, 9.0);
     // Shut-down writes the user's values, the bad key's default in its place.
     Stop();
     const QStringList lines = IniLines();
@@ -351,7 +348,6 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds) 
     EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(QStringLiteral("nach ") + IniPath() +
                                                      QStringLiteral(" kann nicht geschrieben werden")));
-    EXPECT_EQ(Options, nullptr);
 }
 
 TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
@@ -492,74 +488,6 @@ TEST_F(MainWindow, FaultyLinesAreReportedModallyAfterTheStatusBar) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.PanelText(2), QFileInfo(log).absoluteFilePath());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(MainWindow, OptionsOkRescalesTheGraphButNotTheMap) {
-    TfrmGPSmain& w = Start();
-    OpenLog(kDataNmea + "NmeaSampleData.txt");
-    w.frmGraph->rbHDOP->click();
-    // The HDOP graph reaches up to the settings' maximum.
-    const auto top = [&w] { return w.frmGraph->ValueAtRow(w.frmGraph->Scale().PlotTop); };
-    EXPECT_NEAR(top(), 5.0, 0.05);
-    const TMapCalibration calibration = w.frmMap->Calibration;
-    const QImage map = w.frmMap->Surface();
-
-    // Cancel changes nothing.
-    dialogs.OnModal = [](QDialog& dialog) {
-        auto& options = static_cast<TfrmOptionen&>(dialog);
-        options.dfHDOPMax->SetValue(2.0);
-        options.pbCancelClick();
-    };
-    w.acOptions->trigger();
-    EXPECT_NEAR(top(), 5.0, 0.05);
-    EXPECT_EQ(Options->HDOPMax, 5.0);
-
-    dialogs.OnModal = [](QDialog& dialog) {
-        auto& options = static_cast<TfrmOptionen&>(dialog);
-        options.dfHDOPMax->SetValue(2.0);
-        options.cbUseInvalid->setChecked(true);
-        options.pbOkClick();
-    };
-    w.acOptions->trigger();
-    EXPECT_EQ(Options->HDOPMax, 2.0);
-    EXPECT_TRUE(Options->UseInvalid);
-    EXPECT_NEAR(top(), 2.0, 0.05);
-    EXPECT_EQ(w.frmMap->Calibration.ScaleX, calibration.ScaleX);
-    EXPECT_EQ(w.frmMap->Calibration.OffBreite, calibration.OffBreite);
-    EXPECT_EQ(w.frmMap->Surface(), map);
-    // Not written until the end.
-    EXPECT_FALSE(QFile::exists(IniPath()));
-}
-
-// The multi-GNSS log of a u-blox NEO-M8N ($GNGGA only) loads while the reading
-// of today's receivers is on; switched off in the options, the next load reads
-// GPS-only and cannot tell the format. The choice is kept in [Import].
-TEST_F(MainWindow, ReadingOfTodaysReceiversFollowsTheOptions) {
-    TfrmGPSmain& w = Start();
-    EXPECT_TRUE(w.frmOptionen->ModernLogs());
-    OpenLog(kDataNmea + "neo-m8n.log");
-    EXPECT_TRUE(dialogs.Messages.empty());
-    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 298 Zeilen  Positionen: 23"));
-
-    dialogs.OnModal = [](QDialog& dialog) {
-        auto& options = static_cast<TfrmOptionen&>(dialog);
-        options.cbModernLogs->setChecked(false);
-        options.pbOkClick();
-    };
-    w.acOptions->trigger();
-    dialogs.OnModal = nullptr;
-    EXPECT_FALSE(Options->ModernLogs);
-    OpenLog(kDataNmea + "neo-m8n.log");
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
-        QStringLiteral("Logfile laden: Dateiformat konnte nicht ermittelt werden.")));
-    Stop();
-    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Import]")), 2),
-              (QStringList{QStringLiteral("[Import]"), QStringLiteral("ModernLogs=0")}));
-
-    // The next start takes the choice over.
-    TfrmGPSmain& again = Start();
-    EXPECT_FALSE(again.frmOptionen->ModernLogs());
 }
 
 TEST_F(MainWindow, ClosingWithAnUnsavedCalibrationAsksFirst) {

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/options.h"
 #include "colour/system_colours.h"
 #include "graph/graph_render.h"
 #include "graph/graph_window.h"
@@ -59,19 +58,15 @@ constexpr TColor32 kBlack = 0xFF000000u;
 class GraphWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.HDOPMax = 4;
-        Options = &options;
         track = tracks.AddTrack();
         graph = std::make_unique<TfrmGraph>();
         graph->resize(837, 400);  // a view of 700 x 316
         graph->show();
         graph->Tracks = &tracks;
+        graph->Settings.HDOPMax = 4;
         graph->OnPositionChanged = [this](int index) { reported.push_back(index); };
     }
-    void TearDown() override {
-        graph.reset();
-        Options = nullptr;
-    }
+    void TearDown() override { graph.reset(); }
 
     void Add(const TPosData& d) {
         TGPSPos p;
@@ -109,7 +104,6 @@ protected:
     static TColor32 Pixel(const QImage& image, int x, int y) { return image.pixel(x, y); }
     static bool IsBlue(TColor32 c) { return BlueOf(c) > 200 && RedOf(c) < 100 && GreenOf(c) < 100; }
 
-    TVelomarOptions options;
     TVelomarList tracks;
     TGPSPosList* track = nullptr;
     std::unique_ptr<TfrmGraph> graph;
@@ -337,6 +331,28 @@ TEST_F(GraphWindowTest, HdopAboveTheMaximumRunsOffTheTop) {
     for (int x = 0; x < main.width(); ++x) dark += Pixel(main, x, 0) != kWhite;
     EXPECT_GT(dark, 0);
     EXPECT_LT(dark, 10);
+    // Without a limit (no settings file) the graph reaches up to the largest HDOP.
+    graph->Settings.HDOPMax.reset();
+    Draw();
+    EXPECT_DOUBLE_EQ(s.YScale, (s.PlotBottom - s.PlotTop) / 11.0);  // 1 .. 12
+    EXPECT_EQ(AxisTexts(s, FormatSettings()).YTop, "12,0");
+}
+
+TEST_F(GraphWindowTest, TheSettingsMeasureTheScale) {
+    AddHeights({100, 200, 300});
+    track->Get(2)->Quality = 0;
+    const TGraphScale& s = graph->Scale();
+    Draw();
+    EXPECT_EQ(s.YMin, 100);
+    EXPECT_EQ(s.YMax, 200);
+    graph->Settings.UseInvalid = true;
+    Draw();
+    EXPECT_EQ(s.YMax, 300);
+    graph->Settings.UserGeoid = true;
+    graph->Settings.UserGeoidSep = -50;
+    Draw();
+    EXPECT_EQ(s.YMin, 50);
+    EXPECT_EQ(s.YMax, 250);
 }
 
 TEST_F(GraphWindowTest, CursorIsDrawnAtThePlotEdgesAndKeepsItsPlace) {
@@ -432,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "02:05:09 PM", "07/01/2026"}));
 
 TEST_F(GraphWindowTest, UserGeoidStandsInForAMissingSeparation) {
-    options.GeoidUserKorrJN = true;
-    options.GeoidUserKorrVal = 47.5;
+    graph->Settings.UserGeoid = true;
+    graph->Settings.UserGeoidSep = 47.5;
     Add({500, 0, 0, 0, 1, 0, 0.5});
     Draw();
     EXPECT_EQ(Text("labHoehe"), "547,5 m (47,5 m *)");

@@ -1,0 +1,193 @@
+// The options dialog in the program: its OK hands the settings to the views
+// (the graph drawn anew at once, the map at its next drawing), to the next
+// load and to the export; Cancel changes nothing; the settings file gets them
+// at the end.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "graph/graph_window.h"
+#include "map/map_window.h"
+#include "platform/numeric_field.h"
+#include "test_data.h"
+#include "program_test.h"
+#include "ui/fake_dialogs.h"
+
+namespace velomar {
+namespace {
+
+const QString kDataNmea = QStringLiteral(VELOMAR_TEST_DATA_DIR "/nmea/");
+
+class OptionsInTheProgram : public test::TProgramTest {
+protected:
+    QString IniPath() const { return dir.filePath(QStringLiteral("Velomar.ini")); }
+    QStringList IniLines() const {
+        QFile file(IniPath());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromLatin1(line).trimmed();
+            if (!text.isEmpty()) lines << text;
+        }
+        return lines;
+    }
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    // Chooses FileName in the log dialog and loads it.
+    void OpenLog(const QString& fileName) {
+        if (fileName.startsWith(kDataNmea)) {
+            EXPECT_TRUE(test::DataFileExists(fileName.toStdString()));
+        }
+        dialogs.FileAnswers.push_back(fileName);
+        window->acOpenLogfile->trigger();
+    }
+    // Puts the graph's cursor on the point drawn for position Index.
+    void MoveGraphCursorTo(int index) {
+        const TMesspunktLink* link = window->frmGraph->Links.Get(index);
+        ASSERT_NE(link, nullptr);
+        window->frmGraph->SetCursor(link->X, window->frmGraph->CursorY());
+    }
+};
+
+TEST_F(OptionsInTheProgram, OptionsOkRescalesTheGraphButNotTheMap) {
+    TfrmGPSmain& w = Start();
+    OpenLog(kDataNmea + "NmeaSampleData.txt");
+    w.frmGraph->rbHDOP->click();
+    // The HDOP graph reaches up to the settings' maximum.
+    const auto top = [&w] { return w.frmGraph->ValueAtRow(w.frmGraph->Scale().PlotTop); };
+    EXPECT_NEAR(top(), 5.0, 0.05);
+    const TMapCalibration calibration = w.frmMap->Calibration;
+    const QImage map = w.frmMap->Surface();
+
+    // Cancel changes nothing.
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.dfHDOPMax->SetValue(2.0);
+        options.pbCancelClick();
+    };
+    w.acOptions->trigger();
+    EXPECT_NEAR(top(), 5.0, 0.05);
+    EXPECT_EQ(w.Settings()->HDOPMax, 5.0);
+    EXPECT_EQ(w.frmGraph->Settings.HDOPMax, 5.0);
+
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.dfHDOPMax->SetValue(2.0);
+        options.cbUseInvalid->setChecked(true);
+        options.pbOkClick();
+    };
+    w.acOptions->trigger();
+    EXPECT_EQ(w.Settings()->HDOPMax, 2.0);
+    EXPECT_TRUE(w.Settings()->UseInvalid);
+    EXPECT_NEAR(top(), 2.0, 0.05);
+    // The map has the new settings for its next drawing.
+    EXPECT_TRUE(w.frmMap->Settings.UseInvalid);
+    EXPECT_EQ(w.frmMap->Calibration.ScaleX, calibration.ScaleX);
+    EXPECT_EQ(w.frmMap->Calibration.OffBreite, calibration.OffBreite);
+    EXPECT_EQ(w.frmMap->Surface(), map);
+    // Not written until the end.
+    EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+// The multi-GNSS log of a u-blox NEO-M8N ($GNGGA only) loads while the reading
+// of today's receivers is on; switched off in the options, the next load reads
+// GPS-only and cannot tell the format. The choice is kept in [Import].
+TEST_F(OptionsInTheProgram, ReadingOfTodaysReceiversFollowsTheOptions) {
+    TfrmGPSmain& w = Start();
+    EXPECT_TRUE(w.frmOptionen->ModernLogs());
+    OpenLog(kDataNmea + "neo-m8n.log");
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 298 Zeilen  Positionen: 23"));
+
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.cbModernLogs->setChecked(false);
+        options.pbOkClick();
+    };
+    w.acOptions->trigger();
+    dialogs.OnModal = nullptr;
+    EXPECT_FALSE(w.Settings()->ModernLogs);
+    OpenLog(kDataNmea + "neo-m8n.log");
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
+        QStringLiteral("Logfile laden: Dateiformat konnte nicht ermittelt werden.")));
+    Stop();
+    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Import]")), 2),
+              (QStringList{QStringLiteral("[Import]"), QStringLiteral("ModernLogs=0")}));
+
+    // The next start takes the choice over.
+    TfrmGPSmain& again = Start();
+    EXPECT_FALSE(again.frmOptionen->ModernLogs());
+}
+
+// A log without geoid separations whose first and last fixes are invalid,
+// ten seconds before and 45 seconds after the two valid ones.
+const QByteArray kInvalidAtBothEnds = "$GPGGA,115950.00,4807.0370,N,01131.0000,E,0,03,9.9,540.0,M,,M,,*75\r\n"
+                                      "$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*72\r\n"
+                                      "$GPGGA,120030.00,4807.0390,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*70\r\n"
+                                      "$GPGGA,120115.00,4807.0400,N,01131.0000,E,0,03,9.9,550.0,M,,M,,*7B\r\n";
+
+TEST_F(OptionsInTheProgram, TheOptionsReachTheLoadTheViewsAndTheExport) {
+    TfrmGPSmain& w = Start();
+    // First start: the user's geoid at -48 m, invalid positions left out, HDOP up to 5.
+    TTrackSettings expected;
+    expected.UserGeoid = true;
+    expected.UserGeoidSep = -48;
+    expected.HDOPMax = 5;
+    EXPECT_EQ(w.TrackSettings(), expected);
+    EXPECT_EQ(w.frmGraph->Settings, expected);
+    EXPECT_EQ(w.frmMap->Settings, expected);
+    const QString log = WriteFile(QStringLiteral("enden.log"), kInvalidAtBothEnds);
+    OpenLog(log);
+    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:00:30"));
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
+    EXPECT_EQ(w.frmGraph->Scale().YMax, 497.4);
+
+    dialogs.OnModal = [](QDialog& dialog) {
+        auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.dfGeoidUserKorr->SetValue(-40.0);
+        options.cbUseInvalid->setChecked(true);
+        options.pbOkClick();
+    };
+    w.acOptions->trigger();
+    dialogs.OnModal = nullptr;
+    expected.UseInvalid = true;
+    expected.UserGeoidSep = -40;
+    EXPECT_EQ(w.frmGraph->Settings, expected);
+    EXPECT_EQ(w.frmMap->Settings, expected);
+    // The graph's scale takes in the invalid positions: 540 - 40 to 550 - 40.
+    EXPECT_EQ(w.frmGraph->Scale().YMin, 500);
+    EXPECT_EQ(w.frmGraph->Scale().YMax, 510);
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("505,4 m (-40,0 m *)"));
+    // The next load's duration spans the invalid positions too.
+    OpenLog(log);
+    EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:01:25"));
+    // The export holds every position with the corrected height.
+    const QString gpx = dir.filePath(QStringLiteral("enden.gpx"));
+    dialogs.FileAnswers.push_back(gpx);
+    w.acExportTrack->trigger();
+    QFile file(gpx);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList heights;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype at = line.indexOf("<ele>");
+        if (at >= 0) heights << QString::fromLatin1(line.mid(at + 5, line.indexOf("</ele>") - at - 5));
+    }
+    EXPECT_EQ(heights, (QStringList{"500", "505.4", "505.4", "510"}));
+}
+
+}  // namespace
+}  // namespace velomar
