@@ -24,7 +24,7 @@ FUZZ_OPTIONS=(-DVELOMAR_FUZZ=ON -DVELOMAR_TESTS=ON -DVELOMAR_BENCH=OFF)
 VELOMAR_PACKAGES=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm  # llvm-symbolizer: sanitizer reports name files and lines
   python3
   qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
   libjpeg62-turbo-dev liblz4-dev
