@@ -5,9 +5,10 @@
 # results are the same, only faster. The profile follows the sources: a
 # changed core source is measured anew, and the core compiled again.
 #
-# VELOMAR_PGO OFF builds without (quicker rebuilds while working on the core).
+# Off by default, so that a changed core source is compiled again in seconds;
+# the release tree of ./run (build/) is configured with VELOMAR_PGO ON.
 
-option(VELOMAR_PGO "Optimize the core with a profile of its own work (GCC, Release)" ON)
+option(VELOMAR_PGO "Optimize the core with a profile of its own work (GCC, Release)" OFF)
 
 # Set only in the instrumented build: the folder its runs write their profile to.
 set(VELOMAR_PGO_TRAINING "" CACHE PATH "Internal: the instrumented build's profile folder")
@@ -22,6 +23,8 @@ if(VELOMAR_PGO_TRAINING)
 elseif(VELOMAR_PGO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Release"
        AND NOT VELOMAR_FUZZ)
   set(VELOMAR_PGO_ACTIVE ON)
+elseif(VELOMAR_PGO AND NOT VELOMAR_FUZZ)
+  message(WARNING "VELOMAR_PGO needs GCC and CMAKE_BUILD_TYPE Release: the core is compiled without a profile")
 endif()
 
 # Compiles Targets (of the core and velomar-info) with the profile.
