@@ -32,15 +32,15 @@ VISIBLE = {"core": ("core",), "cli": ("cli", "core"), "gui": ("gui", "core")}
 LAYERS = {
     "core": {
         "platform": 0,   # buffers, files, locale formats, numbers, INI files
-        "settings": 1,   # the options Velomar.ini is read into
-        "track": 2,      # positions, satellites, tracks and their measures
-        "import": 3,     # lines, fields, the importers, the loading pipeline
-        "export": 3,     # GPX, KML, CSV and the exact text they are written in
-        "graph": 3,      # the graph's scales, columns and point links
-        "colour": 3,     # the colour blend and scale
-        "signals": 3,    # the signal chart's rows
-        "check": 4,      # the log check, over the importer's lines and positions
-        "map": 4,        # map calibrations, written with the export's numbers
+        "track": 1,      # positions, satellites, tracks and their measures
+        "settings": 2,   # the options Velomar.ini is read into
+        "import": 2,     # lines, fields, the importers, the loading pipeline
+        "export": 2,     # GPX, KML, CSV and the exact text they are written in
+        "graph": 2,      # the graph's scales, columns and point links
+        "colour": 2,     # the colour blend and scale
+        "signals": 2,    # the signal chart's rows
+        "check": 3,      # the log check, over the importer's lines and positions
+        "map": 3,        # map calibrations, written with the export's numbers
     },
     "gui": {
         "platform": 0,   # dialogs, texts, pictures, the numeric field over Qt

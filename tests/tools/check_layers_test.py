@@ -30,7 +30,8 @@ BASE = [
 # (file, its text, the part of the one refusal expected, or None for none).
 CASES = [
     ("core/import/load_log.cpp", '#include "import/load_log.h"\n#include "import/log_lines.h"\n'
-     '#include "track/gps.h"\n#include "settings/options.h"\n#include "platform/ini_file.h"\n', None),
+     '#include "track/gps.h"\n#include "platform/ini_file.h"\n', None),
+    ("core/check/log_check.cpp", '#include "settings/options.h"\n#include "import/log_lines.h"\n', None),
     ("core/import/load_log.cpp", '#include "log_lines.h"\n', None),
     ("core/check/log_check.cpp", '#include "import/log_lines.h"\n#include "export/text_out.h"\n', None),
     ("core/import/load_log.cpp", '#include <queue>\n#include <lz4.h>\n#include <sys/mman.h>\n', None),
@@ -49,12 +50,13 @@ CASES = [
     ("core/import/load_log.cpp", '#include "../../gui/graph/graph_window.h"\n', "reaches past"),
     # The layers of the core.
     ("core/platform/ini_file.cpp", '#include "track/gps.h"\n', "core/platform (layer 0) includes 'track/gps.h'"),
-    ("core/settings/options.cpp", '#include "track/gps.h"\n', "core/settings (layer 1)"),
-    ("core/track/gps.cpp", '#include "import/load_log.h"\n', "core/track (layer 2)"),
-    ("core/import/load_log.cpp", '#include "export/text_out.h"\n', "of core/export (layer 3)"),
-    ("core/export/text_out.cpp", '#include "check/log_check.h"\n', "of core/check (layer 4)"),
-    ("core/import/load_log.h", '#include "check/log_check.h"\n', "core/import (layer 3)"),
-    ("core/import/load_log.cpp", '  #  include "check/log_check.h"\n', "core/import (layer 3)"),
+    ("core/track/gps.cpp", '#include "settings/options.h"\n', "core/track (layer 1)"),
+    ("core/settings/options.cpp", '#include "import/load_log.h"\n', "core/settings (layer 2)"),
+    ("core/track/gps.cpp", '#include "import/load_log.h"\n', "core/track (layer 1)"),
+    ("core/import/load_log.cpp", '#include "export/text_out.h"\n', "of core/export (layer 2)"),
+    ("core/export/text_out.cpp", '#include "check/log_check.h"\n', "of core/check (layer 3)"),
+    ("core/import/load_log.h", '#include "check/log_check.h"\n', "core/import (layer 2)"),
+    ("core/import/load_log.cpp", '  #  include "check/log_check.h"\n', "core/import (layer 2)"),
     ("core/routing/route.cpp", '#include "track/gps.h"\n', "'core/routing' has no layer"),
     # The layers of the gui.
     ("gui/platform/ui_text.cpp", '#include "graph/graph_window.h"\n', "gui/platform (layer 0)"),
