@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"
+#include "track/value_kinds.h"
 
 namespace velomar {
 
@@ -273,10 +274,9 @@ namespace {
 constexpr const char* DesktopSection = "Desktop";
 constexpr const char* RecentSection = "RecentLogs";
 
-// Value kinds of the track model: 1 to 5, 13 and 14 for the profile's values,
-// 9 (points), 10 (time) and 12 (distance) for its x axis.
-bool IsGraphValue(std::int32_t v) { return (v >= 1 && v <= 5) || v == 13 || v == 14; }
-bool IsGraphXAxis(std::int32_t v) { return v == 9 || v == 10 || v == 12; }
+// Value kinds of the track model: the profile's values and its x axes.
+bool IsGraphValue(std::int32_t v) { return IsShownKind(v); }
+bool IsGraphXAxis(std::int32_t v) { return IsXAxisKind(v); }
 bool IsGraphHeight(std::int32_t v) { return v >= 1 && v <= 1 << 20; }
 bool IsPenWidth(std::int32_t v) { return v >= 1 && v <= 20; }
 bool IsBrightness(std::int32_t v) { return v >= 0 && v <= 512; }
