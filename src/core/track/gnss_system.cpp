@@ -44,6 +44,14 @@ TGnssSystem SystemOfLetter(char letter) {
     return TGnssSystem::None;
 }
 
+std::vector<TGnssSystem> NamedSystems(const TSystemSet& present) {
+    std::vector<TGnssSystem> systems;
+    for (std::size_t i = 1; i < present.size(); ++i) {
+        if (present[i]) systems.push_back(static_cast<TGnssSystem>(i));
+    }
+    return systems;
+}
+
 TGnssSystem SystemOfNmeaId(std::int32_t id) {
     return id >= 1 && id <= 6 ? static_cast<TGnssSystem>(id) : TGnssSystem::None;
 }
