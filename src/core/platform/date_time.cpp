@@ -175,8 +175,6 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
     return out;
 }
 
-std::string FormatHMS(TDateTime value) { return FormatDateTime("hh:nn:ss", value); }
-
 std::string FormatDuration(double days) {
     if (!std::isfinite(days) || std::fabs(days) > 2958466.0) return {};
     std::int64_t ms = std::llround(std::fabs(days) * MSecsPerDay);

@@ -18,8 +18,6 @@ inline constexpr int kGnssSystemCount = 8;  // None included
 char SystemLetter(TGnssSystem system);
 // "GPS", "GLONASS", "Galileo", "BeiDou", "QZSS", "NavIC", "SBAS"; "" for None.
 std::string_view SystemName(TGnssSystem system);
-// The system of a letter of SystemLetter; None for any other character.
-TGnssSystem SystemOfLetter(char letter);
 
 // Which systems are there, indexed by TGnssSystem.
 using TSystemSet = std::array<bool, kGnssSystemCount>;

@@ -125,19 +125,6 @@ void PaintGround(QImage& base, QSize size, const QImage* picture, TBrightness br
     ApplyBrightness(base, brightness);
 }
 
-void CopySurface(QImage& target, const QImage& source) {
-    if (target.size() != source.size() || target.format() != source.format()) {
-        target = QImage(source.size(), source.format());
-    }
-    if (target.isNull()) return;
-    if (target.bytesPerLine() == source.bytesPerLine()) {
-        std::memcpy(target.bits(), source.constBits(), static_cast<std::size_t>(source.sizeInBytes()));
-        return;
-    }
-    const std::size_t rowBytes = std::size_t(source.width()) * 4;
-    for (int y = 0; y < source.height(); ++y) std::memcpy(target.scanLine(y), source.constScanLine(y), rowBytes);
-}
-
 TSegmentPainter::TSegmentPainter(QImage& surface)
     : bits_(surface.isNull() ? nullptr : surface.bits()),
       stride_(surface.bytesPerLine()),
