@@ -129,7 +129,7 @@ TEST_F(MainWindow, FirstStartPlacesTheWindowsAsDesigned) {
     EXPECT_GT(w.Image1->geometry().left(), w.width() - 40);
     EXPECT_TRUE(dialogs.Messages.empty());
     ASSERT_NE(Options, nullptr);
-    EXPECT_EQ(Options->MainSizeX, 927);
+    EXPECT_EQ(Options->MainPlace.Width, 927);
 }
 
 TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
