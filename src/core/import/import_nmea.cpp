@@ -16,14 +16,6 @@
 namespace velomar {
 namespace {
 
-// Field N of a list, or the list-index failure when the list is too short.
-std::string_view FieldAt(const TFieldList& fields, int n) {
-    if (n >= static_cast<int>(fields.size())) {
-        throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
-    }
-    return fields[static_cast<std::size_t>(n)];
-}
-
 // A two-character piece of a time or date; an empty piece is no integer.
 std::int32_t Piece(std::string_view text, std::size_t start) { return StrToInt(Copy(text, start, 2)); }
 
@@ -317,12 +309,12 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
             // satellites in view are read here.
             if (!PlainFourthField(line, inView)) {
                 StringOp.Split(line, "", ",", fields_);
-                inView = ToInt(FieldAt(fields_, 3));
+                inView = ToInt(fields_.At(3));
             }
         } else {
             plain = ReadPlainGsvMessage(line);
             if (!plain) StringOp.Split(line, "", ",", fields_);
-            inView = plain ? plain_.Value[3] : ToInt(FieldAt(fields_, 3));
+            inView = plain ? plain_.Value[3] : ToInt(fields_.At(3));
         }
         CurSatsInView = inView;
         cur->SatsInView = inView;
@@ -345,8 +337,8 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
     LastGsvLine = index;
     // Line Index, already read by the caller: plain, or split into fields_.
     const TFieldList* fields = &fields_;
-    std::int32_t total = plain ? plain_.Value[1] : ToInt(FieldAt(*fields, 1));
-    std::int32_t number = plain ? plain_.Value[2] : ToInt(FieldAt(*fields, 2));
+    std::int32_t total = plain ? plain_.Value[1] : ToInt(fields->At(1));
+    std::int32_t number = plain ? plain_.Value[2] : ToInt(fields->At(2));
     bool result = false;
     while (number <= total) {
         if (plain) {
@@ -365,7 +357,7 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
             StringOp.Split(next, "", ",", gsvFields_);
             fields = &gsvFields_;
         }
-        number = plain ? plain_.Value[2] : ToInt(FieldAt(*fields, 2));
+        number = plain ? plain_.Value[2] : ToInt(fields->At(2));
     }
     return result;
 }

@@ -9,16 +9,6 @@
 #include "track/gnss_system.h"
 
 namespace velomar {
-namespace {
-
-std::string_view FieldOf(const TFieldList& fields, int n) {
-    if (n >= static_cast<int>(fields.size())) {
-        throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
-    }
-    return fields[static_cast<std::size_t>(n)];
-}
-
-}  // namespace
 
 void TImportNMEA::ReadGnssSentence(std::string_view line, TGPSPos*& cur) {
     if (line.size() < 6) return;
@@ -84,9 +74,9 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
     try {
         const bool plain = ReadPlainGsvMessage(line);
         if (!plain) StringOp.Split(line, "", ",", fields_);
-        const std::int32_t total = plain ? plain_.Value[1] : ToInt(FieldOf(fields_, 1));
-        const std::int32_t number = plain ? plain_.Value[2] : ToInt(FieldOf(fields_, 2));
-        const std::int32_t inView = plain ? plain_.Value[3] : ToInt(FieldOf(fields_, 3));
+        const std::int32_t total = plain ? plain_.Value[1] : ToInt(fields_.At(1));
+        const std::int32_t number = plain ? plain_.Value[2] : ToInt(fields_.At(2));
+        const std::int32_t inView = plain ? plain_.Value[3] : ToInt(fields_.At(3));
         const TGnssSystem talkerSystem = SystemOfTalker(talker);
         // A message counts only as a whole: its satellites are read first.
         // (Kept in room that is written only satellite by satellite: clearing
