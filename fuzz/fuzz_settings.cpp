@@ -47,7 +47,7 @@ void CheckLongValue(std::string_view text) {
     const std::vector<std::string> bad = options.LoadFromIni(ini);
     Check(bad.size() <= 1);
     for (const std::string& line : bad) Check(line.size() < 400 && line.rfind("ColMax: ", 0) == 0);
-    Check(options.MainPosX == 17);
+    Check(options.MainPlace.Left == 17);
     // "7" reads as 7 with either separator.
     Check(options.HDOPMax == 7.0);
 }
@@ -80,12 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(reread.Text() == written);
     TVelomarOptions second;
     second.LoadFromIni(reread);  // must not throw: every colour was written readable
-    Check(second.MainPosX == first.MainPosX && second.MainPosY == first.MainPosY);
-    Check(second.MainSizeX == first.MainSizeX && second.MainSizeY == first.MainSizeY);
-    Check(second.ColTypePosX == first.ColTypePosX && second.ColTypePosY == first.ColTypePosY);
-    Check(second.ColTypeSizeX == first.ColTypeSizeX && second.ColTypeSizeY == first.ColTypeSizeY);
-    Check(second.SatViewPosX == first.SatViewPosX && second.SatViewPosY == first.SatViewPosY);
-    Check(second.SatViewSizeX == first.SatViewSizeX && second.SatViewSizeY == first.SatViewSizeY);
+    Check(second.MainPlace == first.MainPlace);
+    Check(second.ColTypePlace == first.ColTypePlace);
+    Check(second.SatViewPlace == first.SatViewPlace);
     Check(second.ColTypeVisible == first.ColTypeVisible && second.SatViewVisible == first.SatViewVisible);
     Check(second.ColMin == (first.ColMin | 0xFF000000u) && second.ColMid == (first.ColMid | 0xFF000000u));
     Check(second.ColMax == (first.ColMax | 0xFF000000u) && second.ColSingle == (first.ColSingle | 0xFF000000u));

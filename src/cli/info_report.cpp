@@ -147,25 +147,21 @@ bool WriteExports(const std::vector<TExportRequest>& exports, const std::string&
     return true;
 }
 
+// The tab-separated table of every position (--positions) or of every satellite (--signals) on Out.
+void WriteTable(const TGPSPosList& track, bool signals, std::ostream& out) {
+    TTextOut text([&out](const char* data, std::size_t size) {
+        out.write(data, static_cast<std::streamsize>(size));
+        return static_cast<bool>(out);
+    });
+    if (signals) {
+        WriteSignalTable(track, SummariseSignals(track), text, '\t');
+    } else {
+        WritePositionTable(track, text, '\t');
+    }
+    text.Flush();
+}
+
 }  // namespace
-
-void WriteSignalTable(const TGPSPosList& track, std::ostream& out) {
-    TTextOut text([&out](const char* data, std::size_t size) {
-        out.write(data, static_cast<std::streamsize>(size));
-        return static_cast<bool>(out);
-    });
-    WriteSignalTable(track, SummariseSignals(track), text, '\t');
-    text.Flush();
-}
-
-void WritePositionTable(const TGPSPosList& track, std::ostream& out) {
-    TTextOut text([&out](const char* data, std::size_t size) {
-        out.write(data, static_cast<std::streamsize>(size));
-        return static_cast<bool>(out);
-    });
-    WritePositionTable(track, text, '\t');
-    text.Flush();
-}
 
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     TInfoRun run;
@@ -253,8 +249,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         report << "Fehlerhafte Zeilen: " << progress.Log().size() << '\n';
         progress.Log().ForEach([&report](std::string_view entry) { report << ReportLine(entry) << '\n'; });
     }
-    if (positions) WritePositionTable(*tracks.Get(0), out);
-    if (signals) WriteSignalTable(*tracks.Get(0), out);
+    if (positions || signals) WriteTable(*tracks.Get(0), signals, out);
     out.flush();
     if (!result.Ok) {
         err << Cp1252ToUtf8(CrToNewline(result.Message)) << '\n';

@@ -26,10 +26,4 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
 // The same with a run of its own, given back at the end.
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The tab-separated table of the track's satellites with its header line.
-void WriteSignalTable(const TGPSPosList& track, std::ostream& out);
-
-// The tab-separated position table with its header line.
-void WritePositionTable(const TGPSPosList& track, std::ostream& out);
-
 }  // namespace velomar

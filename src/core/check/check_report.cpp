@@ -6,11 +6,6 @@
 
 namespace velomar {
 
-void TFindings::Clear() {
-    counts_.fill(0);
-    list_.clear();
-}
-
 TCheckFinding* TFindings::Add(TCheckKind kind, std::int32_t lineIndex, std::int32_t line, std::int32_t position) {
     std::int64_t& count = counts_[static_cast<std::size_t>(kind)];
     if (count++ >= keptPerKind_) return nullptr;

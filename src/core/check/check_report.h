@@ -37,7 +37,6 @@ public:
     static constexpr std::size_t kRawLength = 200;
 
     explicit TFindings(int keptPerKind = kKeptPerKind) : keptPerKind_(keptPerKind) {}
-    void Clear();
     // Counts a finding of Kind and answers the entry to fill in (Kind, lines
     // and position set), or null when the kind's list is full.
     TCheckFinding* Add(TCheckKind kind, std::int32_t lineIndex, std::int32_t line, std::int32_t position = -1);

@@ -5,17 +5,11 @@
 namespace velomar {
 
 void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator) {
-    static constexpr const char* kColumns[] = {"Index",     "Date",      "Time",       "Lat",  "Lon",
-                                               "Height",    "GeoidSep",  "Quality",    "SatsInUse",
-                                               "SatsInView", "HDOP",     "Speed",      "DistPrev",
-                                               "DistTotal", "Satellites"};
-    bool first = true;
-    for (const char* column : kColumns) {
-        if (!first) out.Put(separator);
-        out.Put(column);
-        first = false;
-    }
-    out.Put('\n');
+    static constexpr std::string_view kColumns[] = {"Index",      "Date",     "Time",      "Lat",      "Lon",
+                                                    "Height",     "GeoidSep", "Quality",   "SatsInUse",
+                                                    "SatsInView", "HDOP",     "Speed",     "DistPrev",
+                                                    "DistTotal",  "Satellites"};
+    out.PutLine(kColumns, separator);
     std::string row;
     for (int i = 0; i < track.Count(); ++i) {
         const TGPSPos& p = *track.Get(i);

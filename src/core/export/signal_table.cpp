@@ -34,15 +34,9 @@ std::string SignalTableTime(const TGPSPos& pos) {
 }
 
 void WriteSignalTable(const TGPSPosList& track, const TSignalSummary& summary, TTextOut& out, char separator) {
-    static constexpr const char* kColumns[] = {"System",    "Number",    "FirstSeen", "LastSeen",     "SeenShare",
-                                               "UsedShare", "MeanSNR",   "MaxSNR",    "MeanElevation"};
-    bool first = true;
-    for (const char* column : kColumns) {
-        if (!first) out.Put(separator);
-        out.Put(column);
-        first = false;
-    }
-    out.Put('\n');
+    static constexpr std::string_view kColumns[] = {"System",    "Number",  "FirstSeen", "LastSeen",     "SeenShare",
+                                                    "UsedShare", "MeanSNR", "MaxSNR",    "MeanElevation"};
+    out.PutLine(kColumns, separator);
     std::string row;
     for (int r = 0; r < static_cast<int>(summary.Satellites.size()); ++r) {
         const TSatelliteStats& s = summary.Satellites[static_cast<std::size_t>(r)];

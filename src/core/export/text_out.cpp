@@ -23,6 +23,14 @@ void TTextOut::PutInt(long long value) {
     Put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
 }
 
+void TTextOut::PutLine(std::span<const std::string_view> fields, char separator) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) Put(separator);
+        Put(fields[i]);
+    }
+    Put('\n');
+}
+
 namespace {
 
 // Length of the UTF-8 sequence starting at Text[I], or 0 when it is not a valid one.

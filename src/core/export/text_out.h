@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
     void PutDecimal(double value);
     // Plain integer.
     void PutInt(long long value);
+    // Fields separated by Separator, then a line break: the header line of a table.
+    void PutLine(std::span<const std::string_view> fields, char separator);
     // Text as XML character data or attribute value: & < > " ' escaped, and
     // bytes that are no valid UTF-8 replaced by U+FFFD.
     void PutXmlText(std::string_view utf8);

@@ -21,19 +21,6 @@ int RoundInt(double v) {
 
 double NonZero(double range) { return range == 0.0 ? 1.0 : range; }
 
-const char* YUnit(TValueKind kind) {
-    switch (kind) {
-    case vk::Height: return "m";
-    case vk::Speed: return "km/h";
-    case vk::SatsInUse:
-    case vk::SatsInView:
-    case vk::SatsPerSystem: return "Sat.";
-    case vk::HDOP: return "HDOP";
-    case vk::SnrInUse: return "dB";
-    default: return "";
-    }
-}
-
 }  // namespace
 
 void SetPlotArea(TGraphScale& s, int clientWidth, int clientHeight, int sb, int leftTextWidth, int textHeight) {
@@ -69,49 +56,32 @@ int PictureWidth(const TGraphScale& s) {
 
 TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs) {
     TAxisTexts t;
-    const int yDecimals = s.YKind == vk::HDOP ? 1 : 0;
-    t.YTop = FormatNumber(PixelToValue(s, 0, 0).Y, yDecimals, fs);
-    t.YBottom = FormatNumber(PixelToValue(s, 0, s.PlotBottom).Y, yDecimals, fs);
-    t.YUnit = YUnit(s.YKind);
-    const char* xUnit = "";
-    switch (s.XKind) {
-    case vk::PointIndex:
-        xUnit = "Punkte";
-        t.XLeft = FormatNumber(s.XMin, 0, fs);
-        t.XRight = FormatNumber(s.XMax, 0, fs);
-        break;
-    case vk::DateTime:
-        xUnit = "Zeit";
+    const TValueKindText& y = ValueKindText(s.YKind);
+    t.YTop = FormatNumber(PixelToValue(s, 0, 0).Y, y.AxisDecimals, fs);
+    t.YBottom = FormatNumber(PixelToValue(s, 0, s.PlotBottom).Y, y.AxisDecimals, fs);
+    t.YUnit = y.Unit;
+    const TValueKindText& x = ValueKindText(s.XKind);
+    if (s.XKind == vk::DateTime) {
         t.XLeft = FormatDuration(0.0);
         t.XRight = FormatDuration(s.XMax - s.XMin);
-        break;
-    case vk::Distance:
-        xUnit = "km";
-        t.XLeft = FormatNumber(s.XMin, 2, fs);
-        t.XRight = FormatNumber(s.XMax, 2, fs);
-        break;
-    default:
-        break;
+    } else if (IsXAxisKind(s.XKind)) {
+        t.XLeft = FormatNumber(s.XMin, x.AxisDecimals, fs);
+        t.XRight = FormatNumber(s.XMax, x.AxisDecimals, fs);
     }
     t.XRight += ' ';
-    t.XRight += xUnit;
+    t.XRight += x.Unit;
     return t;
 }
 
 std::string CursorYText(const TGraphScale& s, double y, const TFormatSettings& fs) {
-    const int decimals =
-        s.YKind == vk::SatsInUse || s.YKind == vk::SatsInView || s.YKind == vk::SatsPerSystem ? 0 : 1;
-    return FormatNumber(ValueAtRow(s, y), decimals, fs);
+    return FormatNumber(ValueAtRow(s, y), ValueKindText(s.YKind).CursorDecimals, fs);
 }
 
 std::string CursorXText(const TGraphScale& s, double x, const TFormatSettings& fs) {
     const double value = PixelToValue(s, x, 0).X;
-    switch (s.XKind) {
-    case vk::PointIndex: return FormatNumber(value, 0, fs);
-    case vk::DateTime: return FormatDuration(value - s.XMin);
-    case vk::Distance: return FormatNumber(value, 2, fs);
-    default: return std::string();
-    }
+    if (s.XKind == vk::DateTime) return FormatDuration(value - s.XMin);
+    if (IsXAxisKind(s.XKind)) return FormatNumber(value, ValueKindText(s.XKind).CursorDecimals, fs);
+    return std::string();
 }
 
 TValuePoint ClampToPlot(const TGraphScale& s, double x, double y) {

@@ -24,14 +24,6 @@ using nmea::TRmc;
 using nmea::TVersion;
 using nmea::TVtg;
 
-// Field N of a list, or the list-index failure when the list is too short.
-std::string_view FieldAt(const TFieldList& fields, int n) {
-    if (n >= static_cast<int>(fields.size())) {
-        throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
-    }
-    return fields[static_cast<std::size_t>(n)];
-}
-
 // A two-character piece of a time or date; an empty piece is no integer.
 std::int32_t Piece(std::string_view text, std::size_t start) { return StrToInt(Copy(text, start, 2)); }
 
@@ -332,12 +324,12 @@ void TImportNMEA::ParseGSV(TGPSPos* cur, std::string_view line, int index) {
             // satellites in view are read here.
             if (!PlainFieldOf(line, TGsv::InView, inView)) {
                 StringOp.Split(line, "", ",", fields_);
-                inView = ToInt(FieldAt(fields_, TGsv::InView));
+                inView = ToInt(fields_.At(TGsv::InView));
             }
         } else {
             plain = ReadPlainGsvMessage(line);
             if (!plain) StringOp.Split(line, "", ",", fields_);
-            inView = plain ? plain_.Value[TGsv::InView] : ToInt(FieldAt(fields_, TGsv::InView));
+            inView = plain ? plain_.Value[TGsv::InView] : ToInt(fields_.At(TGsv::InView));
         }
         CurSatsInView = inView;
         cur->SatsInView = inView;
@@ -360,8 +352,8 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
     LastGsvLine = index;
     // Line Index, already read by the caller: plain, or split into fields_.
     const TFieldList* fields = &fields_;
-    std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(FieldAt(*fields, TGsv::Messages));
-    std::int32_t number = plain ? plain_.Value[TGsv::Message] : ToInt(FieldAt(*fields, TGsv::Message));
+    std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(fields->At(TGsv::Messages));
+    std::int32_t number = plain ? plain_.Value[TGsv::Message] : ToInt(fields->At(TGsv::Message));
     bool result = false;
     while (number <= total) {
         if (plain) {
@@ -380,7 +372,7 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
             StringOp.Split(next, "", ",", gsvFields_);
             fields = &gsvFields_;
         }
-        number = plain ? plain_.Value[TGsv::Message] : ToInt(FieldAt(*fields, TGsv::Message));
+        number = plain ? plain_.Value[TGsv::Message] : ToInt(fields->At(TGsv::Message));
     }
     return result;
 }

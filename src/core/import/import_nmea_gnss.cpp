@@ -17,13 +17,6 @@ using nmea::TGsa;
 using nmea::TGsv;
 using nmea::TVersion;
 
-std::string_view FieldOf(const TFieldList& fields, int n) {
-    if (n >= static_cast<int>(fields.size())) {
-        throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
-    }
-    return fields[static_cast<std::size_t>(n)];
-}
-
 }  // namespace
 
 void TImportNMEA::ReadGnssSentence(std::string_view line, TGPSPos*& cur) {
@@ -92,9 +85,9 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
     try {
         const bool plain = ReadPlainGsvMessage(line);
         if (!plain) StringOp.Split(line, "", ",", fields_);
-        const std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(FieldOf(fields_, TGsv::Messages));
-        const std::int32_t number = plain ? plain_.Value[TGsv::Message] : ToInt(FieldOf(fields_, TGsv::Message));
-        const std::int32_t inView = plain ? plain_.Value[TGsv::InView] : ToInt(FieldOf(fields_, TGsv::InView));
+        const std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(fields_.At(TGsv::Messages));
+        const std::int32_t number = plain ? plain_.Value[TGsv::Message] : ToInt(fields_.At(TGsv::Message));
+        const std::int32_t inView = plain ? plain_.Value[TGsv::InView] : ToInt(fields_.At(TGsv::InView));
         const TGnssSystem talkerSystem = SystemOfTalker(talker);
         // A message counts only as a whole: its satellites are read first.
         // (Kept in room that is written only satellite by satellite: clearing

@@ -1,10 +1,15 @@
 #include "import/string_op.h"
 
 #include "import/byte_scan.h"
+#include "platform/errors.h"
 
 namespace velomar {
 
 const TStringOp StringOp;
+
+void TFieldList::ListIndexFailure(int n) {
+    throw EVelomarError(FormatMessage(msg::ListIndex, std::to_string(n)));
+}
 
 int TStringOp::Split(std::string_view text, std::string_view startMarker, std::string_view separator,
                      TFieldList& list) const {

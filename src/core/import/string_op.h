@@ -19,6 +19,12 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::string_view operator[](std::size_t index) const { return items_[index]; }
+    // Field N; throws EVelomarError "Der Index der Liste überschreitet das
+    // Maximum (N)" when the list is shorter.
+    std::string_view At(int n) const {
+        if (n >= static_cast<int>(size_)) ListIndexFailure(n);
+        return items_[static_cast<std::size_t>(n)];
+    }
     const std::string_view* begin() const { return items_.data(); }
     const std::string_view* end() const { return items_.data() + size_; }
     void clear() { size_ = 0; }
@@ -35,6 +41,8 @@ public:
     void Resize(std::size_t count) { size_ = count; }
 
 private:
+    [[noreturn]] static void ListIndexFailure(int n);
+
     std::vector<std::string_view> items_;
     std::size_t size_ = 0;
 };

@@ -175,12 +175,6 @@ bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator) 
     return ParseDecimal(text, value, decimalSeparator, false);
 }
 
-double StrToFloat(std::string_view text, char decimalSeparator) {
-    double v = 0;
-    if (!TryStrToFloat(text, v, decimalSeparator)) throw EConvertError(FormatMessage(msg::NotAFloat, Excerpt(text)));
-    return v;
-}
-
 std::string NotALogFloatMessage(std::string_view text, char decimalSeparator) {
     std::string replaced = Excerpt(text);
     for (char& c : replaced) {

@@ -22,8 +22,6 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 // sign, digits with at most one DecimalSeparator, an optional exponent
 // (E or e, optional sign, digits). No grouping. The value must be finite.
 bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator);
-// Throws EConvertError "'%s' ist kein gültiger Gleitkommawert" (%s: Excerpt of the text).
-double StrToFloat(std::string_view text, char decimalSeparator);
 
 // A number text from a log: every "." is taken as the locale's decimal
 // separator. False when it is no number.

@@ -138,13 +138,13 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
             i += 4;
             continue;
         }
+        // A number of one or two digits, or always two for a run of two or more.
+        const auto number = [&out, run](int value) {
+            if (run >= 2) Append2(out, value); else out += std::to_string(value);
+        };
         switch (lc) {
-        case 'd':
-            if (run >= 2) Append2(out, d.Day); else out += std::to_string(d.Day);
-            break;
-        case 'm':
-            if (run >= 2) Append2(out, d.Month); else out += std::to_string(d.Month);
-            break;
+        case 'd': number(d.Day); break;
+        case 'm': number(d.Month); break;
         case 'y':
             if (run >= 4) {
                 char buf[16];
@@ -154,18 +154,9 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
                 Append2(out, d.Year % 100);
             }
             break;
-        case 'h': {
-            int h = t.Hour;
-            if (twelveHour) h = (h % 12 == 0) ? 12 : h % 12;
-            if (run >= 2) Append2(out, h); else out += std::to_string(h);
-            break;
-        }
-        case 'n':
-            if (run >= 2) Append2(out, t.Min); else out += std::to_string(t.Min);
-            break;
-        case 's':
-            if (run >= 2) Append2(out, t.Sec); else out += std::to_string(t.Sec);
-            break;
+        case 'h': number(twelveHour ? (t.Hour % 12 == 0 ? 12 : t.Hour % 12) : t.Hour); break;
+        case 'n': number(t.Min); break;
+        case 's': number(t.Sec); break;
         default:
             out.append(run, c);
             break;
@@ -174,8 +165,6 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
     }
     return out;
 }
-
-std::string FormatHMS(TDateTime value) { return FormatDateTime("hh:nn:ss", value); }
 
 std::string FormatDuration(double days) {
     if (!std::isfinite(days) || std::fabs(days) > 2958466.0) return {};

@@ -10,7 +10,6 @@ namespace velomar {
 
 using TDateTime = double;
 
-inline constexpr double HoursPerDay = 24.0;
 inline constexpr double MinsPerDay = 1440.0;
 inline constexpr double SecsPerDay = 86400.0;
 inline constexpr double MSecsPerDay = 86400000.0;
@@ -43,8 +42,6 @@ TTimeParts DecodeTime(TDateTime value);
 // (12-hour clock when present). Other characters are copied.
 std::string FormatDateTime(std::string_view pattern, TDateTime value);
 
-// "hh:nn:ss" of the time of day.
-std::string FormatHMS(TDateTime value);
 // A span of days as "hh:nn:ss" with all its hours (at least two digits), so
 // 55 hours show as "55:00:00"; a negative span gets a leading "-".
 std::string FormatDuration(double days);

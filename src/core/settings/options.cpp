@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ini_file.h"
+#include "track/value_kinds.h"
 
 namespace velomar {
 
@@ -99,26 +100,17 @@ constexpr const char* MainSection = "Main";
 constexpr const char* OptionsSection = "Options";
 constexpr const char* ImportSection = "Import";
 
-struct TIntegerKey {
-    const char* Key;
-    std::int32_t TVelomarOptions::*Field;
-    std::int32_t Fallback;
+struct TPlaceKeys {
+    const char* Name;  // of the keys: Name + PosX, PosY, SizeX, SizeY
+    TWindowPlace TVelomarOptions::*Place;
+    TWindowPlace Fallback;
 };
 
-// The twelve window places and sizes, in the file's order.
-constexpr std::array<TIntegerKey, 12> IntegerKeys{{
-    {"MainPosX", &TVelomarOptions::MainPosX, 0},
-    {"MainPosY", &TVelomarOptions::MainPosY, 0},
-    {"MainSizeX", &TVelomarOptions::MainSizeX, 500},
-    {"MainSizeY", &TVelomarOptions::MainSizeY, 400},
-    {"ColTypePosX", &TVelomarOptions::ColTypePosX, 0},
-    {"ColTypePosY", &TVelomarOptions::ColTypePosY, 0},
-    {"ColTypeSizeX", &TVelomarOptions::ColTypeSizeX, 160},
-    {"ColTypeSizeY", &TVelomarOptions::ColTypeSizeY, 225},
-    {"SatViewPosX", &TVelomarOptions::SatViewPosX, 0},
-    {"SatViewPosY", &TVelomarOptions::SatViewPosY, 0},
-    {"SatViewSizeX", &TVelomarOptions::SatViewSizeX, 234},
-    {"SatViewSizeY", &TVelomarOptions::SatViewSizeY, 208},
+// The three windows' places and sizes, in the file's order.
+constexpr std::array<TPlaceKeys, 3> PlaceKeys{{
+    {"Main", &TVelomarOptions::MainPlace, {0, 0, 500, 400}},
+    {"ColType", &TVelomarOptions::ColTypePlace, {0, 0, 160, 225}},
+    {"SatView", &TVelomarOptions::SatViewPlace, {0, 0, 234, 208}},
 }};
 
 struct TColourKey {
@@ -216,7 +208,10 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
     LoadSignalSettings(ini, Signals);
     LoadLogCheckFromIni(ini);
-    for (const auto& item : IntegerKeys) this->*item.Field = ini.ReadInteger(MainSection, item.Key, item.Fallback);
+    for (const auto& item : PlaceKeys) {
+        this->*item.Place = item.Fallback;
+        LoadWindowPlace(ini, MainSection, item.Name, this->*item.Place);
+    }
     ColTypeVisible = ini.ReadBool(MainSection, "ColTypeVisible", true);
     SatViewVisible = ini.ReadBool(MainSection, "SatViewVisible", true);
 
@@ -257,7 +252,7 @@ TTrackSettings TVelomarOptions::TrackSettings() const {
 }
 
 void TVelomarOptions::SaveToIni(TIniFile& ini) const {
-    for (const auto& item : IntegerKeys) ini.WriteInteger(MainSection, item.Key, this->*item.Field);
+    for (const auto& item : PlaceKeys) SaveWindowPlace(ini, MainSection, item.Name, this->*item.Place);
     ini.WriteBool(MainSection, "ColTypeVisible", ColTypeVisible);
     ini.WriteBool(MainSection, "SatViewVisible", SatViewVisible);
     for (const auto& item : ColourKeys) ini.WriteString(MainSection, item.Key, ColorToString(this->*item.Field));
@@ -280,10 +275,9 @@ namespace {
 constexpr const char* DesktopSection = "Desktop";
 constexpr const char* RecentSection = "RecentLogs";
 
-// Value kinds of the track model: 1 to 5, 13 and 14 for the profile's values,
-// 9 (points), 10 (time) and 12 (distance) for its x axis.
-bool IsGraphValue(std::int32_t v) { return (v >= 1 && v <= 5) || v == 13 || v == 14; }
-bool IsGraphXAxis(std::int32_t v) { return v == 9 || v == 10 || v == 12; }
+// Value kinds of the track model: the profile's values and its x axes.
+bool IsGraphValue(std::int32_t v) { return IsShownKind(v); }
+bool IsGraphXAxis(std::int32_t v) { return IsXAxisKind(v); }
 bool IsGraphHeight(std::int32_t v) { return v >= 1 && v <= 1 << 20; }
 bool IsPenWidth(std::int32_t v) { return v >= 1 && v <= 20; }
 bool IsBrightness(std::int32_t v) { return v >= 0 && v <= 512; }
@@ -361,30 +355,13 @@ namespace {
 
 constexpr const char* LogCheckSection = "LogCheck";
 
-struct TLogCheckKey {
-    const char* Key;
-    std::int32_t TVelomarOptions::*Field;
-    bool (*Valid)(std::int32_t);
-};
-
-bool IsPlace(std::int32_t v) { return v >= -(1 << 20) && v <= 1 << 20; }
-bool IsSize(std::int32_t v) { return v >= 0 && v <= 1 << 20; }
-
-constexpr std::array<TLogCheckKey, 4> LogCheckKeys{{
-    {"PosX", &TVelomarOptions::LogCheckPosX, IsPlace},
-    {"PosY", &TVelomarOptions::LogCheckPosY, IsPlace},
-    {"SizeX", &TVelomarOptions::LogCheckSizeX, IsSize},
-    {"SizeY", &TVelomarOptions::LogCheckSizeY, IsSize},
-}};
+// A place within 2^20 pixels of the desktop's origin, a size up to 2^20.
+constexpr TWindowPlaceRange LogCheckRange{-(1 << 20), 1 << 20, 0, 1 << 20};
 
 }  // namespace
 
 void TVelomarOptions::LoadLogCheckFromIni(const TIniFile& ini) {
-    for (const auto& item : LogCheckKeys) {
-        std::int32_t value = 0;
-        if (TryStrToInt(ini.ReadString(LogCheckSection, item.Key, ""), value) && item.Valid(value))
-            this->*item.Field = value;
-    }
+    LoadWindowPlace(ini, LogCheckSection, "", LogCheckPlace, LogCheckRange);
     std::int32_t visible = 0;
     if (TryStrToInt(ini.ReadString(LogCheckSection, "Visible", ""), visible)) LogCheckVisible = visible != 0;
     double speed = 0;
@@ -394,7 +371,7 @@ void TVelomarOptions::LoadLogCheckFromIni(const TIniFile& ini) {
 }
 
 void TVelomarOptions::SaveLogCheckToIni(TIniFile& ini) const {
-    for (const auto& item : LogCheckKeys) ini.WriteInteger(LogCheckSection, item.Key, this->*item.Field);
+    SaveWindowPlace(ini, LogCheckSection, "", LogCheckPlace);
     ini.WriteBool(LogCheckSection, "Visible", LogCheckVisible);
     ini.WriteFloat(LogCheckSection, "MaxSpeed", LogCheckMaxSpeed, FormatSettings().DecimalSeparator);
 }

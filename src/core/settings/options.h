@@ -7,6 +7,7 @@
 
 #include "platform/colour32.h"
 #include "settings/signal_settings.h"
+#include "settings/window_place.h"
 #include "track/track_settings.h"
 
 namespace velomar {
@@ -40,18 +41,10 @@ public:
     std::vector<std::string> LoadFromIni(const TIniFile& ini);
     void SaveToIni(TIniFile& ini) const;
 
-    std::int32_t MainPosX = 0;
-    std::int32_t MainPosY = 0;
-    std::int32_t MainSizeX = 0;
-    std::int32_t MainSizeY = 0;
-    std::int32_t ColTypePosX = 0;
-    std::int32_t ColTypePosY = 0;
-    std::int32_t ColTypeSizeX = 0;
-    std::int32_t ColTypeSizeY = 0;
-    std::int32_t SatViewPosX = 0;
-    std::int32_t SatViewPosY = 0;
-    std::int32_t SatViewSizeX = 0;
-    std::int32_t SatViewSizeY = 0;
+    // The main window, the colour window and the sky view: keys Main..., ColType..., SatView....
+    TWindowPlace MainPlace;
+    TWindowPlace ColTypePlace;
+    TWindowPlace SatViewPlace;
     bool ColTypeVisible = false;
     TColor32 ColMin = 0;
     TColor32 ColMid = 0;
@@ -91,10 +84,7 @@ public:
     // Section [LogCheck], after [Signals]: the window "Logprüfung" and the
     // jump rule's speed limit. A key that is missing or out of range leaves
     // its field as it was; a size of 0 means the window was never placed.
-    std::int32_t LogCheckPosX = 0;
-    std::int32_t LogCheckPosY = 0;
-    std::int32_t LogCheckSizeX = 0;
-    std::int32_t LogCheckSizeY = 0;
+    TWindowPlace LogCheckPlace;  // keys PosX, PosY, SizeX, SizeY
     bool LogCheckVisible = false;
     double LogCheckMaxSpeed = 500;  // km/h
     void LoadLogCheckFromIni(const TIniFile& ini);

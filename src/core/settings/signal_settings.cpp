@@ -1,7 +1,6 @@
 #include "settings/signal_settings.h"
 
 #include <array>
-#include <limits>
 
 #include "platform/convert.h"
 #include "platform/ini_file.h"
@@ -12,18 +11,9 @@ namespace {
 
 constexpr const char* kSection = "Signals";
 
-struct TIntegerKey {
-    const char* Key;
-    std::int32_t TSignalSettings::*Field;
-    std::int32_t Lowest;
-};
-
-constexpr std::array<TIntegerKey, 4> kIntegerKeys{{
-    {"ChartPosX", &TSignalSettings::ChartPosX, std::numeric_limits<std::int32_t>::min()},
-    {"ChartPosY", &TSignalSettings::ChartPosY, std::numeric_limits<std::int32_t>::min()},
-    {"ChartSizeX", &TSignalSettings::ChartSizeX, 1},
-    {"ChartSizeY", &TSignalSettings::ChartSizeY, 1},
-}};
+constexpr const char* kChart = "Chart";
+// Any place; a size of at least 1.
+constexpr TWindowPlaceRange kChartRange{.LowestSize = 1};
 
 struct TFlagKey {
     const char* Key;
@@ -38,12 +28,7 @@ constexpr std::array<TFlagKey, 2> kFlagKeys{{
 }  // namespace
 
 void LoadSignalSettings(const TIniFile& ini, TSignalSettings& settings) {
-    for (const TIntegerKey& item : kIntegerKeys) {
-        std::int32_t value = 0;
-        if (TryStrToInt(ini.ReadString(kSection, item.Key, ""), value) && value >= item.Lowest) {
-            settings.*item.Field = value;
-        }
-    }
+    LoadWindowPlace(ini, kSection, kChart, settings.ChartPlace, kChartRange);
     for (const TFlagKey& item : kFlagKeys) {
         std::int32_t value = 0;
         if (TryStrToInt(ini.ReadString(kSection, item.Key, ""), value)) settings.*item.Field = value != 0;
@@ -51,7 +36,7 @@ void LoadSignalSettings(const TIniFile& ini, TSignalSettings& settings) {
 }
 
 void SaveSignalSettings(TIniFile& ini, const TSignalSettings& settings) {
-    for (const TIntegerKey& item : kIntegerKeys) ini.WriteInteger(kSection, item.Key, settings.*item.Field);
+    SaveWindowPlace(ini, kSection, kChart, settings.ChartPlace);
     for (const TFlagKey& item : kFlagKeys) ini.WriteBool(kSection, item.Key, settings.*item.Field);
 }
 

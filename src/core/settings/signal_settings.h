@@ -5,16 +5,15 @@
 
 #include <cstdint>
 
+#include "settings/window_place.h"
+
 namespace velomar {
 
 class TIniFile;
 
 struct TSignalSettings {
     // Outer bounds of the signal chart, as the other windows' keys have them.
-    std::int32_t ChartPosX = 0;
-    std::int32_t ChartPosY = 0;
-    std::int32_t ChartSizeX = 0;
-    std::int32_t ChartSizeY = 0;
+    TWindowPlace ChartPlace;
     bool ChartVisible = false;
     bool SkyWholeLog = false;
 };

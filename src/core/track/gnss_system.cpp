@@ -36,12 +36,12 @@ std::string_view SystemName(TGnssSystem system) {
     return i < kSystems.size() ? kSystems[i].Name : std::string_view();
 }
 
-TGnssSystem SystemOfLetter(char letter) {
-    if (letter == '\0') return TGnssSystem::None;
-    for (std::size_t i = 1; i < kSystems.size(); ++i) {
-        if (kSystems[i].Letter == letter) return static_cast<TGnssSystem>(i);
+std::vector<TGnssSystem> NamedSystems(const TSystemSet& present) {
+    std::vector<TGnssSystem> systems;
+    for (std::size_t i = 1; i < present.size(); ++i) {
+        if (present[i]) systems.push_back(static_cast<TGnssSystem>(i));
     }
-    return TGnssSystem::None;
+    return systems;
 }
 
 TGnssSystem SystemOfNmeaId(std::int32_t id) {

@@ -2,8 +2,10 @@
 // Satellite systems: which system a satellite belongs to, its letter, and how
 // NMEA logs tell the system (talker, satellite number ranges, system ID).
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace velomar {
 
@@ -16,8 +18,11 @@ inline constexpr int kGnssSystemCount = 8;  // None included
 char SystemLetter(TGnssSystem system);
 // "GPS", "GLONASS", "Galileo", "BeiDou", "QZSS", "NavIC", "SBAS"; "" for None.
 std::string_view SystemName(TGnssSystem system);
-// The system of a letter of SystemLetter; None for any other character.
-TGnssSystem SystemOfLetter(char letter);
+
+// Which systems are there, indexed by TGnssSystem.
+using TSystemSet = std::array<bool, kGnssSystemCount>;
+// The systems of Present that have a name, in the order of TGnssSystem.
+std::vector<TGnssSystem> NamedSystems(const TSystemSet& present);
 
 // The system whose satellites a talker reports: GP GPS, GL GLONASS, GA Galileo,
 // GB and BD BeiDou, GQ QZSS, GI NavIC. None for GN (several systems) and any

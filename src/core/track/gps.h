@@ -14,28 +14,9 @@
 #include "platform/big_buffer.h"
 #include "track/gnss_system.h"
 #include "track/track_settings.h"
+#include "track/value_kinds.h"
 
 namespace velomar {
-
-// Code naming one value of a position.
-using TValueKind = std::uint8_t;
-namespace vk {
-inline constexpr TValueKind None = 0;
-inline constexpr TValueKind Height = 1;      // corrected height, m
-inline constexpr TValueKind Speed = 2;       // km/h
-inline constexpr TValueKind SatsInUse = 3;
-inline constexpr TValueKind SatsInView = 4;
-inline constexpr TValueKind HDOP = 5;
-inline constexpr TValueKind Lat = 6;         // degrees
-inline constexpr TValueKind Lon = 7;         // degrees
-inline constexpr TValueKind SingleColour = 8;  // no value; the colour choice's single colour
-inline constexpr TValueKind PointIndex = 9;
-inline constexpr TValueKind DateTime = 10;   // days
-inline constexpr TValueKind Distance = 12;   // km from the start
-// Signals of the satellites in use (the position's satellite list).
-inline constexpr TValueKind SnrInUse = 13;       // mean SNR of the satellites in use that report one; 0 for none
-inline constexpr TValueKind SatsPerSystem = 14;  // satellites in use, all systems together (the graph stacks them)
-}  // namespace vk
 
 // One satellite as seen at a position. (PRN comes after the doubles only to
 // keep the record at 32 bytes; millions of them are kept.)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "track/gnss_system.h"
 #include "track/gps.h"
@@ -47,10 +48,12 @@ public:
     int ReachedCells() const;
     // Whether any report came from a satellite of the system.
     bool HasSystem(TGnssSystem system) const { return systems_[static_cast<std::size_t>(system)]; }
+    // The systems that have a name among them, in the order of TGnssSystem.
+    std::vector<TGnssSystem> Systems() const { return NamedSystems(systems_); }
 
 private:
     std::array<TSkyCell, kSkyRings * kSkySectors> cells_{};
-    std::array<bool, kGnssSystemCount> systems_{};
+    TSystemSet systems_{};
     long long binned_ = 0;
     long long skipped_ = 0;
 };

@@ -485,21 +485,9 @@ void TfrmGPSmain::FormDestroy() {
 
 void TfrmGPSmain::CollectSettings() {
     TVelomarOptions& o = *options_;
-    const QRect main = OuterBounds(*this);
-    o.MainPosY = main.top();
-    o.MainPosX = main.left();
-    o.MainSizeY = main.height();
-    o.MainSizeX = main.width();
-    const QRect colour = OuterBounds(*frmFarbenType);
-    o.ColTypePosY = colour.top();
-    o.ColTypePosX = colour.left();
-    o.ColTypeSizeY = colour.height();
-    o.ColTypeSizeX = colour.width();
-    const QRect sat = OuterBounds(*frmSatView);
-    o.SatViewPosY = sat.top();
-    o.SatViewPosX = sat.left();
-    o.SatViewSizeY = sat.height();
-    o.SatViewSizeX = sat.width();
+    o.MainPlace = OuterPlace(*this);
+    o.ColTypePlace = OuterPlace(*frmFarbenType);
+    o.SatViewPlace = OuterPlace(*frmSatView);
     o.ColTypeVisible = acFarbauswahl->isChecked();
     o.ColMin = frmFarbenType->ColMin();
     o.ColMid = frmFarbenType->ColMid();
@@ -522,13 +510,10 @@ void TfrmGPSmain::ApplySettings() {
     HandOutTrackSettings();
     // A window whose caption the desktop no longer shows (a screen gone, a
     // place edited by hand) comes onto the nearest screen; other places stay.
-    SetOuterBounds(*this, KeepCaptionOnScreen(QRect(o.MainPosX, o.MainPosY, o.MainSizeX, o.MainSizeY)));
+    RestorePlace(*this, o.MainPlace);
     // The colour window keeps its size.
-    const QRect colour =
-        KeepCaptionOnScreen(QRect(QPoint(o.ColTypePosX, o.ColTypePosY), OuterBounds(*frmFarbenType).size()));
-    SetOuterPos(*frmFarbenType, colour.left(), colour.top());
-    SetOuterBounds(*frmSatView,
-                   KeepCaptionOnScreen(QRect(o.SatViewPosX, o.SatViewPosY, o.SatViewSizeX, o.SatViewSizeY)));
+    RestorePosition(*frmFarbenType, o.ColTypePlace);
+    RestorePlace(*frmSatView, o.SatViewPlace);
     acFarbauswahl->setChecked(o.ColTypeVisible);
     frmFarbenType->SetColMin(o.ColMin);
     frmFarbenType->SetColMid(o.ColMid);

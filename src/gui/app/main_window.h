@@ -91,8 +91,7 @@ public:
     QAction* acViewSignalverlauf = nullptr;
     QAction* acViewLogpruefung = nullptr;
 
-    // The directory of the executable (or the one given) and the settings file in it.
-    QString ProgramDir() const { return programDir_; }
+    // The settings file in the directory of the executable (or the one given).
     QString SettingsFileName() const;
 
     QString PanelText(int panel) const;

@@ -28,20 +28,13 @@ void TfrmGPSmain::CreateLogCheckWindow() {
 
 void TfrmGPSmain::CollectLogCheckSettings() {
     TVelomarOptions& o = *options_;
-    const QRect bounds = OuterBounds(*frmLogCheck);
-    o.LogCheckPosX = bounds.left();
-    o.LogCheckPosY = bounds.top();
-    o.LogCheckSizeX = bounds.width();
-    o.LogCheckSizeY = bounds.height();
+    o.LogCheckPlace = OuterPlace(*frmLogCheck);
     o.LogCheckVisible = acViewLogpruefung->isChecked();
 }
 
 void TfrmGPSmain::ApplyLogCheckSettings() {
     const TVelomarOptions& o = *options_;
-    if (o.LogCheckSizeX > 0 && o.LogCheckSizeY > 0) {
-        SetOuterBounds(*frmLogCheck,
-                       KeepCaptionOnScreen(QRect(o.LogCheckPosX, o.LogCheckPosY, o.LogCheckSizeX, o.LogCheckSizeY)));
-    }
+    if (o.LogCheckPlace.Width > 0 && o.LogCheckPlace.Height > 0) RestorePlace(*frmLogCheck, o.LogCheckPlace);
     acViewLogpruefung->setChecked(o.LogCheckVisible);
     if (o.LogCheckVisible) {
         frmLogCheck->show();

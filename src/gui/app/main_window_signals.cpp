@@ -47,18 +47,14 @@ void TfrmGPSmain::SignalsDataChanged() {
 
 void TfrmGPSmain::CollectSignalSettings() {
     TSignalSettings& s = options_->Signals;
-    const QRect chart = OuterBounds(*frmSignals);
-    s.ChartPosX = chart.left();
-    s.ChartPosY = chart.top();
-    s.ChartSizeX = chart.width();
-    s.ChartSizeY = chart.height();
+    s.ChartPlace = OuterPlace(*frmSignals);
     s.ChartVisible = acViewSignalverlauf->isChecked();
     s.SkyWholeLog = frmSatView->WholeLog();
 }
 
 void TfrmGPSmain::ApplySignalSettings() {
     const TSignalSettings& s = options_->Signals;
-    SetOuterBounds(*frmSignals, KeepCaptionOnScreen(QRect(s.ChartPosX, s.ChartPosY, s.ChartSizeX, s.ChartSizeY)));
+    RestorePlace(*frmSignals, s.ChartPlace);
     acViewSignalverlauf->setChecked(s.ChartVisible);
     if (s.ChartVisible) frmSignals->show();
     else frmSignals->close();

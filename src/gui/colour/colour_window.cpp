@@ -9,9 +9,11 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/dialog_service.h"
 #include "platform/ui_fonts.h"
+#include "platform/ui_text.h"
 
 namespace velomar {
 
@@ -52,6 +54,44 @@ QRadioButton* NewRadio(QWidget* parent, const char* name, const QString& caption
     fitted.setWidth(std::clamp(radio->sizeHint().width(), place.width(), std::max(widest, place.width())));
     radio->setGeometry(fitted);
     return radio;
+}
+
+// The radio buttons of the value kinds, by the names the window gives them,
+// and how wide each was laid out.
+struct TKindRadio {
+    TValueKind Kind;
+    const char* Name;
+    QRadioButton* TfrmFarbenType::*Radio;
+    int DesignWidth;
+};
+
+constexpr std::array<TKindRadio, kShownKinds.size() + 1> kKindRadios{{
+    {vk::Height, "rbHoehe", &TfrmFarbenType::rbHoehe, 88},
+    {vk::Speed, "rbSpeed", &TfrmFarbenType::rbSpeed, 109},
+    {vk::SatsInUse, "rbSatUse", &TfrmFarbenType::rbSatUse, 109},
+    {vk::SatsInView, "rbSatView", &TfrmFarbenType::rbSatView, 109},
+    {vk::HDOP, "rbHDOP", &TfrmFarbenType::rbHDOP, 109},
+    {vk::SnrInUse, "rbSNRInUse", &TfrmFarbenType::rbSNRInUse, 109},
+    {vk::SatsPerSystem, "rbSatSystems", &TfrmFarbenType::rbSatSystems, 109},
+    // Below the line under the others.
+    {vk::SingleColour, "rbSingleColor", &TfrmFarbenType::rbSingleColor, 113},
+}};
+
+constexpr bool InOrderOfShownKinds() {
+    for (std::size_t i = 0; i < kShownKinds.size(); ++i) {
+        if (kKindRadios[i].Kind != kShownKinds[i]) return false;
+    }
+    return kKindRadios.back().Kind == vk::SingleColour;
+}
+static_assert(InOrderOfShownKinds());
+
+// The radio button of Kind at Top, with its caption and tool tip.
+QRadioButton* NewKindRadio(TfrmFarbenType& window, QWidget* parent, const TKindRadio& radio, int top) {
+    const TValueKindText& text = ValueKindText(radio.Kind);
+    QRadioButton* button = NewRadio(parent, radio.Name, UiText(text.Caption), QRect(12, top, radio.DesignWidth, 17));
+    if (!text.Hint.empty()) button->setToolTip(UiText(text.Hint));
+    window.*radio.Radio = button;
+    return button;
 }
 
 TColourPicture* NewPicture(QWidget* parent, const char* name, const QRect& place) {
@@ -121,22 +161,16 @@ TfrmFarbenType::TfrmFarbenType(QWidget* owner)
     Label1->adjustSize();
 
     // One group: the radio buttons share their parent.
-    rbHoehe = NewRadio(panLeft, "rbHoehe", QStringLiteral("Höhen"), QRect(12, 28, 88, 17));
-    rbSpeed = NewRadio(panLeft, "rbSpeed", QStringLiteral("Geschwindigkeit"), QRect(12, 48, 109, 17));
-    rbSatUse = NewRadio(panLeft, "rbSatUse", QStringLiteral("Satelliten (in use)"), QRect(12, 68, 109, 17));
-    rbSatView = NewRadio(panLeft, "rbSatView", QStringLiteral("Satelliten (in view)"), QRect(12, 88, 109, 17));
-    rbHDOP = NewRadio(panLeft, "rbHDOP", QStringLiteral("HDOP"), QRect(12, 108, 109, 17));
-    rbSNRInUse = NewRadio(panLeft, "rbSNRInUse", QStringLiteral("SNR Mittel (in use)"), QRect(12, 128, 109, 17));
-    rbSatSystems = NewRadio(panLeft, "rbSatSystems", QStringLiteral("Satelliten je System"), QRect(12, 148, 109, 17));
-    rbSNRInUse->setToolTip(QStringLiteral("Mittleres Signal-Rausch-Verh\u00e4ltnis der benutzten Satelliten"));
+    for (std::size_t i = 0; i < kShownKinds.size(); ++i) {
+        NewKindRadio(*this, panLeft, kKindRadios[i], 28 + 20 * static_cast<int>(i));
+    }
     rbSatSystems->setToolTip(QStringLiteral("Die Zahl der benutzten Satelliten aller Systeme"));
 
     Bevel1 = new TBevelLine(panLeft);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(4, 120 + kSignalRows, 149, 9);
 
-    rbSingleColor =
-        NewRadio(panLeft, "rbSingleColor", QStringLiteral("Einfarbig"), QRect(12, 132 + kSignalRows, 113, 17));
+    NewKindRadio(*this, panLeft, kKindRadios.back(), 132 + kSignalRows);
     rbSpeed->setChecked(true);
 
     Panel1 = new QFrame(panLeft);
@@ -163,8 +197,8 @@ TfrmFarbenType::TfrmFarbenType(QWidget* owner)
     imgMax->OnClick = [this] { imgMaxClick(); };
     imgSingle->OnClick = [this] { imgSingleClick(); };
 
-    for (QRadioButton* radio : {rbHoehe, rbSpeed, rbSatUse, rbSatView, rbHDOP, rbSNRInUse, rbSatSystems, rbSingleColor}) {
-        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+    for (const TKindRadio& radio : kKindRadios) {
+        connect(this->*radio.Radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked) rbHDOPClick();
         });
     }
@@ -188,14 +222,9 @@ void TfrmFarbenType::FormCreate() {
 }
 
 TValueKind TfrmFarbenType::SelectedKind() const {
-    if (rbHoehe->isChecked()) return vk::Height;
-    if (rbSpeed->isChecked()) return vk::Speed;
-    if (rbSatUse->isChecked()) return vk::SatsInUse;
-    if (rbSatView->isChecked()) return vk::SatsInView;
-    if (rbHDOP->isChecked()) return vk::HDOP;
-    if (rbSNRInUse->isChecked()) return vk::SnrInUse;
-    if (rbSatSystems->isChecked()) return vk::SatsPerSystem;
-    if (rbSingleColor->isChecked()) return vk::SingleColour;
+    for (const TKindRadio& radio : kKindRadios) {
+        if ((this->*radio.Radio)->isChecked()) return radio.Kind;
+    }
     return vk::None;
 }
 

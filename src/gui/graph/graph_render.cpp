@@ -8,6 +8,7 @@
 
 #include "graph/system_bands.h"
 #include "platform/colour32.h"
+#include "platform/segment_clip.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 
@@ -18,40 +19,6 @@ namespace {
 constexpr TColor32 kWhite = 0xFFFFFFFFu;
 constexpr TColor32 kBlack = 0xFF000000u;
 constexpr TColor32 kCursorBlue = 0xFF0000FFu;
-
-// Cuts the segment A-B to the rectangle [Left, Right] x [Top, Bottom];
-// false when nothing of it lies inside.
-bool ClipSegment(double& ax, double& ay, double& bx, double& by, double left, double top, double right,
-                 double bottom) {
-    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return false;
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax - left, right - ax, ay - top, bottom - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0) {
-            if (r > t1) return false;
-            if (r > t0) t0 = r;
-        } else {
-            if (r < t0) return false;
-            if (r < t1) t1 = r;
-        }
-    }
-    const double x0 = ax + t0 * dx, y0 = ay + t0 * dy;
-    const double x1 = ax + t1 * dx, y1 = ay + t1 * dy;
-    ax = x0;
-    ay = y0;
-    bx = x1;
-    by = y1;
-    return true;
-}
 
 // Text drawn with its top-left corner at (X, Y), in the painter's pen.
 void DrawTextAt(QPainter& painter, const QFontMetrics& fm, int x, int y, const QString& text) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "graph/graph_render.h"
@@ -48,6 +49,47 @@ QRadioButton* NewRadio(QWidget* parent, const char* name, const QString& caption
     radio->setObjectName(QLatin1String(name));
     radio->setGeometry(place.x(), place.y(), std::max(designWidth, radio->sizeHint().width()), kRadioHeight);
     return radio;
+}
+
+// The radio buttons of the value kinds and the x axes, by the names the window gives them.
+struct TKindRadio {
+    TValueKind Kind;
+    const char* Name;
+    QRadioButton* TfrmGraph::*Radio;
+};
+
+constexpr std::array<TKindRadio, kShownKinds.size()> kValueRadios{{
+    {vk::Height, "rbHoehen", &TfrmGraph::rbHoehen},
+    {vk::Speed, "rbSpeed", &TfrmGraph::rbSpeed},
+    {vk::SatsInUse, "rbSatUse", &TfrmGraph::rbSatUse},
+    {vk::SatsInView, "rbSatView", &TfrmGraph::rbSatView},
+    {vk::HDOP, "rbHDOP", &TfrmGraph::rbHDOP},
+    {vk::SnrInUse, "rbSNRInUse", &TfrmGraph::rbSNRInUse},
+    {vk::SatsPerSystem, "rbSatSystems", &TfrmGraph::rbSatSystems},
+}};
+
+constexpr std::array<TKindRadio, kXAxisKinds.size()> kXAxisRadios{{
+    {vk::PointIndex, "rbXMesspunkte", &TfrmGraph::rbXMesspunkte},
+    {vk::DateTime, "rbXZeit", &TfrmGraph::rbXZeit},
+    {vk::Distance, "rbXStrecke", &TfrmGraph::rbXStrecke},
+}};
+
+template <std::size_t N>
+constexpr bool InOrderOf(const std::array<TKindRadio, N>& radios, const std::array<TValueKind, N>& kinds) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (radios[i].Kind != kinds[i]) return false;
+    }
+    return true;
+}
+static_assert(InOrderOf(kValueRadios, kShownKinds) && InOrderOf(kXAxisRadios, kXAxisKinds));
+
+// The radio button of Kind with its caption and tool tip.
+QRadioButton* NewKindRadio(TfrmGraph& window, QWidget* parent, const TKindRadio& radio, QPoint place, int designWidth) {
+    const TValueKindText& text = ValueKindText(radio.Kind);
+    QRadioButton* button = NewRadio(parent, radio.Name, UiText(text.Caption), place, designWidth);
+    if (!text.Hint.empty()) button->setToolTip(UiText(text.Hint));
+    window.*radio.Radio = button;
+    return button;
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
@@ -163,14 +205,9 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     Label1->move(4, 8);
     Label1->adjustSize();
 
-    rbHoehen = NewRadio(panLeft, "rbHoehen", QStringLiteral("Höhen"), {12, 28}, 113);
-    rbSpeed = NewRadio(panLeft, "rbSpeed", QStringLiteral("Geschwindigkeit"), {12, 48}, 113);
-    rbSatUse = NewRadio(panLeft, "rbSatUse", QStringLiteral("Satelliten (in use)"), {12, 68}, 113);
-    rbSatView = NewRadio(panLeft, "rbSatView", QStringLiteral("Satelliten (in view)"), {12, 88}, 113);
-    rbHDOP = NewRadio(panLeft, "rbHDOP", QStringLiteral("HDOP"), {12, 108}, 113);
-    rbSNRInUse = NewRadio(panLeft, "rbSNRInUse", QStringLiteral("SNR Mittel (in use)"), {12, 128}, 113);
-    rbSatSystems = NewRadio(panLeft, "rbSatSystems", QStringLiteral("Satelliten je System"), {12, 148}, 113);
-    rbSNRInUse->setToolTip(QStringLiteral("Mittleres Signal-Rausch-Verh\u00e4ltnis der benutzten Satelliten"));
+    for (std::size_t i = 0; i < kValueRadios.size(); ++i) {
+        NewKindRadio(*this, panLeft, kValueRadios[i], {12, 28 + 20 * static_cast<int>(i)}, 113);
+    }
     rbSatSystems->setToolTip(QStringLiteral("Die benutzten Satelliten, nach Systemen gestapelt"));
     rbHoehen->setChecked(true);
 
@@ -203,9 +240,9 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setLineWidth(1);
 
-    rbXMesspunkte = NewRadio(Panel2, "rbXMesspunkte", QStringLiteral("Messpunkte"), {4, 4}, 89);
-    rbXZeit = NewRadio(Panel2, "rbXZeit", QStringLiteral("Zeit"), {96, 4}, 89);
-    rbXStrecke = NewRadio(Panel2, "rbXStrecke", QStringLiteral("Strecke"), {188, 4}, 89);
+    for (std::size_t i = 0; i < kXAxisRadios.size(); ++i) {
+        NewKindRadio(*this, Panel2, kXAxisRadios[i], {4 + 92 * static_cast<int>(i), 4}, 89);
+    }
     rbXMesspunkte->setChecked(true);
 
     CreateReadOut();
@@ -214,13 +251,13 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp);;PNG-Grafik (*.png)");
     SaveDialog1.DefaultSuffix = QStringLiteral("bmp");
 
-    for (QRadioButton* radio : {rbHoehen, rbSpeed, rbSatUse, rbSatView, rbHDOP, rbSNRInUse, rbSatSystems}) {
-        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+    for (const TKindRadio& radio : kValueRadios) {
+        connect(this->*radio.Radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked) rbHoehenClick();
         });
     }
-    for (QRadioButton* radio : {rbXMesspunkte, rbXZeit, rbXStrecke}) {
-        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+    for (const TKindRadio& radio : kXAxisRadios) {
+        connect(this->*radio.Radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked) rbXMesspunkteClick();
         });
     }
@@ -364,33 +401,27 @@ int TfrmGraph::ScrollBarExtent() const {
     return ImgViewGraph->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ImgViewGraph);
 }
 
-TValueKind TfrmGraph::CheckedYKind() const {
-    if (rbHoehen->isChecked()) return vk::Height;
-    if (rbSpeed->isChecked()) return vk::Speed;
-    if (rbSatUse->isChecked()) return vk::SatsInUse;
-    if (rbSatView->isChecked()) return vk::SatsInView;
-    if (rbHDOP->isChecked()) return vk::HDOP;
-    if (rbSNRInUse->isChecked()) return vk::SnrInUse;
-    if (rbSatSystems->isChecked()) return vk::SatsPerSystem;
+namespace {
+
+template <std::size_t N>
+TValueKind CheckedKind(const TfrmGraph& window, const std::array<TKindRadio, N>& radios) {
+    for (const TKindRadio& radio : radios) {
+        if ((window.*radio.Radio)->isChecked()) return radio.Kind;
+    }
     return vk::None;
 }
 
-TValueKind TfrmGraph::CheckedXKind() const {
-    if (rbXMesspunkte->isChecked()) return vk::PointIndex;
-    if (rbXZeit->isChecked()) return vk::DateTime;
-    if (rbXStrecke->isChecked()) return vk::Distance;
-    return vk::None;
-}
+}  // namespace
+
+TValueKind TfrmGraph::CheckedYKind() const { return CheckedKind(*this, kValueRadios); }
+
+TValueKind TfrmGraph::CheckedXKind() const { return CheckedKind(*this, kXAxisRadios); }
 
 void TfrmGraph::CheckKinds(TValueKind yKind, TValueKind xKind) {
-    const std::pair<TValueKind, QRadioButton*> radios[] = {
-        {vk::Height, rbHoehen},        {vk::Speed, rbSpeed},     {vk::SatsInUse, rbSatUse},
-        {vk::SatsInView, rbSatView},   {vk::HDOP, rbHDOP},       {vk::PointIndex, rbXMesspunkte},
-        {vk::DateTime, rbXZeit},       {vk::Distance, rbXStrecke},    {vk::SnrInUse, rbSNRInUse},
-        {vk::SatsPerSystem, rbSatSystems},
-    };
-    for (const auto& [kind, radio] : radios) {
-        if (kind == yKind || kind == xKind) radio->setChecked(true);
+    for (const auto& radios : {std::span<const TKindRadio>(kValueRadios), std::span<const TKindRadio>(kXAxisRadios)}) {
+        for (const TKindRadio& radio : radios) {
+            if (radio.Kind == yKind || radio.Kind == xKind) (this->*radio.Radio)->setChecked(true);
+        }
     }
 }
 

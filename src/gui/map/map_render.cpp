@@ -4,49 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/segment_clip.h"
+
 namespace velomar {
-
-namespace {
-
-// Cuts the segment to the box; false when nothing of it lies inside (or a
-// coordinate is not finite).
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xMin, double yMin, double xMax,
-                 double yMax) {
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - xMin, xMax - x1, y1 - yMin, yMax - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    const double sx = x1;
-    const double sy = y1;
-    if (t1 < 1.0) {
-        x2 = sx + t1 * dx;
-        y2 = sy + t1 * dy;
-    }
-    if (t0 > 0.0) {
-        x1 = sx + t0 * dx;
-        y1 = sy + t0 * dy;
-    }
-    return true;
-}
-
-}  // namespace
 
 TBrightness BrightnessFor(int p) {
     if (p > 255) return {0xFFFFFFFFu, p - 255};
@@ -123,19 +83,6 @@ void PaintGround(QImage& base, QSize size, const QImage* picture, TBrightness br
     const int h = std::min(picture->height(), base.height());
     for (int y = 0; y < h; ++y) std::memcpy(base.scanLine(y), picture->constScanLine(y), std::size_t(w) * 4);
     ApplyBrightness(base, brightness);
-}
-
-void CopySurface(QImage& target, const QImage& source) {
-    if (target.size() != source.size() || target.format() != source.format()) {
-        target = QImage(source.size(), source.format());
-    }
-    if (target.isNull()) return;
-    if (target.bytesPerLine() == source.bytesPerLine()) {
-        std::memcpy(target.bits(), source.constBits(), static_cast<std::size_t>(source.sizeInBytes()));
-        return;
-    }
-    const std::size_t rowBytes = std::size_t(source.width()) * 4;
-    for (int y = 0; y < source.height(); ++y) std::memcpy(target.scanLine(y), source.constScanLine(y), rowBytes);
 }
 
 TSegmentPainter::TSegmentPainter(QImage& surface)

@@ -72,9 +72,6 @@ void PaintGround(QImage& base, QSize size, const QImage* picture, TBrightness br
 // The same for a part of the surface; Target has the part's size.
 void PaintGround(QImage& target, const TSurfacePart& part, const QImage* picture, TBrightness brightness);
 
-// Copies Source into Target, reusing Target's memory when the sizes agree.
-void CopySurface(QImage& target, const QImage& source);
-
 // Draws segments onto a Format_ARGB32 surface whose pixels are all opaque.
 // Coordinates are fractional surface pixels, pixel (x, y) centred on the
 // whole numbers x, y; everything is clipped to the surface.

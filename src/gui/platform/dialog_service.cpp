@@ -170,8 +170,6 @@ IDialogService* current = nullptr;
 
 IDialogService& Dialogs() { return current != nullptr ? *current : RealDialogs(); }
 
-void SetDialogs(IDialogService* service) { current = service; }
-
 TScopedDialogs::TScopedDialogs(IDialogService& service) : previous_(current) { current = &service; }
 
 TScopedDialogs::~TScopedDialogs() { current = previous_; }

@@ -55,8 +55,6 @@ public:
 
 // The service in use: the real dialogs unless a test has put its own in place.
 IDialogService& Dialogs();
-// Puts Service in place (not owned); null returns to the real dialogs.
-void SetDialogs(IDialogService* service);
 
 // Puts a service in place for the lifetime of this object.
 class TScopedDialogs {

@@ -88,11 +88,6 @@ void TNumericField::SetValue(double value) {
     setText(FormatValue(value, decimals_, FormatSettings().DecimalSeparator));
 }
 
-bool TNumericField::ValueInRange() const {
-    const double value = Value();
-    return value >= minValue_ && value <= maxValue_;
-}
-
 QString TNumericField::FormatValue(double value, int decimals, char decimalSeparator) {
     TFormatSettings fs = FormatSettings();
     fs.DecimalSeparator = decimalSeparator;

@@ -28,8 +28,6 @@ public:
     // without thousands separators.
     void SetValue(double value);
 
-    bool ValueInRange() const;
-
     // Value formatted the way the field shows it: -48,0 with Decimals 1 and a
     // decimal comma.
     static QString FormatValue(double value, int decimals, char decimalSeparator);

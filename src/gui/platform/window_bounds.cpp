@@ -69,4 +69,18 @@ QRect KeepCaptionOnScreen(const QRect& bounds) {
     return KeepCaptionOnScreen(bounds, areas);
 }
 
+TWindowPlace OuterPlace(const QWidget& window) {
+    const QRect bounds = OuterBounds(window);
+    return {bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+}
+
+void RestorePlace(QWidget& window, const TWindowPlace& place) {
+    SetOuterBounds(window, KeepCaptionOnScreen(QRect(place.Left, place.Top, place.Width, place.Height)));
+}
+
+void RestorePosition(QWidget& window, const TWindowPlace& place) {
+    const QRect bounds = KeepCaptionOnScreen(QRect(QPoint(place.Left, place.Top), OuterBounds(window).size()));
+    SetOuterPos(window, bounds.left(), bounds.top());
+}
+
 }  // namespace velomar

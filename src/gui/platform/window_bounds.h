@@ -11,6 +11,8 @@
 #include <QList>
 #include <QRect>
 
+#include "settings/window_place.h"
+
 class QWidget;
 
 namespace velomar {
@@ -34,5 +36,13 @@ void SetOuterPos(QWidget& window, int left, int top);
 QRect KeepCaptionOnScreen(const QRect& bounds, const QList<QRect>& screens);
 // The same with the available areas of the screens the desktop has now.
 QRect KeepCaptionOnScreen(const QRect& bounds);
+
+// The window's outer bounds as the settings keep them.
+TWindowPlace OuterPlace(const QWidget& window);
+// Gives the window the outer bounds Place, kept where its caption is on a
+// screen (KeepCaptionOnScreen).
+void RestorePlace(QWidget& window, const TWindowPlace& place);
+// The same for a window that keeps its size: only the left and top of Place.
+void RestorePosition(QWidget& window, const TWindowPlace& place);
 
 }  // namespace velomar

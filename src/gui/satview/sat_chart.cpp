@@ -112,21 +112,6 @@ void DrawSatellite(QPainter& painter, const QFont& font, const QFontMetrics& met
     }
 }
 
-// The legend: each system present, its letter and its name, in the corners.
-void DrawLegend(QPainter& painter, const QFont& font, const QFontMetrics& metrics,
-                const std::vector<TGnssSystem>& systems, int w, int h) {
-    painter.setFont(font);
-    painter.setPen(ToColor(kSkyBlack));
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        const std::string_view name = SystemName(systems[i]);
-        const QString text = QString(QChar(QLatin1Char(SystemLetter(systems[i])))) + QLatin1Char(' ') +
-                             QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-        const TSkyPoint origin = LegendOrigin(static_cast<int>(i), metrics.horizontalAdvance(text),
-                                              metrics.height(), metrics.ascent(), w, h);
-        painter.drawText(QPointF(Fixed(origin.X), Fixed(origin.Y)), text);
-    }
-}
-
 }  // namespace
 
 QString SatelliteLabel(const TSatellit& sat) {
@@ -136,14 +121,26 @@ QString SatelliteLabel(const TSatellit& sat) {
 }
 
 std::vector<TGnssSystem> LegendSystems(const TSatellitList* sats) {
-    std::vector<TGnssSystem> systems;
-    if (sats == nullptr) return systems;
-    bool present[kGnssSystemCount] = {};
-    for (const TSatellit& sat : *sats) present[static_cast<int>(sat.System)] = true;
-    for (int s = 1; s < kGnssSystemCount; ++s) {
-        if (present[s]) systems.push_back(static_cast<TGnssSystem>(s));
+    if (sats == nullptr) return {};
+    TSystemSet present{};
+    for (const TSatellit& sat : *sats) present[static_cast<std::size_t>(sat.System)] = true;
+    return NamedSystems(present);
+}
+
+void DrawSkyLegend(QPainter& painter, const QImage& surface, const std::vector<TGnssSystem>& systems) {
+    if (systems.empty()) return;
+    const QFont font(UiFontPoints(6), &surface);
+    const QFontMetrics metrics(font, &surface);
+    painter.setFont(font);
+    painter.setPen(ToColor(kSkyBlack));
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const std::string_view name = SystemName(systems[i]);
+        const QString text = QString(QChar(QLatin1Char(SystemLetter(systems[i])))) + QLatin1Char(' ') +
+                             QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        const TSkyPoint origin = LegendOrigin(static_cast<int>(i), metrics.horizontalAdvance(text),
+                                              metrics.height(), metrics.ascent(), surface.width(), surface.height());
+        painter.drawText(QPointF(Fixed(origin.X), Fixed(origin.Y)), text);
     }
-    return systems;
 }
 
 TSkyPoint LegendOrigin(int slot, int textWidth, int lineHeight, int ascent, int w, int h) {
@@ -227,12 +224,7 @@ void DrawSatellites(QImage& surface, const TSatellitList* sats) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QFont font = LabelFont(surface);
     const QFontMetrics metrics(font, &surface);
-    const std::vector<TGnssSystem> systems = LegendSystems(sats);
-    if (!systems.empty()) {
-        const QFont legendFont(UiFontPoints(6), &surface);
-        DrawLegend(painter, legendFont, QFontMetrics(legendFont, &surface), systems, surface.width(),
-                   surface.height());
-    }
+    DrawSkyLegend(painter, surface, LegendSystems(sats));
     for (const TSatellit& sat : *sats) DrawSatellite(painter, font, metrics, sat, surface.width(), surface.height());
 }
 

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+
 #include <vector>
 
 #include "platform/colour32.h"
@@ -65,6 +67,11 @@ QString SatelliteLabel(const TSatellit& sat);
 // The systems of a list's satellites, in the order of TGnssSystem, each once;
 // empty when none has a system (a log read GPS-only).
 std::vector<TGnssSystem> LegendSystems(const TSatellitList* sats);
+
+// The legend of a chart: each of Systems, its letter and its name ("G GPS"),
+// in the corners at LegendOrigin, in the surface's small font; drawn by
+// Painter, which paints on Surface.
+void DrawSkyLegend(QPainter& painter, const QImage& surface, const std::vector<TGnssSystem>& systems);
 
 // Where legend entry Slot (from 0) of a chart W x H goes: the corners outside
 // the horizon, top left, top right, bottom left, bottom right, then a second

@@ -1,13 +1,10 @@
 #include "satview/sky_map.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 
 #include <cmath>
-#include <vector>
 
-#include "platform/ui_fonts.h"
 #include "satview/sat_chart.h"
 
 namespace velomar {
@@ -66,23 +63,7 @@ void DrawSkyCells(QImage& surface, const TSkyCells& cells) {
     }
     DrawCircles(painter, w, h);
 
-    // The log's systems in the corners, as with one position.
-    std::vector<TGnssSystem> systems;
-    for (int s = 1; s < kGnssSystemCount; ++s) {
-        if (cells.HasSystem(static_cast<TGnssSystem>(s))) systems.push_back(static_cast<TGnssSystem>(s));
-    }
-    const QFont font(UiFontPoints(6), &surface);
-    const QFontMetrics metrics(font, &surface);
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgba(kSkyBlack));
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        const std::string_view name = SystemName(systems[i]);
-        const QString text = QString(QChar(QLatin1Char(SystemLetter(systems[i])))) + QLatin1Char(' ') +
-                             QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-        const TSkyPoint origin = LegendOrigin(static_cast<int>(i), metrics.horizontalAdvance(text),
-                                              metrics.height(), metrics.ascent(), w, h);
-        painter.drawText(QPointF(origin.X, origin.Y), text);
-    }
+    DrawSkyLegend(painter, surface, cells.Systems());
 }
 
 void DrawSatelliteMarks(QImage& surface, const TSatellitList* sats) {

@@ -53,8 +53,6 @@ TEST(FaultEntry, ConversionMessagesQuoteTheSameExcerpt) {
         return std::string();
     };
     EXPECT_EQ(messageOf([&] { StrToInt(longText); }), "'" + head + kCut + "' ist kein g\xFCltiger Integerwert");
-    EXPECT_EQ(messageOf([&] { StrToFloat(longText, ','); }),
-              "'" + head + kCut + "' ist kein g\xFCltiger Gleitkommawert");
     EXPECT_EQ(NotALogFloatMessage(longText, ','), "'" + headGerman + kCut + "' ist kein g\xFCltiger Gleitkommawert");
     EXPECT_EQ(Excerpt(Repeat(200)), Repeat(200));
 }

@@ -58,8 +58,8 @@ TEST(TimeScale, EncodesTheDayFractionAndRejectsOutOfRange) {
 }
 
 TEST(Formatting, HmsShowsTheTimeOfDayOnly) {
-    EXPECT_EQ(FormatHMS(EncodeTime(12, 35, 19, 0)), "12:35:19");
-    EXPECT_EQ(FormatHMS(0), "00:00:00");
+    EXPECT_EQ(FormatDateTime("hh:nn:ss", EncodeTime(12, 35, 19, 0)), "12:35:19");
+    EXPECT_EQ(FormatDateTime("hh:nn:ss", 0), "00:00:00");
     // A duration keeps its hours beyond a day; rounded to milliseconds, then cut to seconds.
     EXPECT_EQ(FormatDuration(0), "00:00:00");
     EXPECT_EQ(FormatDuration(1.0 + EncodeTime(1, 10, 0, 0)), "25:10:00");
@@ -68,9 +68,9 @@ TEST(Formatting, HmsShowsTheTimeOfDayOnly) {
     EXPECT_EQ(FormatDuration(-EncodeTime(1, 2, 3, 0)), "-01:02:03");
     EXPECT_EQ(FormatDuration(123.0), "2952:00:00");
     // 25 h 10 min: only the part below 24 hours.
-    EXPECT_EQ(FormatHMS(1.0 + EncodeTime(1, 10, 0, 0)), "01:10:00");
+    EXPECT_EQ(FormatDateTime("hh:nn:ss", 1.0 + EncodeTime(1, 10, 0, 0)), "01:10:00");
     // A value a hair below a whole second rounds to it.
-    EXPECT_EQ(FormatHMS(EncodeTime(0, 0, 10, 0) - 1e-12), "00:00:10");
+    EXPECT_EQ(FormatDateTime("hh:nn:ss", EncodeTime(0, 0, 10, 0) - 1e-12), "00:00:10");
 }
 
 TEST(Formatting, ShortDateAndLongTimeFollowTheLocale) {

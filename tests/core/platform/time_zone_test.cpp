@@ -16,6 +16,9 @@ namespace {
 
 using test::TScopedZoneRule;
 
+// The time of day of a moment, to the second.
+std::string Hms(TDateTime value) { return FormatDateTime("hh:nn:ss", value); }
+
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kUsEast = "EST5EDT,M3.2.0,M11.1.0";
 
@@ -69,7 +72,7 @@ TEST_P(LocalTime, WrapsAtMidnightBothWays) {
         LocalTimeOfDay(zone, EncodeDate(2026, 5, 1), EncodeTime(c.UtcHour, c.UtcMin, 0, 0), 0);
     EXPECT_GE(local, 0.0);
     EXPECT_LT(local, 1.0);
-    EXPECT_EQ(FormatHMS(local), FormatHMS(EncodeTime(c.LocalHour, c.LocalMin, 0, 0)));
+    EXPECT_EQ(Hms(local), Hms(EncodeTime(c.LocalHour, c.LocalMin, 0, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, LocalTime,
@@ -83,11 +86,11 @@ TEST(LocalTime, DatedPositionUsesItsOwnDateAndUndatedOneToday) {
     const TDateTime winterDay = EncodeDate(2026, 1, 15);
     const TDateTime summerDay = EncodeDate(2026, 7, 15);
     // A dated position: its own date counts, whatever today is.
-    EXPECT_EQ(FormatHMS(LocalTimeOfDay(SystemTimeZone(), winterDay, noon, summerDay + 0.5)), "13:00:00");
-    EXPECT_EQ(FormatHMS(LocalTimeOfDay(SystemTimeZone(), summerDay, noon, winterDay + 0.5)), "14:00:00");
+    EXPECT_EQ(Hms(LocalTimeOfDay(SystemTimeZone(), winterDay, noon, summerDay + 0.5)), "13:00:00");
+    EXPECT_EQ(Hms(LocalTimeOfDay(SystemTimeZone(), summerDay, noon, winterDay + 0.5)), "14:00:00");
     // Without a date the rules in force today count.
-    EXPECT_EQ(FormatHMS(LocalTimeOfDay(SystemTimeZone(), 0, noon, winterDay + 0.9)), "13:00:00");
-    EXPECT_EQ(FormatHMS(LocalTimeOfDay(SystemTimeZone(), 0, noon, summerDay + 0.1)), "14:00:00");
+    EXPECT_EQ(Hms(LocalTimeOfDay(SystemTimeZone(), 0, noon, winterDay + 0.9)), "13:00:00");
+    EXPECT_EQ(Hms(LocalTimeOfDay(SystemTimeZone(), 0, noon, summerDay + 0.1)), "14:00:00");
 }
 
 TEST(LocalTime, NowIsOnTheDateTimeScale) {

@@ -28,18 +28,18 @@ constexpr TColor32 Blue = 0xFF0000FFu;
 // What the main window collects from its freshly created windows.
 TVelomarOptions FirstStartOptions() {
     TVelomarOptions o;
-    o.MainPosX = 289;
-    o.MainPosY = 158;
-    o.MainSizeX = 927;
-    o.MainSizeY = 750;
-    o.ColTypePosX = 40;
-    o.ColTypePosY = 60;
-    o.ColTypeSizeX = 173;
-    o.ColTypeSizeY = 243;
-    o.SatViewPosX = 1200;
-    o.SatViewPosY = -8;
-    o.SatViewSizeX = 208;
-    o.SatViewSizeY = 234;
+    o.MainPlace.Left = 289;
+    o.MainPlace.Top = 158;
+    o.MainPlace.Width = 927;
+    o.MainPlace.Height = 750;
+    o.ColTypePlace.Left = 40;
+    o.ColTypePlace.Top = 60;
+    o.ColTypePlace.Width = 173;
+    o.ColTypePlace.Height = 243;
+    o.SatViewPlace.Left = 1200;
+    o.SatViewPlace.Top = -8;
+    o.SatViewPlace.Width = 208;
+    o.SatViewPlace.Height = 234;
     o.ColTypeVisible = false;
     o.ColMin = 0xFFFF0000u;
     o.ColMid = 0xFFFFFF00u;
@@ -106,18 +106,18 @@ void ExpectSameDesktop(const TVelomarOptions& a, const TVelomarOptions& b) {
 }
 
 void ExpectSameOptions(const TVelomarOptions& a, const TVelomarOptions& b) {
-    EXPECT_EQ(a.MainPosX, b.MainPosX);
-    EXPECT_EQ(a.MainPosY, b.MainPosY);
-    EXPECT_EQ(a.MainSizeX, b.MainSizeX);
-    EXPECT_EQ(a.MainSizeY, b.MainSizeY);
-    EXPECT_EQ(a.ColTypePosX, b.ColTypePosX);
-    EXPECT_EQ(a.ColTypePosY, b.ColTypePosY);
-    EXPECT_EQ(a.ColTypeSizeX, b.ColTypeSizeX);
-    EXPECT_EQ(a.ColTypeSizeY, b.ColTypeSizeY);
-    EXPECT_EQ(a.SatViewPosX, b.SatViewPosX);
-    EXPECT_EQ(a.SatViewPosY, b.SatViewPosY);
-    EXPECT_EQ(a.SatViewSizeX, b.SatViewSizeX);
-    EXPECT_EQ(a.SatViewSizeY, b.SatViewSizeY);
+    EXPECT_EQ(a.MainPlace.Left, b.MainPlace.Left);
+    EXPECT_EQ(a.MainPlace.Top, b.MainPlace.Top);
+    EXPECT_EQ(a.MainPlace.Width, b.MainPlace.Width);
+    EXPECT_EQ(a.MainPlace.Height, b.MainPlace.Height);
+    EXPECT_EQ(a.ColTypePlace.Left, b.ColTypePlace.Left);
+    EXPECT_EQ(a.ColTypePlace.Top, b.ColTypePlace.Top);
+    EXPECT_EQ(a.ColTypePlace.Width, b.ColTypePlace.Width);
+    EXPECT_EQ(a.ColTypePlace.Height, b.ColTypePlace.Height);
+    EXPECT_EQ(a.SatViewPlace.Left, b.SatViewPlace.Left);
+    EXPECT_EQ(a.SatViewPlace.Top, b.SatViewPlace.Top);
+    EXPECT_EQ(a.SatViewPlace.Width, b.SatViewPlace.Width);
+    EXPECT_EQ(a.SatViewPlace.Height, b.SatViewPlace.Height);
     EXPECT_EQ(a.ColTypeVisible, b.ColTypeVisible);
     EXPECT_EQ(a.ColMin, b.ColMin);
     EXPECT_EQ(a.ColMid, b.ColMid);
@@ -238,10 +238,10 @@ TEST_F(OptionsFile, SignalsInTheirOwnSection) {
         options.LoadFromFile(path_);
     };
     loadInto(o, "[Signals]\nChartPosX=-40\nChartPosY=abc\nChartSizeX=0\nChartSizeY=$100\nChartVisible=2\n");
-    EXPECT_EQ(o.Signals.ChartPosX, -40);
-    EXPECT_EQ(o.Signals.ChartPosY, 20);
-    EXPECT_EQ(o.Signals.ChartSizeX, 600);
-    EXPECT_EQ(o.Signals.ChartSizeY, 256);
+    EXPECT_EQ(o.Signals.ChartPlace.Left, -40);
+    EXPECT_EQ(o.Signals.ChartPlace.Top, 20);
+    EXPECT_EQ(o.Signals.ChartPlace.Width, 600);
+    EXPECT_EQ(o.Signals.ChartPlace.Height, 256);
     EXPECT_TRUE(o.Signals.ChartVisible);
     EXPECT_FALSE(o.Signals.SkyWholeLog);
     // Another section's keys are not these.
@@ -259,10 +259,10 @@ TEST_F(OptionsFile, SignalsInTheirOwnSection) {
 // a value out of range keeps what the program had.
 TEST_F(OptionsFile, LogCheckInItsOwnSection) {
     TVelomarOptions saved = FirstStartOptions();
-    saved.LogCheckPosX = -40;
-    saved.LogCheckPosY = 300;
-    saved.LogCheckSizeX = 640;
-    saved.LogCheckSizeY = 420;
+    saved.LogCheckPlace.Left = -40;
+    saved.LogCheckPlace.Top = 300;
+    saved.LogCheckPlace.Width = 640;
+    saved.LogCheckPlace.Height = 420;
     saved.LogCheckVisible = true;
     saved.LogCheckMaxSpeed = 950.5;
     saved.SaveToFile(path_);
@@ -271,19 +271,19 @@ TEST_F(OptionsFile, LogCheckInItsOwnSection) {
               "[LogCheck]\nPosX=-40\nPosY=300\nSizeX=640\nSizeY=420\nVisible=1\nMaxSpeed=950,5\n");
     TVelomarOptions read = FirstStartOptions();
     read.LoadFromFile(path_);
-    EXPECT_EQ(read.LogCheckPosX, -40);
-    EXPECT_EQ(read.LogCheckPosY, 300);
-    EXPECT_EQ(read.LogCheckSizeX, 640);
-    EXPECT_EQ(read.LogCheckSizeY, 420);
+    EXPECT_EQ(read.LogCheckPlace.Left, -40);
+    EXPECT_EQ(read.LogCheckPlace.Top, 300);
+    EXPECT_EQ(read.LogCheckPlace.Width, 640);
+    EXPECT_EQ(read.LogCheckPlace.Height, 420);
     EXPECT_TRUE(read.LogCheckVisible);
     EXPECT_EQ(read.LogCheckMaxSpeed, 950.5);
 
     Put("[LogCheck]\nPosX=links\nSizeX=-5\nSizeY=99999999\nVisible=ja\nMaxSpeed=0\n");
     TVelomarOptions kept = FirstStartOptions();
     kept.LoadFromFile(path_);
-    EXPECT_EQ(kept.LogCheckPosX, 0);
-    EXPECT_EQ(kept.LogCheckSizeX, 0);
-    EXPECT_EQ(kept.LogCheckSizeY, 0);
+    EXPECT_EQ(kept.LogCheckPlace.Left, 0);
+    EXPECT_EQ(kept.LogCheckPlace.Width, 0);
+    EXPECT_EQ(kept.LogCheckPlace.Height, 0);
     EXPECT_FALSE(kept.LogCheckVisible);
     EXPECT_EQ(kept.LogCheckMaxSpeed, 500);
 }
@@ -297,18 +297,18 @@ TEST_F(OptionsFile, MissingFileChangesNothing) {
 
 TEST_F(OptionsFile, EmptyFileGivesKeyDefaults) {
     const TVelomarOptions o = LoadText("");
-    EXPECT_EQ(o.MainPosX, 0);
-    EXPECT_EQ(o.MainPosY, 0);
-    EXPECT_EQ(o.MainSizeX, 500);
-    EXPECT_EQ(o.MainSizeY, 400);
-    EXPECT_EQ(o.ColTypePosX, 0);
-    EXPECT_EQ(o.ColTypePosY, 0);
-    EXPECT_EQ(o.ColTypeSizeX, 160);
-    EXPECT_EQ(o.ColTypeSizeY, 225);
-    EXPECT_EQ(o.SatViewPosX, 0);
-    EXPECT_EQ(o.SatViewPosY, 0);
-    EXPECT_EQ(o.SatViewSizeX, 234);
-    EXPECT_EQ(o.SatViewSizeY, 208);
+    EXPECT_EQ(o.MainPlace.Left, 0);
+    EXPECT_EQ(o.MainPlace.Top, 0);
+    EXPECT_EQ(o.MainPlace.Width, 500);
+    EXPECT_EQ(o.MainPlace.Height, 400);
+    EXPECT_EQ(o.ColTypePlace.Left, 0);
+    EXPECT_EQ(o.ColTypePlace.Top, 0);
+    EXPECT_EQ(o.ColTypePlace.Width, 160);
+    EXPECT_EQ(o.ColTypePlace.Height, 225);
+    EXPECT_EQ(o.SatViewPlace.Left, 0);
+    EXPECT_EQ(o.SatViewPlace.Top, 0);
+    EXPECT_EQ(o.SatViewPlace.Width, 234);
+    EXPECT_EQ(o.SatViewPlace.Height, 208);
     EXPECT_TRUE(o.ColTypeVisible);
     EXPECT_TRUE(o.SatViewVisible);
     EXPECT_EQ(o.ColMin, Red);
@@ -325,7 +325,7 @@ TEST_F(OptionsFile, EmptyValuesGiveKeyDefaults) {
     const TVelomarOptions o = LoadText(
         "[Main]\nMainSizeX=\nColTypeVisible=\nColMin=\nColMax= \n"
         "[Options]\nGeoidUserKorrVal=\nHDOPMax=\nGeoidUserKorrJN=\n");
-    EXPECT_EQ(o.MainSizeX, 500);
+    EXPECT_EQ(o.MainPlace.Width, 500);
     EXPECT_TRUE(o.ColTypeVisible);
     EXPECT_EQ(o.ColMin, Red);
     EXPECT_EQ(o.ColMax, Green);
@@ -343,7 +343,7 @@ TEST_F(OptionsFile, SaveThenLoadGivesTheSameOptions) {
     saved.GeoidUserKorrVal = 47.25;
     saved.HDOPMax = 0.1;
     saved.UseInvalid = true;
-    saved.MainPosX = -2147483647 - 1;
+    saved.MainPlace.Left = -2147483647 - 1;
     saved.SaveToFile(path_);
     TVelomarOptions loaded;
     loaded.LoadFromFile(path_);
@@ -374,8 +374,8 @@ TEST_F(OptionsFile, IntegersAndFlags) {
         const std::string v = c.Text;
         const TVelomarOptions o = LoadText("[Main]\nMainPosX=" + v + "\nMainSizeX=" + v + "\nColTypeVisible=" + v +
                                            "\n[Options]\nUseInvalid=" + v + "\n");
-        EXPECT_EQ(o.MainPosX, c.PosX);
-        EXPECT_EQ(o.MainSizeX, c.SizeX);
+        EXPECT_EQ(o.MainPlace.Left, c.PosX);
+        EXPECT_EQ(o.MainPlace.Width, c.SizeX);
         EXPECT_EQ(o.ColTypeVisible, c.ColTypeVisible);
         EXPECT_EQ(o.UseInvalid, c.UseInvalid);
     }
@@ -452,9 +452,9 @@ TEST_F(OptionsFile, ABadColourTakesItsDefaultAndTheRestIsRead) {
                                   ":\rColMid: 'Gelb' ist kein g\xFCltiger Integerwert; es gilt der Standardwert clYellow."
                                   "\rColSingle: 'clDunkelblau' ist kein g\xFCltiger Integerwert; es gilt der "
                                   "Standardwert clBlue.");
-    EXPECT_EQ(o.MainPosX, 5);
-    EXPECT_EQ(o.MainSizeX, 500);  // missing key read as its default
-    EXPECT_EQ(o.SatViewSizeY, 99);
+    EXPECT_EQ(o.MainPlace.Left, 5);
+    EXPECT_EQ(o.MainPlace.Width, 500);  // missing key read as its default
+    EXPECT_EQ(o.SatViewPlace.Height, 99);
     EXPECT_TRUE(o.ColTypeVisible);
     EXPECT_FALSE(o.SatViewVisible);
     EXPECT_EQ(o.ColMin, 0xFF00FF00u);
@@ -485,7 +485,7 @@ TEST_F(OptionsFile, AHugeBadValueIsQuotedShort) {
     EXPECT_EQ(report.Message, "Fehlerhafte Werte in der Einstellungsdatei " + path_ + ":\rColMax: '" +
                                   std::string(200, 'x') + "\x85' ist kein g\xFCltiger Integerwert; es gilt der "
                                   "Standardwert clGreen.");
-    EXPECT_EQ(o.MainPosX, 7);
+    EXPECT_EQ(o.MainPlace.Left, 7);
     EXPECT_EQ(o.ColMax, Green);
     EXPECT_EQ(o.HDOPMax, 3.0);
     o.SaveToFile(path_);
@@ -526,7 +526,7 @@ TEST_F(OptionsFile, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_EQ(report.Message, "Die Einstellungsdatei " + path_ +
                                   " kann nicht gelesen werden (Dateizugriff verweigert). Sie wird nicht \xFC"
                                   "berschrieben; es gelten die Voreinstellungen.");
-    EXPECT_EQ(o.MainPosX, 289);
+    EXPECT_EQ(o.MainPlace.Left, 289);
 }
 
 TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
@@ -670,7 +670,7 @@ TEST_F(OptionsFile, UnwritableFolderReportsFullName) {
 
 TEST_F(OptionsFile, OnlyMainAndOptionsAreRead) {
     const TVelomarOptions o = LoadText("[Other]\nMainPosX=5\n[Options]\nMainPosX=6\n[main]\nmainposx=7\n");
-    EXPECT_EQ(o.MainPosX, 7);
+    EXPECT_EQ(o.MainPlace.Left, 7);
 }
 
 // ---------------------------------------------------------------- colour texts

@@ -25,11 +25,9 @@ TEST(GnssSystem, LettersAndNamesBothWays) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SystemLetter(c.system), c.letter);
         EXPECT_EQ(SystemName(c.system), c.name);
-        EXPECT_EQ(SystemOfLetter(c.letter), c.system);
     }
     EXPECT_EQ(SystemLetter(TGnssSystem::None), '\0');
     EXPECT_EQ(SystemName(TGnssSystem::None), "");
-    for (char other : {'\0', 'g', 'X', 'N', '1'}) EXPECT_EQ(SystemOfLetter(other), TGnssSystem::None) << int(other);
 }
 
 TEST(GnssSystem, Talkers) {

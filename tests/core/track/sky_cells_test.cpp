@@ -68,6 +68,7 @@ TEST(SkyCells, MeanRatioPerCell) {
     EXPECT_TRUE(cells.HasSystem(S::GPS));
     EXPECT_TRUE(cells.HasSystem(S::Galileo));
     EXPECT_FALSE(cells.HasSystem(S::GLONASS));
+    EXPECT_EQ(cells.Systems(), (std::vector<S>{S::GPS, S::Galileo}));
 }
 
 // Every report of every position, duplicates included (they are reports).
@@ -91,6 +92,8 @@ TEST(SkyCells, WholeTrack) {
     EXPECT_DOUBLE_EQ(cells.At(2, 40).MeanSnr(), 20);
     EXPECT_EQ(cells.At(1, 30).MeanSnr(), -1);
     EXPECT_TRUE(cells.HasSystem(S::None));
+    // The satellite without a system has no name to show.
+    EXPECT_EQ(cells.Systems(), (std::vector<S>{S::GPS, S::GLONASS, S::Galileo, S::BeiDou, S::QZSS}));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(MainWindow, FirstStartPlacesTheWindowsAsDesigned) {
     EXPECT_GT(w.Image1->geometry().left(), w.width() - 40);
     EXPECT_TRUE(dialogs.Messages.empty());
     ASSERT_NE(w.Settings(), nullptr);
-    EXPECT_EQ(w.Settings()->MainSizeX, 927);
+    EXPECT_EQ(w.Settings()->MainPlace.Width, 927);
 }
 
 TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {

@@ -75,6 +75,7 @@ TEST_F(ColourWindowTest, WindowAndControlsAsDesigned) {
         const char* Name;
         const char* Caption;
         QRect Design;
+        const char* ToolTip = "";
     };
     const std::vector<TRadio> radios = {
         {window.rbHoehe, "rbHoehe", "Höhen", {12, 28, 88, 17}},
@@ -82,14 +83,24 @@ TEST_F(ColourWindowTest, WindowAndControlsAsDesigned) {
         {window.rbSatUse, "rbSatUse", "Satelliten (in use)", {12, 68, 109, 17}},
         {window.rbSatView, "rbSatView", "Satelliten (in view)", {12, 88, 109, 17}},
         {window.rbHDOP, "rbHDOP", "HDOP", {12, 108, 109, 17}},
-        {window.rbSNRInUse, "rbSNRInUse", "SNR Mittel (in use)", {12, 128, 109, 17}},
-        {window.rbSatSystems, "rbSatSystems", "Satelliten je System", {12, 148, 109, 17}},
+        {window.rbSNRInUse, "rbSNRInUse", "SNR Mittel (in use)", {12, 128, 109, 17},
+         "Mittleres Signal-Rausch-Verhältnis der benutzten Satelliten"},
+        {window.rbSatSystems, "rbSatSystems", "Satelliten je System", {12, 148, 109, 17},
+         "Die Zahl der benutzten Satelliten aller Systeme"},
         {window.rbSingleColor, "rbSingleColor", "Einfarbig", {12, 172, 113, 17}},
     };
-    for (const TRadio& radio : radios) {
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        const TRadio& radio = radios[i];
         SCOPED_TRACE(radio.Name);
         EXPECT_EQ(radio.Button->objectName(), radio.Name);
         EXPECT_EQ(radio.Button->text(), QString::fromUtf8(radio.Caption));
+        EXPECT_EQ(radio.Button->toolTip(), QString::fromUtf8(radio.ToolTip));
+        // The keys go from one to the next, top to bottom.
+        if (i + 1 < radios.size()) {
+            QWidget* next = radio.Button->nextInFocusChain();
+            while (qobject_cast<QRadioButton*>(next) == nullptr) next = next->nextInFocusChain();
+            EXPECT_EQ(next, radios[i + 1].Button);
+        }
         EXPECT_EQ(radio.Button->pos(), radio.Design.topLeft());
         EXPECT_EQ(radio.Button->height(), radio.Design.height());
         // At least the design width, and wide enough for the caption, inside the window.

@@ -111,16 +111,37 @@ protected:
 };
 
 TEST_F(GraphWindowTest, ControlsCarryTheirNamesAndCaptions) {
-    const std::vector<std::pair<const char*, const char*>> radios = {
-        {"rbHoehen", "Höhen"}, {"rbSpeed", "Geschwindigkeit"}, {"rbSatUse", "Satelliten (in use)"},
-        {"rbSatView", "Satelliten (in view)"}, {"rbHDOP", "HDOP"}, {"rbSNRInUse", "SNR Mittel (in use)"},
-        {"rbSatSystems", "Satelliten je System"}, {"rbXMesspunkte", "Messpunkte"},
-        {"rbXZeit", "Zeit"}, {"rbXStrecke", "Strecke"}};
-    for (const auto& [name, caption] : radios) {
-        auto* radio = graph->findChild<QRadioButton*>(QLatin1String(name));
-        ASSERT_NE(radio, nullptr) << name;
-        EXPECT_EQ(radio->text(), QString::fromUtf8(caption));
+    struct TRadio {
+        const char* Name;
+        const char* Caption;
+        const char* ToolTip;
+    };
+    const std::vector<TRadio> radios = {
+        {"rbHoehen", "Höhen", ""},
+        {"rbSpeed", "Geschwindigkeit", ""},
+        {"rbSatUse", "Satelliten (in use)", ""},
+        {"rbSatView", "Satelliten (in view)", ""},
+        {"rbHDOP", "HDOP", ""},
+        {"rbSNRInUse", "SNR Mittel (in use)", "Mittleres Signal-Rausch-Verhältnis der benutzten Satelliten"},
+        {"rbSatSystems", "Satelliten je System", "Die benutzten Satelliten, nach Systemen gestapelt"},
+        {"rbXMesspunkte", "Messpunkte", ""},
+        {"rbXZeit", "Zeit", ""},
+        {"rbXStrecke", "Strecke", ""}};
+    for (const TRadio& r : radios) {
+        auto* radio = graph->findChild<QRadioButton*>(QLatin1String(r.Name));
+        ASSERT_NE(radio, nullptr) << r.Name;
+        EXPECT_EQ(radio->text(), QString::fromUtf8(r.Caption));
+        EXPECT_EQ(radio->toolTip(), QString::fromUtf8(r.ToolTip)) << r.Name;
     }
+    // The keys go through the value kinds in their order, then through the x axes.
+    const std::vector<QWidget*> order = {graph->rbHoehen,   graph->rbSpeed,    graph->rbSatUse,
+                                         graph->rbSatView,  graph->rbHDOP,     graph->rbSNRInUse,
+                                         graph->rbSatSystems};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
+    }
+    EXPECT_EQ(graph->rbXMesspunkte->nextInFocusChain(), graph->rbXZeit);
+    EXPECT_EQ(graph->rbXZeit->nextInFocusChain(), graph->rbXStrecke);
     EXPECT_TRUE(graph->rbHoehen->isChecked());
     EXPECT_TRUE(graph->rbXMesspunkte->isChecked());
     const std::vector<std::pair<const char*, const char*>> labels = {

@@ -169,7 +169,6 @@ TEST(NumericField, LeavingOutsideTheRangeNotifiesAndKeepsTheValue) {
         if (c.invalid) {
             EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), f.field.Value());
         }
-        EXPECT_EQ(f.field.ValueInRange(), !c.invalid);
     }
 }
 

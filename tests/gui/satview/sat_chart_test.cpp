@@ -9,6 +9,7 @@
 
 #include "satview/earth_picture.h"
 #include "satview/sat_chart.h"
+#include "satview/sky_map.h"
 
 namespace velomar {
 namespace {
@@ -286,16 +287,21 @@ TEST(LegendOrigin, CornersOutsideTheHorizon) {
     }
 }
 
-// The legend's text darkens the corners; a log read GPS-only draws none.
-TEST_F(ChartPictureTest, LegendInTheCornersOnlyForSystems) {
-    auto darkPixels = [](const QImage& image, QRect area) {
+// The legend's text darkens the corners of a chart 200 x 200.
+class LegendTest : public ChartPictureTest {
+protected:
+    static int darkPixels(const QImage& image, QRect area) {
         int dark = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) dark += Brightness(image.pixel(x, y)) < 300 ? 1 : 0;
         }
         return dark;
-    };
-    const QRect topLeft(0, 0, 30, 12), topRight(170, 0, 30, 12), bottomLeft(0, 186, 30, 14);
+    }
+    const QRect topLeft{0, 0, 30, 12}, topRight{170, 0, 30, 12}, bottomLeft{0, 186, 30, 14};
+};
+
+// A log read GPS-only draws none.
+TEST_F(LegendTest, InTheCornersOnlyForSystems) {
     TSatellitList sats;
     sats.Add(SystemSat(TGnssSystem::None, 4));
     QImage surface;
@@ -315,6 +321,33 @@ TEST_F(ChartPictureTest, LegendInTheCornersOnlyForSystems) {
     // The satellites' discs and their colour are as before (left of their labels).
     EXPECT_EQ(surface.pixel(142, 100), SignalColour(30));
     EXPECT_EQ(surface.pixel(42, 100), SignalColour(30));
+}
+
+// The map of the whole log names the systems of all its reports, as the chart
+// of one position names those of its satellites.
+TEST_F(LegendTest, TheWholeLogsMapNamesTheLogsSystems) {
+    TSkyCells cells;
+    cells.Add(SystemSat(TGnssSystem::None, 4));
+    QImage surface;
+    DrawChartBase(surface, 200, 200, Plain(0xFFFFFFFF));
+    DrawSkyCells(surface, cells);
+    EXPECT_EQ(darkPixels(surface, topLeft), 0);
+
+    cells.Add(SystemSat(TGnssSystem::Galileo, 4));
+    cells.Add(SystemSat(TGnssSystem::GPS, 6));
+    DrawChartBase(surface, 200, 200, Plain(0xFFFFFFFF));
+    DrawSkyCells(surface, cells);
+    QImage chart;
+    TSatellitList sats;
+    sats.Add(SystemSat(TGnssSystem::GPS, 6));
+    sats.Add(SystemSat(TGnssSystem::Galileo, 4));
+    DrawSkyChart(chart, 200, 200, Plain(0xFFFFFFFF), &sats);
+    // "G GPS" top left, "E Galileo" top right, as on the chart of one position.
+    for (const QRect& corner : {topLeft, topRight}) {
+        EXPECT_GT(darkPixels(surface, corner), 10);
+        EXPECT_EQ(surface.copy(corner), chart.copy(corner));
+    }
+    EXPECT_EQ(darkPixels(surface, bottomLeft), 0);
 }
 
 int g_qtWarnings = 0;
