@@ -37,7 +37,8 @@ LAYERS = {
         "import": 2,     # lines, fields, the importers, the loading pipeline
         "export": 2,     # GPX, KML, CSV and the exact text they are written in
         "graph": 2,      # the graph's scales, columns and point links
-        "colour": 2,     # the colour blend and scale
+        "colour": 2,     # the colour blend and scale, the signals' colours
+        "satview": 2,    # the sky chart's geometry
         "signals": 2,    # the signal chart's rows
         "check": 3,      # the log check, over the importer's lines and positions
         "map": 3,        # map calibrations, written with the export's numbers

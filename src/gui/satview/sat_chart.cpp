@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "platform/ui_fonts.h"
@@ -41,19 +40,6 @@ QColor ToColor(TColor32 c) { return QColor::fromRgba(c); }
 // Lays Upper with opacity A over Lower; the result is opaque.
 TColor32 LayOver(TColor32 upper, int a, TColor32 lower) {
     return WithAlpha(Blend(WithAlpha(upper, static_cast<std::uint8_t>(a)), lower), 255);
-}
-
-// Moves each of red, green and blue from Lower towards Upper by A / 255, to the
-// nearest whole value: A = 255 gives Upper itself. The result is opaque.
-TColor32 Mix(TColor32 upper, int a, TColor32 lower) {
-    TColor32 result = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int u = static_cast<int>((upper >> shift) & 0xFF);
-        const int l = static_cast<int>((lower >> shift) & 0xFF);
-        const long c = std::lround(l + (u - l) * a / 255.0);
-        result |= static_cast<TColor32>(c) << shift;
-    }
-    return result;
 }
 
 // Scales Source to the whole of Target by nearest-neighbour sampling and lays
@@ -120,13 +106,6 @@ QString SatelliteLabel(const TSatellit& sat) {
     return letter == '\0' ? number : QChar(QLatin1Char(letter)) + number;
 }
 
-std::vector<TGnssSystem> LegendSystems(const TSatellitList* sats) {
-    if (sats == nullptr) return {};
-    TSystemSet present{};
-    for (const TSatellit& sat : *sats) present[static_cast<std::size_t>(sat.System)] = true;
-    return NamedSystems(present);
-}
-
 void DrawSkyLegend(QPainter& painter, const QImage& surface, const std::vector<TGnssSystem>& systems) {
     if (systems.empty()) return;
     const QFont font(UiFontPoints(6), &surface);
@@ -141,54 +120,6 @@ void DrawSkyLegend(QPainter& painter, const QImage& surface, const std::vector<T
                                               metrics.height(), metrics.ascent(), surface.width(), surface.height());
         painter.drawText(QPointF(Fixed(origin.X), Fixed(origin.Y)), text);
     }
-}
-
-TSkyPoint LegendOrigin(int slot, int textWidth, int lineHeight, int ascent, int w, int h) {
-    constexpr double kMargin = 2.0;
-    const int corner = slot % 4;
-    const int line = slot / 4;
-    const bool right = corner == 1 || corner == 3;
-    const bool bottom = corner >= 2;
-    const double x = right ? w - kMargin - textWidth : kMargin;
-    // Top corners fill downwards, bottom corners upwards.
-    const double y = bottom ? h - kMargin - (lineHeight - ascent) - line * lineHeight
-                            : kMargin + ascent + line * lineHeight;
-    return {x, y};
-}
-
-TSkyPoint SatellitePlace(double elevation, double azimuth, int w, int h) {
-    const double a = azimuth / 180.0 * std::numbers::pi - std::numbers::pi / 2.0;
-    const double cx = w / 2.0;
-    const double cy = h / 2.0;
-    const double radius = w / 2.0;
-    const double r = radius - radius / 90.0 * elevation;
-    return {std::cos(a) * r + cx, std::sin(a) * r + cy};
-}
-
-TColor32 SignalColour(double snr) {
-    if (snr < 0) return kSignalNone;
-    const double v = snr < 50 ? snr : 50;
-    if (v <= 25) {
-        const int a = 255 - static_cast<int>(std::trunc(v * 255 / 25));
-        return Mix(kSignalRed, a, kSignalYellow);
-    }
-    const int a = 255 - static_cast<int>(std::trunc((v - 25) * 255 / 25));
-    return Mix(kSignalYellow, a, kSignalGreen);
-}
-
-TSkyBox ChartCircleBox(int ring, int w, int h) {
-    if (ring <= 0) return {0, 0, w - 1.0, h - 1.0};
-    const double d = w / 6.0 * ring;
-    return {d, d, w - 1.0 - d, w - 1.0 - d};
-}
-
-TSkyBox SatelliteBox(TSkyPoint centre) {
-    return {centre.X - kDiscRadius, centre.Y - kDiscRadius, centre.X + kDiscRadius,
-            centre.Y + kDiscRadius};
-}
-
-TSkyPoint LabelOrigin(TSkyPoint centre, int textWidth, int textHeight) {
-    return {centre.X - textWidth / 2.0, centre.Y + textHeight / 2.0 - 1.0};
 }
 
 void DrawSkyChart(QImage& surface, int w, int h, const QImage& background,

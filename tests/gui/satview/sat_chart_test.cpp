@@ -1,4 +1,4 @@
-// The sky chart's arithmetic and its picture, without a window.
+// The sky chart's picture, without a window.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -13,144 +13,6 @@
 
 namespace velomar {
 namespace {
-
-struct PlaceCase {
-    const char* Name;
-    double Elevation;
-    double Azimuth;
-    int W;
-    int H;
-    double X;
-    double Y;
-};
-
-class SatellitePlaceTest : public ::testing::TestWithParam<PlaceCase> {};
-
-TEST_P(SatellitePlaceTest, CentreOfTheDisc) {
-    const PlaceCase& c = GetParam();
-    const TSkyPoint p = SatellitePlace(c.Elevation, c.Azimuth, c.W, c.H);
-    EXPECT_NEAR(p.X, c.X, 1e-9);
-    EXPECT_NEAR(p.Y, c.Y, 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Places, SatellitePlaceTest,
-    ::testing::Values(
-        PlaceCase{"ZenithNorth", 90, 0, 200, 200, 100, 100},
-        PlaceCase{"ZenithAnyAzimuth", 90, 137.5, 200, 200, 100, 100},
-        PlaceCase{"ZenithWest", 90, 270, 200, 200, 100, 100},
-        PlaceCase{"HorizonNorthIsTop", 0, 0, 200, 200, 100, 0},
-        PlaceCase{"HorizonEast", 0, 90, 200, 200, 200, 100},
-        PlaceCase{"Elev45East", 45, 90, 200, 200, 150, 100},
-        PlaceCase{"Elev45South", 45, 180, 200, 200, 100, 150},
-        PlaceCase{"Elev45West", 45, 270, 200, 200, 50, 100},
-        PlaceCase{"Elev45North", 45, 0, 200, 200, 100, 50},
-        PlaceCase{"Azimuth360IsNorth", 45, 360, 200, 200, 100, 50},
-        PlaceCase{"Elev60East", 60, 90, 300, 300, 200, 150},
-        // Radius from W, vertical centre from H.
-        PlaceCase{"WideChartEast", 0, 90, 300, 200, 300, 100},
-        PlaceCase{"TallChartNorth", 0, 0, 200, 300, 100, 50},
-        // Not limited: below the horizon outside the circle, above 90 through the centre.
-        PlaceCase{"BelowHorizon", -18, 90, 200, 200, 220, 100},
-        PlaceCase{"AboveZenithMirrored", 135, 90, 200, 200, 50, 100}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-struct ColourCase {
-    const char* Name;
-    double Snr;
-    TColor32 Colour;
-};
-
-class SignalColourTest : public ::testing::TestWithParam<ColourCase> {};
-
-TEST_P(SignalColourTest, ColourOfTheDisc) {
-    const ColourCase& c = GetParam();
-    EXPECT_EQ(SignalColour(c.Snr), c.Colour)
-        << std::hex << SignalColour(c.Snr) << " expected " << c.Colour;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Colours, SignalColourTest,
-    ::testing::Values(
-        ColourCase{"NotLogged", -1, 0xFFBFBFBF},
-        ColourCase{"JustBelowZero", -0.01, 0xFFBFBFBF},
-        ColourCase{"Zero", 0, 0xFFFF0000},
-        ColourCase{"AlmostZero", 0.09, 0xFFFF0000},
-        ColourCase{"FirstStep", 0.1, 0xFFFF0100},  // a = 254
-        // a = 255 - trunc(127.5) = 128: green 255 - 255 * 128 / 255 = 127.
-        ColourCase{"Orange", 12.5, 0xFFFF7F00},
-        ColourCase{"Yellow", 25, 0xFFFFFF00},
-        // a = 128 of yellow over 007F00.
-        ColourCase{"YellowishGreen", 37.5, 0xFF80BF00},
-        ColourCase{"Fifty", 50, 0xFF007F00},
-        ColourCase{"AboveFifty", 60, 0xFF007F00},
-        // a = 255 - trunc(24.9 * 10.2 = 253.98) = 2: a trace of yellow left.
-        ColourCase{"AlmostFifty", 49.9, 0xFF028000}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(SignalColour, AlwaysOpaqueAndMonotoneOnTheWay) {
-    // Red stays full and green rises up to 25; then red falls.
-    int lastGreen = -1;
-    int lastRed = 256;
-    for (int tenth = 0; tenth <= 600; ++tenth) {
-        const TColor32 c = SignalColour(tenth / 10.0);
-        ASSERT_EQ(AlphaOf(c), 255) << tenth;
-        ASSERT_EQ(BlueOf(c), 0) << tenth;
-        if (tenth <= 250) {
-            ASSERT_EQ(RedOf(c), 255) << tenth;
-            ASSERT_GE(GreenOf(c), lastGreen) << tenth;
-            lastGreen = GreenOf(c);
-        } else {
-            ASSERT_LE(RedOf(c), lastRed) << tenth;
-            lastRed = RedOf(c);
-        }
-    }
-}
-
-struct BoxCase {
-    const char* Name;
-    int Ring;
-    int W;
-    int H;
-    TSkyBox Box;
-};
-
-class ChartCircleTest : public ::testing::TestWithParam<BoxCase> {};
-
-TEST_P(ChartCircleTest, BoundingBox) {
-    const BoxCase& c = GetParam();
-    const TSkyBox b = ChartCircleBox(c.Ring, c.W, c.H);
-    EXPECT_NEAR(b.Left, c.Box.Left, 1e-9);
-    EXPECT_NEAR(b.Top, c.Box.Top, 1e-9);
-    EXPECT_NEAR(b.Right, c.Box.Right, 1e-9);
-    EXPECT_NEAR(b.Bottom, c.Box.Bottom, 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Circles, ChartCircleTest,
-    ::testing::Values(
-        BoxCase{"Horizon", 0, 200, 200, {0, 0, 199, 199}},
-        BoxCase{"Thirty", 1, 300, 300, {50, 50, 249, 249}},
-        BoxCase{"Sixty", 2, 300, 300, {100, 100, 199, 199}},
-        BoxCase{"ThirtyOn200", 1, 200, 200, {200.0 / 6, 200.0 / 6, 199 - 200.0 / 6, 199 - 200.0 / 6}},
-        BoxCase{"HorizonTakesH", 0, 300, 200, {0, 0, 299, 199}},
-        // The inner circles take both extents from W.
-        BoxCase{"ThirtyTakesOnlyW", 1, 300, 200, {50, 50, 249, 249}}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(SatelliteBox, NineAroundTheCentre) {
-    const TSkyBox b = SatelliteBox({150, 100.5});
-    EXPECT_DOUBLE_EQ(b.Left, 141);
-    EXPECT_DOUBLE_EQ(b.Top, 91.5);
-    EXPECT_DOUBLE_EQ(b.Right, 159);
-    EXPECT_DOUBLE_EQ(b.Bottom, 109.5);
-}
-
-TEST(LabelOrigin, CentredWithBaselineBelowTheMiddle) {
-    const TSkyPoint o = LabelOrigin({100, 50}, 11, 9);
-    EXPECT_DOUBLE_EQ(o.X, 94.5);
-    EXPECT_DOUBLE_EQ(o.Y, 53.5);
-}
 
 // The chart without satellites on a plain background.
 class ChartPictureTest : public ::testing::Test {
@@ -255,36 +117,6 @@ TEST(SatelliteLabel, LetterBeforeTheNumberWhenTheLogToldTheSystem) {
     EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::QZSS, 193)), QStringLiteral("J193"));
     EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::NavIC, 3)), QStringLiteral("I3"));
     EXPECT_EQ(SatelliteLabel(SystemSat(TGnssSystem::SBAS, 46)), QStringLiteral("S46"));
-}
-
-TEST(LegendSystems, EachSystemOnceInTheOrderOfTheSystems) {
-    EXPECT_TRUE(LegendSystems(nullptr).empty());
-    TSatellitList sats;
-    EXPECT_TRUE(LegendSystems(&sats).empty());
-    sats.Add(SystemSat(TGnssSystem::None, 3));
-    EXPECT_TRUE(LegendSystems(&sats).empty());  // read GPS-only: no legend
-    for (TGnssSystem s : {TGnssSystem::SBAS, TGnssSystem::Galileo, TGnssSystem::GPS, TGnssSystem::Galileo}) {
-        sats.Add(SystemSat(s, 1));
-    }
-    EXPECT_EQ(LegendSystems(&sats),
-              (std::vector<TGnssSystem>{TGnssSystem::GPS, TGnssSystem::Galileo, TGnssSystem::SBAS}));
-}
-
-// Corners first, a second line in each after four entries; text 30 wide, lines
-// 10 apart rising 8 above their baseline, on a 200-pixel chart.
-TEST(LegendOrigin, CornersOutsideTheHorizon) {
-    struct Case {
-        int slot;
-        double x, y;
-    };
-    const Case cases[] = {
-        {0, 2, 10}, {1, 168, 10}, {2, 2, 196}, {3, 168, 196}, {4, 2, 20}, {5, 168, 20}, {6, 2, 186}, {7, 168, 186},
-    };
-    for (const Case& c : cases) {
-        const TSkyPoint o = LegendOrigin(c.slot, 30, 10, 8, 200, 200);
-        EXPECT_DOUBLE_EQ(o.X, c.x) << c.slot;
-        EXPECT_DOUBLE_EQ(o.Y, c.y) << c.slot;
-    }
 }
 
 // The legend's text darkens the corners of a chart 200 x 200.
