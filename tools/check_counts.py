@@ -2,7 +2,7 @@
 """Count what the log check should find in NMEA logs, apart from the viewer's code.
 
 For each log given, one line of key=value counts. The expected values of the
-real-log check tests come from here (tests/check/real_logs_check_test.cpp).
+real-log check tests come from here (tests/core/check/real_logs_check_test.cpp).
 The rules, as README.md ("Logprüfung") states them:
 
 Lines

@@ -4,7 +4,7 @@
 For each log given: the lines, the positions, the faulty-line entries, and per
 satellite system the satellite entries over all positions and how many of them
 are in use. The expected values of the real-log tests come from here
-(tests/import/real_logs_test.cpp, reading of today's receivers).
+(tests/core/import/real_logs_test.cpp, reading of today's receivers).
 
 The rules, as the viewer's reading of today's receivers has them:
 - Lines end at CR, LF, ESC and Ctrl-Z; empty lines do not count. A sentence is
