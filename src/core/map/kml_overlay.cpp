@@ -1,99 +1,296 @@
 #include "map/kml_overlay.h"
 
-#include <QFileInfo>
-#include <QStringList>
-#include <QUrl>
-#include <QXmlStreamReader>
+// The limits against entities that expand without end are declared only when
+// XML_DTD is; Debian's expat is built with it.
+#define XML_DTD
+#include <expat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
+
+#include "map/kml_encoding.h"
+#include "map/kml_text.h"
 
 namespace velomar {
 
 namespace {
 
-// The file name an Icon's href names: without folder, query and %-escapes.
-QString HrefFileName(QString href) {
-    href = href.trimmed();
-    const qsizetype query = href.indexOf(QLatin1Char('?'));
-    if (query >= 0) href.truncate(query);
-    href = QUrl::fromPercentEncoding(href.toUtf8());
-    const qsizetype slash = std::max(href.lastIndexOf(QLatin1Char('/')), href.lastIndexOf(QLatin1Char('\\')));
-    return href.mid(slash + 1);
+// Between a namespace and a local name in the names expat reports: a character
+// that XML text cannot hold, so no namespace name contains it.
+constexpr XML_Char kNamespaceSeparator = '\x01';
+// Input is handed to expat in pieces of this size (its length is an int).
+constexpr std::size_t kParsePiece = std::size_t{1} << 28;
+// Entities may expand to this much text before their growth is limited: then
+// to no more than the file itself once more.
+constexpr unsigned long long kEntityAllowance = 8ull << 20;
+constexpr float kEntityGrowth = 2.0f;
+
+std::string_view LocalName(const XML_Char* name) {
+    const std::string_view full(name);
+    const std::size_t separator = full.rfind(kNamespaceSeparator);
+    return separator == std::string_view::npos ? full : full.substr(separator + 1);
 }
 
-bool Number(const QString& text, double& value) {
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
+int XMLCALL ConvertUtf8(void*, const char* bytes) { return Utf8Character(bytes); }
+
+// Encodings expat does not know by the name the file gives.
+int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    if (IsUtf8Name(name)) {
+        Utf8Bytes(info->map);
+        info->convert = ConvertUtf8;
+        return XML_STATUS_OK;
+    }
+    return SingleByteCharacters(name, info->map) ? XML_STATUS_OK : XML_STATUS_ERROR;
 }
 
-// One GroundOverlay element, read up to its end tag.
-void ReadOverlay(QXmlStreamReader& xml, TKmlOverlay& o, bool& complete) {
-    int boxValues = 0;
-    while (xml.readNextStartElement()) {
-        const QStringView name = xml.name();
-        if (name == QLatin1String("Icon")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("href")) o.Href = xml.readElementText();
-                else xml.skipCurrentElement();
+// What an open element is to the reader.
+enum class TPlace : unsigned char {
+    Outside,  // not within a GroundOverlay: one may begin here
+    Overlay,  // the GroundOverlay read
+    Icon,
+    Box,   // LatLonBox
+    Quad,  // LatLonQuad
+    Text,  // an element whose text is read
+    Skip,  // anything else
+};
+
+// The element whose text is read.
+enum class TTextOf { Href, North, South, East, West, Rotation, Coordinates };
+
+class TOverlayReader {
+public:
+    explicit TOverlayReader(const TPictureNameTest& isPicture) : IsPicture(isPicture) {}
+
+    TKmlProblem Read(std::string_view kml, TKmlOverlay& overlay) {
+        const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+            XML_ParserCreateNS(nullptr, kNamespaceSeparator), &XML_ParserFree);
+        if (!parser) return TKmlProblem::Damaged;
+        Parser = parser.get();
+        if (!XML_SetBillionLaughsAttackProtectionActivationThreshold(Parser, kEntityAllowance) ||
+            !XML_SetBillionLaughsAttackProtectionMaximumAmplification(Parser, kEntityGrowth)) {
+            return TKmlProblem::Damaged;
+        }
+        Kml = kml;
+        XML_SetUserData(Parser, this);
+        XML_SetElementHandler(Parser, &TOverlayReader::Start, &TOverlayReader::End);
+        XML_SetCharacterDataHandler(Parser, &TOverlayReader::Characters);
+        XML_SetXmlDeclHandler(Parser, &TOverlayReader::Declaration);
+        XML_SetUnknownEncodingHandler(Parser, &UnknownEncoding, nullptr);
+        // A character of UTF-8 cut off by the end of the file is not read:
+        // the file ends before it.
+        const std::size_t cut = CutCharacterLength(kml);
+        bool ok = Feed(kml.substr(0, kml.size() - cut), false);
+        if (ok) ok = Feed(IsUtf8() ? std::string_view() : kml.substr(kml.size() - cut), true);
+        if (Found) {
+            overlay = Candidate;
+            return TKmlProblem::None;
+        }
+        return ok && !Failed ? TKmlProblem::NoOverlay : TKmlProblem::Damaged;
+    }
+
+private:
+    void Fail() {
+        Failed = true;
+        XML_StopParser(Parser, XML_FALSE);
+    }
+    // Expat may report the rest of a token after being stopped.
+    bool Stopped() const { return Failed || Found; }
+
+    bool Feed(std::string_view text, bool last) {
+        std::size_t done = 0;
+        do {
+            const std::size_t piece = std::min(text.size() - done, kParsePiece);
+            const bool final = last && done + piece == text.size();
+            if (XML_Parse(Parser, text.data() + done, static_cast<int>(piece), final ? XML_TRUE : XML_FALSE) !=
+                XML_STATUS_OK) {
+                return false;
             }
-        } else if (name == QLatin1String("LatLonBox")) {
-            while (xml.readNextStartElement()) {
-                const QStringView n = xml.name();
-                double* target = n == QLatin1String("north")      ? &o.North
-                                 : n == QLatin1String("south")    ? &o.South
-                                 : n == QLatin1String("east")     ? &o.East
-                                 : n == QLatin1String("west")     ? &o.West
-                                 : n == QLatin1String("rotation") ? &o.Rotation
-                                                                  : nullptr;
-                if (target == nullptr) {
-                    xml.skipCurrentElement();
-                    continue;
+            done += piece;
+        } while (done < text.size());
+        return true;
+    }
+
+    bool IsUtf8() const {
+        return !LooksLikeUtf16(Kml) && (!DeclaredEncoding || IsUtf8Name(*DeclaredEncoding));
+    }
+
+    // Text in UTF-8 is taken whole or not at all: a wrong byte anywhere, also
+    // after the overlay, damages the file before its first element is read.
+    bool WholeUtf8() const { return !IsUtf8() || IsWholeUtf8(Kml); }
+
+    void Open(std::string_view name) {
+        if (Places.empty() && !WholeUtf8()) {
+            Fail();
+            return;
+        }
+        TPlace place = TPlace::Skip;
+        switch (Places.empty() ? TPlace::Outside : Places.back()) {
+            case TPlace::Outside:
+                place = name == "GroundOverlay" ? TPlace::Overlay : TPlace::Outside;
+                if (place == TPlace::Overlay) {
+                    Candidate = TKmlOverlay();
+                    BoxValues = 0;
                 }
-                if (Number(xml.readElementText(), *target) && target != &o.Rotation) ++boxValues;
-            }
-        } else if (name == QLatin1String("LatLonQuad")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("coordinates")) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                const QStringList tuples = xml.readElementText().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-                if (tuples.size() != 4) continue;
-                int good = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const QStringList parts = tuples[i].split(QLatin1Char(','));
-                    if (parts.size() >= 2 && Number(parts[0], o.QuadLon[i]) && Number(parts[1], o.QuadLat[i])) ++good;
-                }
-                if (good == 4) o.Quad = true;
-            }
-        } else {
-            xml.skipCurrentElement();
+                break;
+            case TPlace::Overlay:
+                place = name == "Icon"         ? TPlace::Icon
+                        : name == "LatLonBox"  ? TPlace::Box
+                        : name == "LatLonQuad" ? TPlace::Quad
+                                               : TPlace::Skip;
+                break;
+            case TPlace::Icon:
+                if (name == "href") ReadText(TTextOf::Href, place);
+                break;
+            case TPlace::Box:
+                if (name == "north") ReadText(TTextOf::North, place);
+                else if (name == "south") ReadText(TTextOf::South, place);
+                else if (name == "east") ReadText(TTextOf::East, place);
+                else if (name == "west") ReadText(TTextOf::West, place);
+                else if (name == "rotation") ReadText(TTextOf::Rotation, place);
+                break;
+            case TPlace::Quad:
+                if (name == "coordinates") ReadText(TTextOf::Coordinates, place);
+                break;
+            case TPlace::Text:
+                // The text of an element read may hold no element.
+                Fail();
+                return;
+            case TPlace::Skip: break;
+        }
+        Places.push_back(place);
+    }
+
+    void ReadText(TTextOf of, TPlace& place) {
+        TextOf = of;
+        Text.clear();
+        place = TPlace::Text;
+    }
+
+    void Close() {
+        const TPlace place = Places.back();
+        Places.pop_back();
+        if (place == TPlace::Text) TakeText();
+        if (place != TPlace::Overlay) return;
+        const bool complete = Candidate.Quad || BoxValues == 4;
+        if (complete && IsPicture(HrefFileName(Candidate.Href))) {
+            Found = true;
+            XML_StopParser(Parser, XML_FALSE);
         }
     }
-    complete = o.Quad || boxValues == 4;
-}
+
+    void TakeText() {
+        TKmlOverlay& o = Candidate;
+        switch (TextOf) {
+            case TTextOf::Href: o.Href = Text; return;
+            case TTextOf::Rotation: ReadKmlNumber(Text, o.Rotation); return;
+            case TTextOf::North:
+            case TTextOf::South:
+            case TTextOf::East:
+            case TTextOf::West: {
+                double& edge = TextOf == TTextOf::North   ? o.North
+                               : TextOf == TTextOf::South ? o.South
+                               : TextOf == TTextOf::East  ? o.East
+                                                          : o.West;
+                // Each edge read counts, also one given twice.
+                if (ReadKmlNumber(Text, edge)) ++BoxValues;
+                return;
+            }
+            case TTextOf::Coordinates: TakeCorners(); return;
+        }
+    }
+
+    // Four "longitude,latitude[,height]" tuples; the corners read so far stay when one is no number.
+    void TakeCorners() {
+        std::string_view tuples[4];
+        if (SplitWords(Text, tuples, 4) != 4) return;
+        int good = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::string_view tuple = tuples[i];
+            const std::size_t comma = tuple.find(',');
+            if (comma == std::string_view::npos) continue;
+            const std::string_view lon = tuple.substr(0, comma);
+            const std::string_view rest = tuple.substr(comma + 1);
+            const std::string_view lat = rest.substr(0, rest.find(','));
+            if (ReadKmlNumber(lon, Candidate.QuadLon[i]) && ReadKmlNumber(lat, Candidate.QuadLat[i])) ++good;
+        }
+        if (good == 4) Candidate.Quad = true;
+    }
+
+    static void XMLCALL Start(void* data, const XML_Char* name, const XML_Char**) {
+        auto* reader = static_cast<TOverlayReader*>(data);
+        if (!reader->Stopped()) reader->Open(LocalName(name));
+    }
+    static void XMLCALL End(void* data, const XML_Char*) {
+        auto* reader = static_cast<TOverlayReader*>(data);
+        if (!reader->Stopped()) reader->Close();
+    }
+    static void XMLCALL Characters(void* data, const XML_Char* text, int length) {
+        auto* reader = static_cast<TOverlayReader*>(data);
+        if (reader->Stopped() || reader->Places.empty() || reader->Places.back() != TPlace::Text) return;
+        reader->Text.append(text, static_cast<std::size_t>(length));
+    }
+    static void XMLCALL Declaration(void* data, const XML_Char* version, const XML_Char* encoding, int) {
+        auto* reader = static_cast<TOverlayReader*>(data);
+        if (reader->Stopped()) return;
+        if (encoding != nullptr) reader->DeclaredEncoding = encoding;
+        // XML 1.0 only.
+        if (version != nullptr && std::strcmp(version, "1.0") != 0) reader->Fail();
+    }
+
+    const TPictureNameTest& IsPicture;
+    XML_Parser Parser = nullptr;
+    std::string_view Kml;
+    std::vector<TPlace> Places;
+    TKmlOverlay Candidate;
+    int BoxValues = 0;  // edges of the box read
+    TTextOf TextOf = TTextOf::Href;
+    std::string Text;
+    std::optional<std::string> DeclaredEncoding;
+    bool Found = false;
+    bool Failed = false;
+};
 
 }  // namespace
 
-TKmlProblem FindGroundOverlay(const QByteArray& kml, const QString& pictureFileName, TKmlOverlay& overlay) {
-    const QString wanted = QFileInfo(pictureFileName).fileName();
-    QXmlStreamReader xml(kml);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() != QLatin1String("GroundOverlay")) continue;
-        TKmlOverlay candidate;
-        bool complete = false;
-        ReadOverlay(xml, candidate, complete);
-        if (xml.hasError()) break;
-        if (complete && HrefFileName(candidate.Href).compare(wanted, Qt::CaseInsensitive) == 0) {
-            overlay = candidate;
-            return TKmlProblem::None;
+std::string HrefFileName(std::string_view href) {
+    href = TrimmedText(href);
+    href = href.substr(0, href.find('?'));
+    // A "%" with two characters after it is an escape. Its two characters are
+    // taken as hexadecimal digits without checking them: one that is none
+    // stands for its own byte, and the escape is the lower byte of the first
+    // times 16 or'ed with the second.
+    const auto digit = [](unsigned char c) -> unsigned {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return c;
+    };
+    std::string name;
+    for (std::size_t i = 0; i < href.size(); ++i) {
+        if (href[i] == '%' && i + 2 < href.size()) {
+            const unsigned high = digit(static_cast<unsigned char>(href[i + 1]));
+            const unsigned low = digit(static_cast<unsigned char>(href[i + 2]));
+            name += static_cast<char>(((high << 4) | low) & 0xFF);
+            i += 2;
+        } else {
+            name += href[i];
         }
     }
-    if (xml.hasError()) return TKmlProblem::Damaged;
-    return TKmlProblem::NoOverlay;
+    const std::size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+TKmlProblem FindGroundOverlay(std::string_view kml, const TPictureNameTest& isPicture, TKmlOverlay& overlay) {
+    TOverlayReader reader(isPicture);
+    return reader.Read(kml, overlay);
 }
 
 bool OverlayAffine(const TKmlOverlay& o, int width, int height, TAffine& affine) {

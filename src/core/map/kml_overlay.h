@@ -1,17 +1,18 @@
 #pragma once
 // The GroundOverlay of a KML file that lays a picture on the earth: its
 // LatLonBox (north, south, east, west and a rotation) or the four corners of
-// a gx:LatLonQuad. Read with Qt's XML stream reader.
+// a gx:LatLonQuad. Read with expat, as a stream; no Qt here.
 
-#include <QByteArray>
-#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "map/geo_fit.h"
 
 namespace velomar {
 
 struct TKmlOverlay {
-    QString Href;
+    std::string Href;  // UTF-8, as the Icon gives it
     bool Quad = false;  // the corners below instead of the box
     double North = 0, South = 0, East = 0, West = 0;
     double Rotation = 0;  // degrees, counter-clockwise
@@ -21,9 +22,21 @@ struct TKmlOverlay {
 
 enum class TKmlProblem { None, NoOverlay, Damaged };
 
-// Finds the first GroundOverlay whose Icon names the picture PictureFileName
-// (compared by file name, case ignored, with %-escapes decoded).
-TKmlProblem FindGroundOverlay(const QByteArray& kml, const QString& pictureFileName, TKmlOverlay& overlay);
+// The file name an Icon's href names: trimmed of white space, without a query
+// ("?..."), with %-escapes decoded and without folders (up to the last "/" or
+// "\"). UTF-8, but for the bytes that escapes make.
+std::string HrefFileName(std::string_view href);
+
+// Whether a file name (HrefFileName) is the picture's.
+using TPictureNameTest = std::function<bool(std::string_view fileName)>;
+
+// Finds the first GroundOverlay of the KML text whose Icon names the picture
+// (IsPicture on the href's file name) and whose box or corners are complete.
+// Only the overlay's own children count: Icon/href, LatLonBox/north, south,
+// east, west, rotation, LatLonQuad/coordinates. The text is UTF-8 or UTF-16, or
+// declares ISO-8859-1 or Windows-1252. Damaged when the XML is damaged before
+// such an overlay is found, or an element read holds an element.
+TKmlProblem FindGroundOverlay(std::string_view kml, const TPictureNameTest& isPicture, TKmlOverlay& overlay);
 
 // The placement of a Width x Height picture by the overlay. False when the box
 // or the corners make none (an empty box, corners on a line).
