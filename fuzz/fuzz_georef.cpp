@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int offered = 0;
         velomar::TKmlOverlay overlay;
         const velomar::TKmlProblem problem = velomar::FindGroundOverlay(
-            text, [&](std::string_view name) { return name.size() <= text.size() && ++offered == taken; }, overlay);
+            text, [&](std::string_view) { return ++offered == taken; }, overlay);
         if (problem == velomar::TKmlProblem::None) {
             if (offered != taken) __builtin_trap();
             if (velomar::OverlayAffine(overlay, 800, 600, affine)) CheckAffine(affine);

@@ -2,7 +2,9 @@
 
 // The limits against entities that expand without end are declared only when
 // XML_DTD is; Debian's expat is built with it.
+#ifndef XML_DTD
 #define XML_DTD
+#endif
 #include <expat.h>
 
 #include <algorithm>
