@@ -59,7 +59,9 @@ bool LibraryCharacters(const std::string& name, int (&map)[256]) {
         char* outAt = reinterpret_cast<char*>(out);
         std::size_t outLeft = sizeof out;
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+        // A converter that waits for a combining mark gives the letter when flushed.
+        if (iconv(converter, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1) ||
+            iconv(converter, nullptr, nullptr, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
             // EINVAL: the byte begins a longer character.
             if (errno == EILSEQ) map[b] = b < 0xA0 ? b : 0xFFFD;
             else single = false;
@@ -76,11 +78,22 @@ bool LibraryCharacters(const std::string& name, int (&map)[256]) {
 }  // namespace
 
 bool IsUtf8Name(std::string_view name) {
-    std::string key;
-    for (const char c : name) {
-        if (c != '-' && c != '_') key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    // "-" and "_" are passed over while letters of both names are left.
+    const std::string_view utf8 = "utf-8";
+    std::size_t a = 0, b = 0;
+    while (a < utf8.size() && b < name.size()) {
+        if (utf8[a] == '-' || utf8[a] == '_') {
+            ++a;
+        } else if (name[b] == '-' || name[b] == '_') {
+            ++b;
+        } else {
+            const char c = name[b] >= 'A' && name[b] <= 'Z' ? static_cast<char>(name[b] - 'A' + 'a') : name[b];
+            if (c != utf8[a]) return false;
+            ++a;
+            ++b;
+        }
     }
-    return key == "utf8";
+    return a == utf8.size() && b == name.size();
 }
 
 void Utf8Bytes(int (&map)[256]) {

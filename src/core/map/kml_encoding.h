@@ -8,7 +8,8 @@
 
 namespace velomar {
 
-// UTF-8 by a name that is "UTF-8" but for case, "-" and "_" ("utf8").
+// UTF-8 by a name that is "UTF-8" but for case, and for "-" and "_" before
+// its last letter ("utf8", "UTF_8"; not "UTF8-").
 bool IsUtf8Name(std::string_view name);
 
 // How expat's table of an encoding describes UTF-8: ASCII bytes stand for

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "map/kml_encoding.h"
 #include "map/kml_overlay.h"
 #include "map/kml_text.h"
 #include "test_data.h"
@@ -264,6 +265,7 @@ TEST(KmlOverlay, DeclaredEncodingsAreRead) {
         {"ISO-8859-1", "k\xE4rte\x80.jpg", "k\xC3\xA4rte\xC2\x80.jpg"},                          // ä, U+0080
         {"latin1", "k\xE4rte.jpg", "k\xC3\xA4rte.jpg"},
         {"ISO-8859-15", "\xA4.jpg", "\xE2\x82\xAC.jpg"},  // € where Latin-1 has ¤
+        {"windows-1255", "\xE0\xC8.jpg", "\xD7\x90\xD6\xB8.jpg"},  // alef with qamats
         {"UTF-8", "k\xC3\xA4rte.jpg", "k\xC3\xA4rte.jpg"},
         {"utf8", "k\xC3\xA4rte.jpg", "k\xC3\xA4rte.jpg"},
     };
@@ -287,6 +289,12 @@ TEST(KmlOverlay, DeclaredEncodingsAreRead) {
     }
     EXPECT_EQ(FindGroundOverlay(utf16, Named("k.jpg"), o), TKmlProblem::None);
     EXPECT_EQ(o.North, 48);
+}
+
+TEST(KmlEncoding, Utf8ByItsNames) {
+    // Checked as UTF-8 throughout: "UTF-8" but for case, "-" and "_" before its last letter.
+    for (const char* name : {"UTF-8", "utf8", "UTF_8", "-utf-8", "U-T-F-8"}) EXPECT_TRUE(IsUtf8Name(name)) << name;
+    for (const char* name : {"UTF8-", "UTF-8_", "UTF.8", "UTF-16", "UTF", ""}) EXPECT_FALSE(IsUtf8Name(name)) << name;
 }
 
 long PeakResidentKiB() {
