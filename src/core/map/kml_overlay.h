@@ -34,8 +34,8 @@ using TPictureNameTest = std::function<bool(std::string_view fileName)>;
 // (IsPicture on the href's file name) and whose box or corners are complete.
 // Only the overlay's own children count: Icon/href, LatLonBox/north, south,
 // east, west, rotation, LatLonQuad/coordinates. The text is UTF-8 or UTF-16, or
-// declares ISO-8859-1 or Windows-1252. Damaged when the XML is damaged before
-// such an overlay is found, or an element read holds an element.
+// declares an encoding of kml_encoding.h. Damaged when the XML is damaged
+// before such an overlay is found, or an element read holds an element.
 TKmlProblem FindGroundOverlay(std::string_view kml, const TPictureNameTest& isPicture, TKmlOverlay& overlay);
 
 // The placement of a Width x Height picture by the overlay. False when the box
