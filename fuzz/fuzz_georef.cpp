@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the readers of other programs' calibrations (world
-// files, OziExplorer map files) and of typed degrees, and the fits over what
-// they read: whatever the input, a fit answers a usable calibration or says why not.
+// files, OziExplorer map files, KML ground overlays) and of typed degrees, and
+// the fits over what they read: whatever the input, a fit answers a usable
+// calibration or says why not.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 #include "map/degree_text.h"
 #include "map/geo_fit.h"
+#include "map/kml_overlay.h"
+#include "map/kml_text.h"
 #include "map/ozi_map_file.h"
 #include "map/world_file.h"
 
@@ -38,6 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (velomar::FitAffine(map.Points, affine)) CheckAffine(affine);
     }
+
+    // Each overlay the reader completes is offered; the first one taken, the
+    // third or none at all.
+    for (const int taken : {1, 3, 0}) {
+        int offered = 0;
+        velomar::TKmlOverlay overlay;
+        const velomar::TKmlProblem problem = velomar::FindGroundOverlay(
+            text, [&](std::string_view) { return ++offered == taken; }, overlay);
+        if (problem == velomar::TKmlProblem::None) {
+            if (offered != taken) __builtin_trap();
+            if (velomar::OverlayAffine(overlay, 800, 600, affine)) CheckAffine(affine);
+        } else if (taken != 0 && offered >= taken) {
+            __builtin_trap();
+        }
+    }
+    if (velomar::HrefFileName(text).size() > text.size()) __builtin_trap();
+    double number = 0;
+    if (velomar::ReadKmlNumber(text, number) && !std::isfinite(number)) __builtin_trap();
 
     double degrees = 0;
     for (const velomar::TAxis axis : {velomar::TAxis::Latitude, velomar::TAxis::Longitude}) {

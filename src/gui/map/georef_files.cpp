@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "map/kml_overlay.h"
 #include "map/ozi_map_file.h"
@@ -149,11 +150,20 @@ QStringList KmlCandidates(const QString& pictureName) {
 }
 
 bool ReadKml(TForeignCalibration& result, const QString& pictureName, QSize size, int surfaceHeight) {
+    // An overlay names the picture by its file name, case ignored (also beyond ASCII).
+    const QString wanted = QFileInfo(pictureName).fileName();
+    const TPictureNameTest isPicture = [&wanted](std::string_view name) {
+        const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        return text.compare(wanted, Qt::CaseInsensitive) == 0;
+    };
     for (const QString& file : KmlCandidates(pictureName)) {
         QByteArray bytes;
         if (!ReadSmallFile(file, bytes)) continue;
         TKmlOverlay overlay;
-        if (FindGroundOverlay(bytes, pictureName, overlay) != TKmlProblem::None) continue;
+        if (FindGroundOverlay(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), isPicture,
+                              overlay) != TKmlProblem::None) {
+            continue;
+        }
         result.FileName = file;
         TAffine affine;
         if (!OverlayAffine(overlay, size.width(), size.height(), affine)) {

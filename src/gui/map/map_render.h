@@ -20,28 +20,12 @@
 
 #include "platform/colour32.h"
 #include "colour/colour_scale.h"
+#include "map/map_brightness.h"
 #include "map/map_calibration.h"
+#include "map/track_projection.h"
 #include "track/gps.h"
 
 namespace velomar {
-
-// The overlay that darkens or lightens the picture: a colour (opaque black or
-// white) laid over with strength M, 0 (no effect) .. 257.
-struct TBrightness {
-    TColor32 Colour = 0xFF000000u;
-    int M = 0;
-};
-
-// The overlay for brightness slider position P (0..512, 255 neutral).
-TBrightness BrightnessFor(int sliderPosition);
-
-// One channel C under an overlay channel O of strength M.
-constexpr std::uint8_t OverlayChannel(int c, int o, int m) {
-    if (m <= 0) return static_cast<std::uint8_t>(c);
-    if (m >= 255) return static_cast<std::uint8_t>(o);
-    // The dividend is never negative, so the shift is the floor division.
-    return static_cast<std::uint8_t>((256 * c + m * (o - c) + 128) >> 8);
-}
 
 // Lays the overlay over every pixel of Surface (alpha stays).
 void ApplyBrightness(QImage& surface, TBrightness brightness);
@@ -113,32 +97,6 @@ private:
     // The first and last surface column and row the part holds.
     int firstColumn_ = 0, lastColumn_ = -1, firstRow_ = 0, lastRow_ = -1;
 };
-
-// What a track drawing needs besides the surface.
-struct TTrackScene {
-    const TVelomarList* Tracks = nullptr;
-    TMapCalibration Calibration;
-    int PenWidth = 1;
-    int Step = 1;  // 1 for a full drawing, FastStep for a fast one
-    TTrackColour* Colours = nullptr;
-};
-
-// The tracks as they are drawn: for every drawn position its surface pixel
-// and colour, track after track. Kept with the surface, so that any part of
-// it is painted from the redraw's data, whatever happens to the tracks later.
-struct TTrackPoint {
-    double X = 0;
-    double Y = 0;
-    TColor32 Colour = 0;
-};
-struct TTrackDrawing {
-    std::vector<TTrackPoint> Points;
-    std::vector<std::size_t> Starts;  // where each track's points begin
-    int PenWidth = 1;
-};
-
-// The valid positions at the scene's step, placed on a surface of height SurfaceHeight.
-TTrackDrawing ProjectTracks(const TTrackScene& scene, int surfaceHeight);
 
 // Draws every track as a chain of segments, each in the colour of its end
 // position; invalid positions are left out and bridged by one segment.

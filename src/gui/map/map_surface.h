@@ -16,6 +16,7 @@
 
 #include "map/map_calibration.h"
 #include "map/map_render.h"
+#include "map/map_sampling.h"
 
 namespace velomar {
 
@@ -30,20 +31,6 @@ struct TMapScene {
 // Paints Part of the scene's surface into Target (resized to the part); a null
 // Target when the memory for it cannot be had.
 void RenderPart(const TMapScene& scene, const TSurfacePart& part, QImage& target);
-
-// Which surface pixels the view pixels ViewFirst .. ViewFirst + Count - 1 of one
-// axis show, the surface's first pixel lying at view coordinate Origin and one
-// surface pixel being Scale view pixels.
-struct TAxisSamples {
-    // The surface pixels needed, ascending: the columns (or rows) of the part to paint.
-    std::vector<int> Pixels;
-    // For each view pixel: the index in Pixels of the pixel it shows, or of the
-    // two it blends, and the weight (0 .. 256) of the second.
-    std::vector<int> Lower;
-    std::vector<int> Upper;
-    std::vector<int> Weight;
-};
-TAxisSamples SampleAxis(int viewFirst, int count, double origin, double scale, int surfaceExtent, bool smooth);
 
 // Display pixel (i, j) from a part painted at the samples' pixels: the nearest
 // sample, or the bilinear blend of four.

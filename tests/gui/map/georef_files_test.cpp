@@ -1,7 +1,6 @@
-// Other programs' calibrations beside a map picture: the KML reader, the order
-// in which the files are looked for, the map window taking them over when
-// there is no ".kal", and the world file written with the calibration, read
-// back by GDAL.
+// Other programs' calibrations beside a map picture: the order in which the
+// files are looked for, the map window taking them over when there is no
+// ".kal", and the world file written with the calibration, read back by GDAL.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,7 +14,6 @@
 
 #include "external_tool.h"
 #include "map/georef_files.h"
-#include "map/kml_overlay.h"
 #include "map/map_window.h"
 #include "map/world_file.h"
 #include "platform/bmp_writer.h"
@@ -52,72 +50,6 @@ void ExpectFixtureCalibration(const TMapCalibration& c, double tolerance = 1e-9)
     EXPECT_NEAR(c.OffBreite, 47.90408, tolerance);
 }
 
-TEST(KmlOverlay, FindsTheOverlayThatNamesThePicture) {
-    const QByteArray kml = ReadBytes(kGeoref + "karte.kml");
-    ASSERT_FALSE(kml.isEmpty());
-    TKmlOverlay o;
-    ASSERT_EQ(FindGroundOverlay(kml, QStringLiteral("/irgendwo/KARTE.jpg"), o), TKmlProblem::None);
-    EXPECT_EQ(o.Href, "bilder/karte.jpg");
-    EXPECT_EQ(o.North, 48.0);
-    EXPECT_EQ(o.South, 47.904);
-    EXPECT_EQ(o.East, 8.05);
-    EXPECT_EQ(o.West, 7.85);
-    EXPECT_EQ(o.Rotation, 0);
-    ASSERT_EQ(FindGroundOverlay(kml, QStringLiteral("andere.jpg"), o), TKmlProblem::None);
-    EXPECT_EQ(o.North, 50);
-    EXPECT_EQ(FindGroundOverlay(kml, QStringLiteral("fehlt.jpg"), o), TKmlProblem::NoOverlay);
-    EXPECT_EQ(FindGroundOverlay(kml.left(kml.size() / 2), QStringLiteral("fehlt.jpg"), o), TKmlProblem::Damaged);
-    EXPECT_EQ(FindGroundOverlay("kein XML", QStringLiteral("karte.jpg"), o), TKmlProblem::Damaged);
-
-    // An address with escapes and a query; a box without all four edges does not count.
-    const QByteArray other =
-        "<kml><GroundOverlay><Icon><href>file:///C:/Meine%20Karten/Stadt%20Plan.png?x=1</href></Icon>"
-        "<LatLonBox><north>48</north><south>47</south><east>9</east></LatLonBox></GroundOverlay>"
-        "<GroundOverlay><Icon><href>file:///C:/Meine%20Karten/Stadt%20Plan.png?x=1</href></Icon>"
-        "<LatLonBox><north>48</north><south>47</south><east>9</east><west>8</west><rotation>12.5</rotation>"
-        "</LatLonBox></GroundOverlay></kml>";
-    ASSERT_EQ(FindGroundOverlay(other, QStringLiteral("/k/Stadt Plan.png"), o), TKmlProblem::None);
-    EXPECT_EQ(o.West, 8);
-    EXPECT_EQ(o.Rotation, 12.5);
-}
-
-TEST(KmlOverlay, TheBoxHoldsThePicturesOuterEdges) {
-    TKmlOverlay box;
-    box.North = 48.0;
-    box.South = 47.904;
-    box.East = 8.05;
-    box.West = 7.85;
-    TAffine a;
-    ASSERT_TRUE(OverlayAffine(box, 800, 600, a));
-    // 0.2 / 800 and 0.096 / 600 degrees a pixel; the top-left centre half a pixel inside.
-    EXPECT_NEAR(a.A, 0.00025, 1e-15);
-    EXPECT_NEAR(a.E, -0.00016, 1e-15);
-    EXPECT_NEAR(a.C, 7.850125, 1e-12);
-    EXPECT_NEAR(a.F, 47.99992, 1e-12);
-    EXPECT_EQ(a.B, 0);
-    EXPECT_EQ(a.D, 0);
-    // Turned by 90 degrees: the picture's x axis points north.
-    box.Rotation = 90;
-    ASSERT_TRUE(OverlayAffine(box, 800, 600, a));
-    EXPECT_NEAR(a.A, 0, 1e-15);
-    EXPECT_GT(a.D, 0);
-    // Corners of a quad: lower left, lower right, upper right, upper left.
-    TKmlOverlay quad;
-    quad.Quad = true;
-    const double lon[] = {7.85, 8.05, 8.05, 7.85}, lat[] = {47.904, 47.904, 48.0, 48.0};
-    for (int i = 0; i < 4; ++i) {
-        quad.QuadLon[i] = lon[i];
-        quad.QuadLat[i] = lat[i];
-    }
-    ASSERT_TRUE(OverlayAffine(quad, 800, 600, a));
-    EXPECT_NEAR(a.A, 0.00025, 1e-15);
-    EXPECT_NEAR(a.C, 7.850125, 1e-12);
-    EXPECT_NEAR(a.B, 0, 1e-15);
-    box.Rotation = 0;
-    box.East = box.West;
-    EXPECT_FALSE(OverlayAffine(box, 800, 600, a));
-}
-
 class ForeignFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -151,6 +83,22 @@ TEST_F(ForeignFiles, EachFixtureAloneGivesTheSamePlacement) {
         QFile::remove(file);
     }
     EXPECT_TRUE(Read().FileName.isEmpty());
+}
+
+TEST_F(ForeignFiles, AKmlNamesThePictureWithCaseIgnoredBeyondAscii) {
+    // "K\u00c4RTE.JPG" escaped in UTF-8 names the picture "k\u00e4rte.jpg": Qt folds the case of \u00c4 too.
+    const QByteArray box =
+        "<LatLonBox><north>48</north><south>47.904</south><east>8.05</east><west>7.85</west></LatLonBox>";
+    const QString file = WriteBytes(dir.filePath("alle.kml"),
+                                    "<kml><GroundOverlay><Icon><href>bilder/K%C3%84RTE.JPG</href></Icon>" + box +
+                                        "</GroundOverlay></kml>");
+    const TForeignCalibration found =
+        ReadForeignCalibration(dir.filePath(QStringLiteral("k\u00e4rte.jpg")), QSize(800, 600), 600);
+    EXPECT_EQ(found.FileName, file);
+    ASSERT_TRUE(found.Usable) << found.Message.toStdString();
+    ExpectFixtureCalibration(found.Calibration);
+    const TForeignCalibration other = ReadForeignCalibration(dir.filePath("karte.jpg"), QSize(800, 600), 600);
+    EXPECT_TRUE(other.FileName.isEmpty());
 }
 
 TEST_F(ForeignFiles, TheWorldFileComesFirstThenTheMapThenTheKml) {

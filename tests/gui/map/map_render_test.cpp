@@ -21,21 +21,6 @@ QImage WhiteSurface(int w, int h) {
 
 TColor32 At(const QImage& image, int x, int y) { return image.pixel(x, y); }
 
-TEST(MapBrightness, SliderGivesColourAndStrength) {
-    struct Case {
-        int Position;
-        TColor32 Colour;
-        int M;
-    };
-    const Case cases[] = {{0, 0xFF000000u, 255}, {100, 0xFF000000u, 155}, {255, 0xFF000000u, 0},
-                          {256, kWhite, 1},      {510, kWhite, 255},      {512, kWhite, 257}};
-    for (const Case& c : cases) {
-        const TBrightness b = BrightnessFor(c.Position);
-        EXPECT_EQ(b.Colour, c.Colour) << c.Position;
-        EXPECT_EQ(b.M, c.M) << c.Position;
-    }
-}
-
 TEST(MapBrightness, OverlayUsesTheIntegerBlend) {
     struct Case {
         int Position;
@@ -58,15 +43,6 @@ TEST(MapBrightness, OverlayUsesTheIntegerBlend) {
         image.fill(c.Before);
         ApplyBrightness(image, BrightnessFor(c.Position));
         EXPECT_EQ(At(image, 1, 0), c.After) << c.Position;
-    }
-}
-
-TEST(MapBrightness, OneStepTowardsWhiteMovesEveryChannelByAtMostOne) {
-    for (int c = 0; c < 256; ++c) {
-        const int lighter = OverlayChannel(c, 255, 1);
-        EXPECT_GE(lighter, c);
-        EXPECT_LE(lighter, c + 1);
-        EXPECT_EQ(lighter, (256 * c + (255 - c) + 128) / 256);
     }
 }
 
