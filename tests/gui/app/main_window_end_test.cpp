@@ -51,19 +51,6 @@ class EndOfProgram : public test::TProgramTest {
 protected:
     TfrmGPSmain& Start() { return StartShown(); }
 
-    QString IniPath() const { return dir.filePath(QStringLiteral("Velomar.ini")); }
-    void WriteIni(const QByteArray& text) const {
-        QFile file(IniPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QStringList IniLines() const {
-        QFile file(IniPath());
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QByteArray& line : file.readAll().split('\n')) lines << QString::fromLatin1(line).trimmed();
-        return lines;
-    }
     void ExpectUserSettings() const {
         const QStringList lines = IniLines();
         for (const QString& line : kUserLines) EXPECT_TRUE(lines.contains(line)) << line.toStdString();

@@ -44,46 +44,6 @@ const QString kDataNmea = QStringLiteral(VELOMAR_TEST_DATA_DIR "/nmea/");
 
 class MainWindow : public test::TProgramTest {
 protected:
-
-    QString IniPath() const { return dir.filePath(QStringLiteral("Velomar.ini")); }
-    QStringList IniLines() const {
-        QFile file(IniPath());
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QStringList lines;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QString text = QString::fromLatin1(line).trimmed();
-            if (!text.isEmpty()) lines << text;
-        }
-        return lines;
-    }
-    void WriteIni(const QByteArray& text) const {
-        QFile file(IniPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QString WriteFile(const QString& name, const QByteArray& bytes) const {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    // Chooses FileName in the log dialog and loads it.
-    void OpenLog(const QString& fileName) {
-        if (fileName.startsWith(kDataNmea)) {
-            EXPECT_TRUE(test::DataFileExists(fileName.toStdString()));
-        }
-        dialogs.FileAnswers.push_back(fileName);
-        window->acOpenLogfile->trigger();
-    }
-
-    // Puts the graph's cursor on the point drawn for position Index.
-    void MoveGraphCursorTo(int index) {
-        const TMesspunktLink* link = window->frmGraph->Links.Get(index);
-        ASSERT_NE(link, nullptr);
-        window->frmGraph->SetCursor(link->X, window->frmGraph->CursorY());
-    }
-
     // Records what the graph reports, passing it on to the main window.
     void RecordGraphPositions() {
         auto reported = std::make_shared<std::vector<int>>();
