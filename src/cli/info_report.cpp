@@ -69,7 +69,7 @@ private:
     TFaultLog log_;
 };
 
-// An entry as UTF-8, a NUL byte shown as "␀".
+// An entry or a message as UTF-8, a NUL byte shown as "␀".
 std::string ReportLine(std::string_view entry) {
     std::string text = Cp1252ToUtf8(entry);
     for (std::size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at + 3)) {
@@ -252,7 +252,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     if (positions || signals) WriteTable(*tracks.Get(0), signals, out);
     out.flush();
     if (!result.Ok) {
-        err << Cp1252ToUtf8(CrToNewline(result.Message)) << '\n';
+        err << ReportLine(CrToNewline(result.Message)) << '\n';
         return 1;
     }
     if (!WriteExports(exports, fileName, *tracks.Get(0), err)) return 3;

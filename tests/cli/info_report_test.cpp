@@ -144,6 +144,14 @@ TEST_F(VelomarInfo, AFailedLoadExitsWithOneAndExplainsOnStandardError) {
     EXPECT_EQ(OutLines()[1].substr(0, 2), "0\t");
 }
 
+// A failure that quotes a NUL byte shows it as "␀" and goes on after it.
+TEST_F(VelomarInfo, AFailureMessageShowsANulByte) {
+    std::string log = Write("nul.nmea", std::string(kTwoFixes) + "$GPGSA,A,3,\0" "4,05,,,,,,,,,,,2.5,1.3,2.1\r\n"s +
+                                            "$GPGGA,120002,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n");
+    EXPECT_EQ(Run({"--strict", log}), 1);
+    EXPECT_EQ(err_.str(), "Fehler beim lesen NMEA-Datei:\n'␀4' ist kein gültiger Integerwert\n");
+}
+
 TEST_F(VelomarInfo, AnUnreadableFileExitsWithTwo) {
     EXPECT_EQ(Run({(dir_ / "fehlt.nmea").string()}), 2);
     EXPECT_NE(err_.str().find("Datei nicht gefunden."), std::string::npos) << err_.str();

@@ -5,6 +5,7 @@
 #include "check/position_times.h"
 #include "check/time_check.h"
 #include "import/byte_scan.h"
+#include "platform/errors.h"
 
 #include <algorithm>
 #include <new>
@@ -60,7 +61,7 @@ void TLogCheck::RunLinePass() {
     } catch (const std::bad_alloc&) {
         workerFailure_ = "Zu wenig Arbeitsspeicher";
     } catch (const std::exception& e) {
-        workerFailure_ = e.what();
+        workerFailure_ = ExceptionText(e);
     }
 }
 

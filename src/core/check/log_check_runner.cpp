@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/errors.h"
+
 namespace velomar {
 
 void TLogCheckRunner::Start(std::unique_ptr<TLogCheck> check, const TLogLines& lines, const TGPSPosList* track,
@@ -21,7 +23,7 @@ void TLogCheckRunner::Start(std::unique_ptr<TLogCheck> check, const TLogLines& l
         } catch (const std::bad_alloc&) {
             running->Report().Incomplete = "Pr\xFC" "fung abgebrochen: Zu wenig Arbeitsspeicher";
         } catch (const std::exception& e) {
-            running->Report().Incomplete = std::string("Pr\xFC" "fung abgebrochen: ") + e.what();
+            running->Report().Incomplete = std::string("Pr\xFC" "fung abgebrochen: ") + ExceptionText(e);
         }
         if (done) done(generation);
     };

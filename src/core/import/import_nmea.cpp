@@ -180,7 +180,7 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
         ApplyFilledDates();
         SatCollection.Clear();
         Errors.clear();
-        throw EVelomarError(std::string("Fehler beim lesen NMEA-Datei:\r") + e.what());
+        throw EVelomarError(std::string("Fehler beim lesen NMEA-Datei:\r") + e.Message());
     } catch (...) {
         ApplyFilledDates();
         throw;

@@ -64,7 +64,7 @@ void TImporter::ReadLines(const TLogLines& lines, const TGPSPosList& track, std:
             NotePositions(track, i);
         }
     } catch (const EVelomarError& e) {
-        throw EVelomarError(std::string(failurePrefix) + '\r' + e.what());
+        throw EVelomarError(std::string(failurePrefix) + '\r' + e.Message());
     }
 }
 

@@ -58,7 +58,7 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
     } catch (const std::bad_alloc&) {
         return Failure("Zu wenig Arbeitsspeicher", importer ? importer->LineNumber() : 0);
     } catch (const std::exception& e) {
-        return Failure(e.what(), importer ? importer->LineNumber() : 0);
+        return Failure(ExceptionText(e), importer ? importer->LineNumber() : 0);
     }
 }
 

@@ -56,19 +56,20 @@ TReferenceFit FitReferencePoints(const std::vector<TReferencePoint>& points, int
     }
     double lonPerPixel = 0, lon0 = 0, latPerPixel = 0, lat0 = 0;
     if (!FitLine(xs, lons, lonPerPixel, lon0) || !FitLine(ys, lats, latPerPixel, lat0)) return fit;
+    if (lonPerPixel == 0 || latPerPixel == 0) {
+        fit.Problem = TFitProblem::ZeroScale;
+        return fit;
+    }
     if (!(lonPerPixel > 0) || !(latPerPixel > 0)) {
         fit.Problem = TFitProblem::Mirrored;
         return fit;
     }
-    fit.Problem = TFitProblem::None;
     fit.Calibration.OffLaenge = lon0;
     fit.Calibration.OffBreite = lat0;
     fit.Calibration.ScaleX = 1 / lonPerPixel;
     fit.Calibration.ScaleY = 1 / latPerPixel;
-    if (!IsUsableCalibration(fit.Calibration)) {
-        fit.Problem = TFitProblem::Unusable;
-        return fit;
-    }
+    fit.Problem = CalibrationProblem(fit.Calibration);
+    if (!fit.Ok()) return fit;
     double sum = 0;
     for (const TReferencePoint& p : points) {
         const TPointD at = PixelToGeo(fit.Calibration, surfaceHeight, p.X, p.Y);
@@ -136,7 +137,12 @@ double DeviationPx(const TAffine& a, const TMapCalibration& c, int width, int he
 TAffineCalibration CalibrationFromAffine(const TAffine& a, int width, int height, int surfaceHeight,
                                          double tolerancePx) {
     TAffineCalibration result;
-    // East must grow to the right and north upwards.
+    // A pixel must span some longitude and some latitude ...
+    if (a.A == 0 || a.E == 0) {
+        result.Problem = TFitProblem::ZeroScale;
+        return result;
+    }
+    // ... east growing to the right and north upwards.
     if (!(a.A > 0) || !(a.E < 0)) {
         result.Problem = TFitProblem::Mirrored;
         return result;
@@ -154,13 +160,19 @@ TAffineCalibration CalibrationFromAffine(const TAffine& a, int width, int height
         result.DeviationPx = DeviationPx(a, c, width, height, surfaceHeight);
         result.Rotated = result.DeviationPx > tolerancePx;
     }
-    if (!IsUsableCalibration(c)) result.Problem = TFitProblem::Unusable;
+    result.Problem = CalibrationProblem(c);
     return result;
 }
 
-bool IsUsableCalibration(const TMapCalibration& c) {
-    return std::isfinite(c.OffLaenge) && std::isfinite(c.OffBreite) && std::isfinite(c.ScaleX) &&
-           std::isfinite(c.ScaleY) && c.ScaleX > 0 && c.ScaleY > 0;
+TFitProblem CalibrationProblem(const TMapCalibration& c) {
+    if (!std::isfinite(c.OffLaenge) || !std::isfinite(c.OffBreite) || !std::isfinite(c.ScaleX) ||
+        !std::isfinite(c.ScaleY) || !(c.ScaleX > 0) || !(c.ScaleY > 0)) {
+        return TFitProblem::Unusable;
+    }
+    if (!ScaleInRange(c.ScaleX) || !ScaleInRange(c.ScaleY)) return TFitProblem::OutOfRange;
+    return TFitProblem::None;
 }
+
+bool IsUsableCalibration(const TMapCalibration& c) { return CalibrationProblem(c) == TFitProblem::None; }
 
 }  // namespace velomar

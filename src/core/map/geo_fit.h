@@ -24,7 +24,9 @@ enum class TFitProblem {
     None,
     TooFewPoints,  // fewer than two points, or all in one column or one row
     Mirrored,      // east would lie left or north below
-    Unusable,      // the numbers make no calibration (a scale of zero, too large to hold)
+    ZeroScale,     // a pixel spans no longitude or no latitude (all points in one place)
+    OutOfRange,    // a scale outside kMinCalibrationScale .. kMaxCalibrationScale
+    Unusable,      // the numbers make no calibration (not finite)
 };
 
 struct TReferenceFit {
@@ -78,7 +80,11 @@ TAffineCalibration CalibrationFromAffine(const TAffine& affine, int width, int h
 double DeviationPx(const TAffine& affine, const TMapCalibration& calibration, int width, int height,
                    int surfaceHeight);
 
-// A calibration that can be used: finite numbers and scales above zero.
+// A calibration that can be used: finite numbers and scales in the range a
+// ".kal" file holds.
 bool IsUsableCalibration(const TMapCalibration& calibration);
+
+// Why Calibration cannot be used (None when it can).
+TFitProblem CalibrationProblem(const TMapCalibration& calibration);
 
 }  // namespace velomar

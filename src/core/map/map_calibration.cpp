@@ -12,9 +12,6 @@ namespace {
 
 constexpr const char* kSection = "Kalibrierung";
 constexpr double kTiny = 1e-8;
-// Scales a file may give, in pixels per degree (the same range in degrees per pixel).
-constexpr double kMinScale = 1e-9;
-constexpr double kMaxScale = 1e9;
 
 // Replaces Value by the key's number when there is one.
 void ReadValue(const TIniFile& ini, const char* key, double& value, char separator, bool isScale) {
@@ -23,7 +20,7 @@ void ReadValue(const TIniFile& ini, const char* key, double& value, char separat
     if (!TryStrToFloat(ini.ReadString(kSection, key, ""), read, separator)) return;
     // A zero or negative scale would divide by zero or mirror the map; one far
     // beyond any map pushes the track out of reach at the first drag.
-    if (isScale && !(read >= kMinScale && read <= kMaxScale)) return;
+    if (isScale && !ScaleInRange(read)) return;
     value = read;
 }
 

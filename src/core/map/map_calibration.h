@@ -20,6 +20,13 @@ struct TPointD {
     double Y = 0;
 };
 
+// The scales a calibration may have, in pixels per degree: what a ".kal" file
+// holds and reads back. Beyond them a map would be nothing but a dot or a
+// single pixel of a continent.
+inline constexpr double kMinCalibrationScale = 1e-9;
+inline constexpr double kMaxCalibrationScale = 1e9;
+inline bool ScaleInRange(double scale) { return scale >= kMinCalibrationScale && scale <= kMaxCalibrationScale; }
+
 // Surface pixel of a coordinate; SurfaceHeight is the height H of the drawing
 // surface, whose bottom row is the latitude reference.
 inline TPointD GeoToPixel(const TMapCalibration& c, int surfaceHeight, double lon, double lat) {
@@ -43,7 +50,8 @@ std::string CalibrationFileName(const std::string& pictureName);
 
 // Applies the file's values over Calibration. False when the file does not
 // exist. A value that is missing, empty or no number in the separator's format
-// keeps the current value; so does a scale outside 1E-9 .. 1E9 pixels per degree.
+// keeps the current value; so does a scale outside kMinCalibrationScale ..
+// kMaxCalibrationScale.
 bool ReadCalibrationFile(const std::string& fileName, TMapCalibration& calibration, char decimalSeparator);
 
 // Writes the four values into section "Kalibrierung", keeping everything else

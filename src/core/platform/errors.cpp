@@ -11,6 +11,11 @@ std::string Excerpt(std::string_view text) {
     return out;
 }
 
+std::string ExceptionText(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const EVelomarError*>(&e)) return own->Message();
+    return e.what();
+}
+
 std::string FormatMessage(std::string_view pattern, std::string_view arg) {
     std::string out(pattern);
     for (std::size_t i = 0; i + 1 < out.size(); ++i) {

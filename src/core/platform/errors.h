@@ -48,6 +48,10 @@ inline constexpr std::size_t QuoteLimit = 200;
 inline constexpr char Ellipsis = '\x85';
 std::string Excerpt(std::string_view text);
 
+// The whole message of an exception: an EVelomarError's Message(), which goes
+// on past a NUL byte of a quoted text, else what().
+std::string ExceptionText(const std::exception& e);
+
 // Replaces the first "%s" or "%d" of Pattern with Arg.
 std::string FormatMessage(std::string_view pattern, std::string_view arg);
 

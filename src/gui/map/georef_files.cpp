@@ -51,9 +51,23 @@ QString RotatedMessage(const QString& file, double deviationPx) {
 }
 
 QString ProblemMessage(const QString& file, TFitProblem problem) {
-    const QString reason = problem == TFitProblem::Mirrored
-                               ? QStringLiteral("Sie spiegelt die Karte (Osten links oder Norden unten).")
-                               : QStringLiteral("Sie ergibt keinen brauchbaren Ma\u00dfstab.");
+    QString reason;
+    switch (problem) {
+    case TFitProblem::Mirrored:
+        reason = QStringLiteral("Sie spiegelt die Karte (Osten links oder Norden unten).");
+        break;
+    case TFitProblem::ZeroScale:
+        reason = QStringLiteral("Ihre Pixelgr\u00f6\u00dfe ist 0: Ein Pixel der Karte umfasst keine L\u00e4nge "
+                                "oder keine Breite.");
+        break;
+    case TFitProblem::OutOfRange:
+        reason = QStringLiteral("Ihr Ma\u00dfstab liegt au\u00dferhalb dessen, was eine Kalibrierung fassen kann "
+                                "(1E-9 bis 1E9 Pixel je Grad).");
+        break;
+    default:
+        reason = QStringLiteral("Sie ergibt keinen brauchbaren Ma\u00dfstab.");
+        break;
+    }
     return QStringLiteral("Die Kalibrierung in %1 kann nicht verwendet werden: ").arg(Shown(file)) + reason;
 }
 

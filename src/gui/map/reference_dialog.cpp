@@ -283,6 +283,12 @@ void TfrmReferenzpunkte::Refit() {
     } else if (fit_.Problem == TFitProblem::Mirrored) {
         labErgebnis->setText(QStringLiteral("Die Punkte ergeben eine gespiegelte Karte (Osten links oder Norden "
                                             "unten). Bitte Breite und L\u00e4nge pr\u00fcfen."));
+    } else if (fit_.Problem == TFitProblem::ZeroScale) {
+        labErgebnis->setText(QStringLiteral("Die Punkte haben alle dieselbe L\u00e4nge oder dieselbe Breite und "
+                                            "ergeben keinen Ma\u00dfstab. Bitte Breite und L\u00e4nge pr\u00fcfen."));
+    } else if (fit_.Problem == TFitProblem::OutOfRange) {
+        labErgebnis->setText(QStringLiteral("Die Punkte ergeben einen Ma\u00dfstab au\u00dferhalb von 1E-9 bis 1E9 "
+                                            "Pixel je Grad. Bitte Breite und L\u00e4nge pr\u00fcfen."));
     } else if (fit_.Problem == TFitProblem::Unusable) {
         labErgebnis->setText(QStringLiteral("Die Punkte ergeben keinen brauchbaren Ma\u00dfstab."));
     } else {

@@ -12,6 +12,7 @@
 
 #include <new>
 
+#include "platform/errors.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
@@ -193,7 +194,7 @@ QString ErrorText(std::exception_ptr error) {
         return QStringLiteral("Zu wenig Arbeitsspeicher");
     } catch (const std::exception& e) {
         // Every message of our own is German Windows-1252 text.
-        return UiText(e.what());
+        return UiText(ExceptionText(e));
     } catch (...) {
         return QStringLiteral("Unbekannter Fehler");
     }

@@ -10,6 +10,7 @@ QString UiText(std::string_view cp1252) {
     QString text = QString::fromStdString(Cp1252ToUtf8(cp1252));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar(0), QChar(0x2400));
     return text;
 }
 

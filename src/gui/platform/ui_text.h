@@ -9,7 +9,9 @@
 
 namespace velomar {
 
-// Decodes Windows-1252; every CR (and CR LF) becomes a line break.
+// Decodes Windows-1252; every CR (and CR LF) becomes a line break, and a NUL
+// byte (a quoted text of a damaged file) shows as "␀", as nothing after it
+// would show otherwise.
 QString UiText(std::string_view cp1252);
 
 // Encodes for the core; characters Windows-1252 cannot hold become '?'.

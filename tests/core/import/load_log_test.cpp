@@ -278,6 +278,19 @@ TEST_F(LoadLogTest, NmeaImportThatGivesUp) {
     EXPECT_EQ(Positions(), 2);
 }
 
+// A failure that quotes a text holding a NUL byte keeps all of it, the NUL and what follows.
+TEST_F(LoadLogTest, AFailureMessageGoesOnPastANulByte) {
+    using namespace std::string_literals;
+    TLoadResult r = Load(
+        "$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+        "$GPGGA,120001.00,4807.0390,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+        "$GPGSA,A,3,\0" "1,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n"s
+        "$GPGGA,120002.00,4807.0400,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "Fehler beim lesen NMEA-Datei:\r'\0" "1' ist kein g\xFCltiger Integerwert"s);
+    EXPECT_EQ(r.FailedLine, 3);
+}
+
 // Faulty lines alone are no failure: the load succeeds and the faults wait in the progress log.
 TEST_F(LoadLogTest, FaultyLinesWithSuccess) {
     TLoadResult r = Load(kNmeaWithFault);

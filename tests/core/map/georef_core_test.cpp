@@ -74,7 +74,13 @@ TEST(ReferenceFit, TooFewOrMirroredPointsGiveNoCalibration) {
         {"one row", {{10, 10, 8, 48}, {50, 10, 8.1, 47.9}}, TFitProblem::TooFewPoints},
         {"east to the left", {{10, 10, 8.1, 48}, {50, 50, 8.0, 47.9}}, TFitProblem::Mirrored},
         {"north downwards", {{10, 10, 8.0, 47.9}, {50, 50, 8.1, 48.0}}, TFitProblem::Mirrored},
-        {"one place twice", {{10, 10, 8.0, 48.0}, {50, 50, 8.0, 48.0}}, TFitProblem::Mirrored},
+        // No longitude or no latitude across the points: no scale, and nothing mirrored.
+        {"one place twice", {{10, 10, 8.0, 48.0}, {50, 50, 8.0, 48.0}}, TFitProblem::ZeroScale},
+        {"one longitude", {{10, 10, 8.0, 48.0}, {50, 50, 8.0, 47.9}}, TFitProblem::ZeroScale},
+        // 40 pixels across 1e-12 degrees: 4e13 pixels per degree, beyond what a ".kal" file holds.
+        {"a scale too large", {{10, 10, 8.0, 48.0}, {50, 50, 8.0 + 1e-12, 47.9}}, TFitProblem::OutOfRange},
+        // 40 pixels across 1e11 degrees: 4e-10 pixels per degree.
+        {"a scale too small", {{10, 10, 8.0, 48.0}, {50, 50, 8.0 + 1e11, 47.9}}, TFitProblem::OutOfRange},
     };
     for (const Case& c : cases) EXPECT_EQ(FitReferencePoints(c.Points, 100).Problem, c.Problem) << c.Name;
 }
@@ -146,6 +152,30 @@ TEST(AffineCalibration, ATurnedPlacementIsFittedAndReported) {
     EXPECT_EQ(CalibrationFromAffine({-0.0001, 0, 8, 0, -0.00005, 48}, 10, 10, 10, 0.5).Problem, TFitProblem::Mirrored);
     EXPECT_EQ(CalibrationFromAffine({0.0001, 0, 8, 0, 0.00005, 48}, 10, 10, 10, 0.5).Problem, TFitProblem::Mirrored);
     EXPECT_EQ(CalibrationFromAffine({1e-320, 0, 8, 0, -0.00005, 48}, 10, 10, 10, 0.5).Problem, TFitProblem::Unusable);
+}
+
+// A pixel size of 0 spans nothing: no scale (not a mirrored map). A pixel size
+// whose scale a ".kal" file would not read back (outside 1E-9 .. 1E9 pixels per
+// degree) is refused, whichever axis it is on.
+TEST(AffineCalibration, APixelSizeOfZeroOrOutOfRangeIsRefusedForWhatItIs) {
+    struct Case {
+        const char* Name;
+        double A, E;
+        TFitProblem Problem;
+    };
+    const Case cases[] = {
+        {"no width", 0, -0.00005, TFitProblem::ZeroScale},
+        {"no height", 0.0001, 0, TFitProblem::ZeroScale},
+        {"no width, north downwards", 0, 0.00005, TFitProblem::ZeroScale},
+        {"1e-308 degrees a pixel", 1e-308, -0.00005, TFitProblem::OutOfRange},
+        {"1e-10 degrees a pixel", 0.0001, -1e-10, TFitProblem::OutOfRange},
+        {"exactly 1e9 pixels a degree", 1e-9, -0.00005, TFitProblem::None},
+        {"1e10 degrees a pixel", 1e10, -0.00005, TFitProblem::OutOfRange},
+        {"exactly 1e-9 pixels a degree", 1e9, -0.00005, TFitProblem::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CalibrationFromAffine({c.A, 0, 8, 0, c.E, 48}, 10, 10, 10, 0.5).Problem, c.Problem) << c.Name;
+    }
 }
 
 TEST(WorldFile, TheFilesBesideAPictureAndTheOneWritten) {

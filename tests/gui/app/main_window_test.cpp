@@ -408,6 +408,21 @@ TEST_F(MainWindow, AFailedLoadLeavesTheFileNameAndTheViews) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A failure that quotes a NUL byte of the log shows it as "␀", and what follows it too.
+TEST_F(MainWindow, AFailureMessageShowsANulByteAndWhatFollows) {
+    WriteIni("[Import]\nModernLogs=0\n");
+    Start();
+    const QByteArray log = QByteArray("$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n"
+                                      "$GPGGA,120001,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n"
+                                      "$GPGSA,A,3,") +
+                           QByteArray(1, '\0') + QByteArray("4,05,,,,,,,,,,,2.5,1.3,2.1\r\n");
+    OpenLog(WriteFile("nul.nmea", log));
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
+        QStringLiteral("Fehler beim lesen NMEA-Datei:\n'\u24004' ist kein g\u00fcltiger Integerwert")))
+        << dialogs.Messages[0].Text.toStdString();
+}
+
 TEST_F(MainWindow, AFileThatCannotBeReadGoesToTheErrorDisplay) {
     TfrmGPSmain& w = Start();
     OpenLog(dir.filePath("fehlt.nmea"));

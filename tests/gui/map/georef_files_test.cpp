@@ -128,6 +128,13 @@ TEST_F(ForeignFiles, UnusableFilesSayWhy) {
         {"karte.jgw", "-0.00025\n0\n0\n-0.00016\n8.05\n48\n",
          QStringLiteral("Die Kalibrierung in %1 kann nicht verwendet werden: Sie spiegelt die Karte (Osten links "
                         "oder Norden unten).")},
+        {"karte.jgw", "0\n0\n0\n-0.00016\n8.05\n48\n",
+         QStringLiteral("Die Kalibrierung in %1 kann nicht verwendet werden: Ihre Pixelgr\u00f6\u00dfe ist 0: Ein "
+                        "Pixel der Karte umfasst keine L\u00e4nge oder keine Breite.")},
+        // 1e308 pixels per degree: saved in a ".kal" file, it would not be read back.
+        {"karte.jgw", "1e-308\n0\n0\n-0.00016\n8.05\n48\n",
+         QStringLiteral("Die Kalibrierung in %1 kann nicht verwendet werden: Ihr Ma\u00dfstab liegt au\u00dferhalb "
+                        "dessen, was eine Kalibrierung fassen kann (1E-9 bis 1E9 Pixel je Grad).")},
         {"karte.map",
          "OziExplorer Map Data File Version 2.2\nk\nk.jpg\n1 ,Map Code,\nPotsdam Rauenberg DHDN,WGS 84,0,0,WGS 84\n",
          QStringLiteral("Die OziExplorer-Karte %1 kann nicht verwendet werden: Ihr Kartendatum ist \u201EPotsdam "
