@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,22 @@ constexpr int kMaxKmlFiles = 100;
 // A world file or a KML box is exact: a turn that moves no corner by half a pixel is none.
 constexpr double kExactTolerancePx = 0.5;
 
-bool ReadSmallFile(const QString& name, QByteArray& bytes) {
+// Reads a calibration file into Bytes; answers why it cannot be read, or
+// nothing when it was.
+QString ReadSmallFile(const QString& name, QByteArray& bytes) {
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCalibrationBytes) return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return file.error() == QFileDevice::PermissionsError ? QStringLiteral("Der Zugriff wurde verweigert.")
+                                                              : QStringLiteral("Sie l\u00e4sst sich nicht \u00f6ffnen.");
+    }
+    if (file.size() > kMaxCalibrationBytes) {
+        return QStringLiteral("Mit %1 MB ist sie zu gro\u00df f\u00fcr eine Kalibrierdatei (h\u00f6chstens %2 MB).")
+            .arg(QLocale(QLocale::German).toString(static_cast<double>(file.size()) / (1 << 20), 'f', 1))
+            .arg(kMaxCalibrationBytes >> 20);
+    }
     bytes = file.read(kMaxCalibrationBytes);
-    return file.error() == QFile::NoError;
+    if (file.error() != QFile::NoError) return QStringLiteral("Sie l\u00e4sst sich nicht lesen.");
+    return {};
 }
 
 // File, or the same name with its extension in capitals (KARTE.JGW beside KARTE.JPG); empty when neither is there.
@@ -86,8 +98,8 @@ void TakeAffine(TForeignCalibration& result, const TAffine& affine, QSize size, 
 
 void ReadWorld(TForeignCalibration& result, QSize size, int surfaceHeight) {
     QByteArray bytes;
-    if (!ReadSmallFile(result.FileName, bytes)) {
-        result.Message = QStringLiteral("Die World-Datei %1 kann nicht gelesen werden.").arg(Shown(result.FileName));
+    if (const QString why = ReadSmallFile(result.FileName, bytes); !why.isEmpty()) {
+        result.Message = QStringLiteral("Die World-Datei %1 kann nicht gelesen werden: ").arg(Shown(result.FileName)) + why;
         return;
     }
     TAffine affine;
@@ -110,8 +122,8 @@ void ReadWorld(TForeignCalibration& result, QSize size, int surfaceHeight) {
 
 void ReadOzi(TForeignCalibration& result, QSize size, int surfaceHeight) {
     QByteArray bytes;
-    if (!ReadSmallFile(result.FileName, bytes)) {
-        result.Message = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(Shown(result.FileName));
+    if (const QString why = ReadSmallFile(result.FileName, bytes); !why.isEmpty()) {
+        result.Message = QStringLiteral("Die Datei %1 kann nicht gelesen werden: ").arg(Shown(result.FileName)) + why;
         return;
     }
     const TOziMap map = ParseOziMap(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -172,7 +184,7 @@ bool ReadKml(TForeignCalibration& result, const QString& pictureName, QSize size
     };
     for (const QString& file : KmlCandidates(pictureName)) {
         QByteArray bytes;
-        if (!ReadSmallFile(file, bytes)) continue;
+        if (!ReadSmallFile(file, bytes).isEmpty()) continue;
         TKmlOverlay overlay;
         if (FindGroundOverlay(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), isPicture,
                               overlay) != TKmlProblem::None) {

@@ -152,6 +152,21 @@ TEST_F(ForeignFiles, UnusableFilesSayWhy) {
     }
 }
 
+// A file far larger than any calibration (a ".map" of 200,000 points) is not
+// read, and the message says why.
+TEST_F(ForeignFiles, AFileTooLargeForACalibrationSaysSo) {
+    QFile file(dir.filePath("karte.map"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("OziExplorer Map Data File Version 2.2\n");
+    ASSERT_TRUE(file.resize(qint64{17} << 20));  // 17 MiB, beyond the 16 a calibration file may have
+    file.close();
+    const TForeignCalibration found = Read();
+    EXPECT_FALSE(found.Usable);
+    EXPECT_EQ(found.Message, QStringLiteral("Die Datei %1 kann nicht gelesen werden: Mit 17,0 MB ist sie zu "
+                                            "gro\u00df f\u00fcr eine Kalibrierdatei (h\u00f6chstens 16 MB).")
+                                 .arg(file.fileName()));
+}
+
 TEST_F(ForeignFiles, ATurnedPlacementIsFittedAndReported) {
     // The fixture turned: 0.000001 degrees of longitude more for every row down
     // moves the outer corners 300 rows from the centre by 300 * 0.000001 * 4000 = 1.2 pixels.
