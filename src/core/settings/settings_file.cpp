@@ -77,7 +77,8 @@ TSettingsReport TSettingsFile::Load(TVelomarOptions& options) {
     found_ = TIniFile(fileName_);
     const TSettingsReport report = options.LoadFromFile(found_);
     keep_ = report.KeepFile;
-    written_ = KeysOf(options).Entries();
+    written_ = KeysOf(options);
+    meant_ = written_;
     recent_ = options.RecentLogs;
     return report;
 }
@@ -99,21 +100,28 @@ void TSettingsFile::Save(const TVelomarOptions& options) {
         theirs.LoadDesktopFromIni(now);
         merged.RecentLogs = MergeRecentLogs(recent_, options.RecentLogs, theirs.RecentLogs);
     }
-    for (const TIniEntry& key : KeysOf(merged).Entries()) {
-        const auto same = [&key](const TIniEntry& e) { return e.Section == key.Section && e.Key == key.Key; };
-        const auto was = std::find_if(written_.begin(), written_.end(), same);
-        const bool changedHere = was == written_.end() || was->Value != key.Value;
-        const bool changedThere =
-            now.ValueExists(key.Section, key.Key) &&
-            (!found_.ValueExists(key.Section, key.Key) ||
-             found_.ReadString(key.Section, key.Key, "") != now.ReadString(key.Section, key.Key, ""));
+    const TIniFile values = KeysOf(merged);
+    for (const TIniEntry& key : values.Entries()) {
+        const auto value = [&key](const TIniFile& ini) { return ini.ReadString(key.Section, key.Key, ""); };
+        const bool changedHere = value(written_) != value(values);
+        const bool missing = !now.ValueExists(key.Section, key.Key);
+        const bool changedThere = !found_.ValueExists(key.Section, key.Key) || value(found_) != value(now);
+        // A text this program read otherwise than it writes it ("Rosa" taken
+        // as the default, "0x10" as 16): written anew, unless another program
+        // has written it since.
+        const bool rewritten = value(found_) != value(meant_);
         // The merged list holds what the file has: written whole.
         const bool recent = key.Section == RecentSection;
-        if (recent || changedHere || !changedThere) now.WriteString(key.Section, key.Key, key.Value);
+        if (recent || changedHere || missing || (!changedThere && rewritten))
+            now.WriteString(key.Section, key.Key, key.Value);
     }
     if (!now.Exists() || now.State() != TIniFileState::Read || now.Text() != before) now.UpdateFile();
+    written_ = KeysOf(options);
+    // What the file says now, as this program reads it.
+    TVelomarOptions read = options;
+    read.LoadFromIni(now);
+    meant_ = KeysOf(read);
     found_ = std::move(now);
-    written_ = KeysOf(options).Entries();
     recent_ = options.RecentLogs;
 }
 

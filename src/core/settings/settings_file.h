@@ -22,13 +22,15 @@ public:
     TSettingsReport Load(TVelomarOptions& options);
 
     // Writes Options into the file as it is now, under a lock (the file
-    // "NAME.lock" beside the file a link leads to). A key whose value Options
-    // still has from Load (or the last Save) keeps what another program wrote
-    // there meanwhile; every other key gets the value of Options, as does a
-    // key the file no longer holds. The recent logs are merged
-    // (MergeRecentLogs). Nothing is written when that changes nothing, nor
-    // when Load's report said to keep the file. Throws EInOutError "nach %s
-    // kann nicht geschrieben werden" (%s the full name, Code the errno).
+    // "NAME.lock" beside the file a link leads to). A key gets the value of
+    // Options when this program changed it since Load (or the last Save), when
+    // the file no longer holds it, or when its text there is one this program
+    // reads otherwise than it writes it (a bad colour, "0x10") and no other
+    // program wrote it meanwhile; every other key keeps what the file has.
+    // The recent logs are merged (MergeRecentLogs). Nothing is written when
+    // that changes nothing, nor when Load's report said to keep the file.
+    // Throws EInOutError "nach %s kann nicht geschrieben werden" (%s the full
+    // name, Code the errno).
     void Save(const TVelomarOptions& options);
 
     // What the user reads after Save failed with Err (Windows-1252, lines
@@ -38,9 +40,13 @@ public:
 private:
     std::string fileName_;
     bool keep_ = false;
-    TIniFile found_;                  // the file as Load found it or Save left it
-    std::vector<TIniEntry> written_;   // the keys of the options at that moment
-    std::vector<std::string> recent_;  // and their recent logs
+    // The file as Load found it or Save left it, what its keys meant to this
+    // program then, and the keys of the options at that moment, with their
+    // recent logs.
+    TIniFile found_;
+    TIniFile meant_;
+    TIniFile written_;
+    std::vector<std::string> recent_;
 };
 
 // The recent logs, newest first, of a program that read Base at its start,

@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/about_box.h"
 #include "app/logo_picture.h"
@@ -420,7 +421,14 @@ void TfrmGPSmain::SaveSettings() {
 void TfrmGPSmain::EndBySignal() {
     if (closing_) return;
     closing_ = true;
-    RunGuarded(this, [this] { SaveSettings(); });
+    // The program is to end, and nobody may be at the screen to close a
+    // message box: what goes wrong is said on standard error.
+    try {
+        SaveSettings();
+    } catch (...) {
+        const QString text = QStringLiteral("velomar: ") + ErrorText(std::current_exception()) + QLatin1Char('\n');
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+    }
     // Ends every event loop, also that of a dialog or a report on the screen.
     QCoreApplication::quit();
 }

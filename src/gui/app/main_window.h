@@ -128,7 +128,8 @@ public:
 
     // The program is ended by a signal (SIGTERM, SIGINT, SIGHUP): the settings
     // are written as on a normal close, and the program quits without asking
-    // about an unsaved calibration, which stays unsaved.
+    // about an unsaved calibration, which stays unsaved. Settings that cannot
+    // be written are reported on standard error, not in a message box.
     void EndBySignal();
     // The session manager asks before logout: the settings are written, and
     // until the user acts again a close asks nothing.

@@ -347,7 +347,8 @@ TEST(TrackExport, AFileThatCannotBeWrittenIsReportedWithItsReason) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"alt.gpx", "datei", "ordner.gpx"}));
     // Written into as it is, where the caller asks for it.
-    EXPECT_NO_THROW(SaveTrackExport(TExportFormat::Gpx, what, "/dev/null", "/dev/null", TDeviceTargets::WrittenStraight));
+    EXPECT_NO_THROW(
+        SaveTrackExport(TExportFormat::Gpx, what, "/dev/null", "/dev/null", TDeviceTargets::WrittenStraight));
 }
 
 // A file replaced by an export keeps its access rights, and its owner and

@@ -83,7 +83,9 @@ std::string InChild(bool asNobody, const std::function<std::string()>& check) {
     ::close(out[1]);
     std::string found;
     char block[256];
-    for (ssize_t got; (got = ::read(out[0], block, sizeof block)) > 0;) found.append(block, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(out[0], block, sizeof block)) > 0;) {
+        found.append(block, static_cast<std::size_t>(got));
+    }
     ::close(out[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -129,7 +131,7 @@ TEST_F(ReplaceFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
                                  Expect(ReplaceFile(roots, Text("neu\n")) == EACCES, "root's file replaced") +
                                  Expect(UserMayWrite(own), "own file not writable") +
                                  Expect(ReplaceFile(own, Text("neu\n")) == 0, "own file not replaced") +
-                                 Expect(ReplaceFile(inClosed, Text("neu\n")) == EACCES, "written into a closed folder") +
+                                 Expect(ReplaceFile(inClosed, Text("neu\n")) == EACCES, "closed folder written") +
                                  Expect(WriteFailureReason(EACCES, inClosed) ==
                                             "Keine Berechtigung, im Ordner \"" + closed.string() + "\" zu schreiben.",
                                         "reason: " + WriteFailureReason(EACCES, inClosed)) +

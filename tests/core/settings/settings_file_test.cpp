@@ -121,6 +121,11 @@ TEST_F(SettingsFile, TwoProgramsKeepEachOthersChangesInEitherOrder) {
         EXPECT_EQ(Value("RecentLogs", "Log4"), "");
         // The lock file stays beside the settings.
         EXPECT_TRUE(fs::exists(dir_ / "Velomar.ini.lock"));
+        // Shut-down saves again (after a signal, at the close): that changes nothing.
+        const std::string both = Get();
+        fileA.Save(a);
+        fileB.Save(b);
+        EXPECT_EQ(Get(), both);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -147,7 +148,11 @@ TEST_F(EndOfProgram, TwoWindowsOnOneSettingsFileKeepEachOthersChanges) {
         }
         dialogs.Messages.clear();
         const int order[2] = {firstClosesFirst ? 0 : 1, firstClosesFirst ? 1 : 0};
-        for (const int i : order) windows[i].reset();
+        // Each ended by a signal: it writes at once and again as it closes.
+        for (const int i : order) {
+            windows[i]->EndBySignal();
+            windows[i].reset();
+        }
         EXPECT_TRUE(dialogs.Messages.empty());
         const QStringList lines = IniLines();
         for (const char* line : {"MainPosX=60", "MainPosY=50", "ColTypePosX=900", "ColTypePosY=500", "SatViewPosX=760",
@@ -160,13 +165,14 @@ TEST_F(EndOfProgram, TwoWindowsOnOneSettingsFileKeepEachOthersChanges) {
 }
 
 // A settings file the user made read-only stays as it is (root could write
-// it): shut-down says so once, though it tries more than once.
+// it): shut-down says so once, though it tries more than once (the session's
+// end, then the close).
 TEST_F(EndOfProgram, AReadOnlySettingsFileIsKeptAndReportedOnce) {
     WriteIni(kUserSettings);
     ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     TfrmGPSmain& w = Start();
     dialogs.Messages.clear();
-    w.EndBySignal();
+    w.CommitSessionData();
     Stop();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
@@ -212,6 +218,8 @@ TEST_F(EndOfProgram, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
     }
 }
 
+bool ViewerBuilt() { return std::filesystem::exists(std::filesystem::path(VELOMAR_BIN_DIR) / "velomar"); }
+
 // The viewer of this build, copied into Folder (it keeps its settings beside
 // itself); answers the copy's name.
 std::string CopyOfTheViewer(const QString& folder) {
@@ -222,8 +230,14 @@ std::string CopyOfTheViewer(const QString& folder) {
 }
 
 // Starts Program with Arguments on the offscreen platform; Blocked (when not
-// 0) is blocked and at its default until the program catches it.
-pid_t SpawnViewer(const std::string& program, const std::vector<std::string>& arguments, int blocked = 0) {
+// 0) is blocked and at its default until the program catches it. Standard
+// error goes to the file Errors when one is named.
+pid_t SpawnViewer(const std::string& program, const std::vector<std::string>& arguments, int blocked = 0,
+                  const std::string& errors = {}) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     if (blocked != 0) {
@@ -246,8 +260,9 @@ pid_t SpawnViewer(const std::string& program, const std::vector<std::string>& ar
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), envp.data()) != 0) pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &files, &attributes, argv.data(), envp.data()) != 0) pid = 0;
     posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
     return pid;
 }
 
@@ -271,7 +286,7 @@ int WaitForViewer(pid_t pid) {
 // runs, blocked until the program catches it, so it arrives at any moment of
 // the start.
 TEST(EndBySignal, TheViewerWritesItsSettingsWhenEndedBySignals) {
-    if (!std::filesystem::exists(std::filesystem::path(VELOMAR_BIN_DIR) / "velomar")) GTEST_SKIP() << "the viewer is not built";
+    if (!ViewerBuilt()) GTEST_SKIP() << "the viewer is not built";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         QTemporaryDir home;
@@ -298,6 +313,39 @@ TEST(EndBySignal, TheViewerWritesItsSettingsWhenEndedBySignals) {
     }
 }
 
+// Ended by a signal, the viewer must end: a settings file it may not write
+// is reported on standard error rather than in a message box, and left as
+// it was.
+TEST(EndBySignal, AReadOnlySettingsFileIsReportedOnStandardError) {
+    if (!ViewerBuilt()) GTEST_SKIP() << "the viewer is not built";
+    QTemporaryDir home;
+    const std::string program = CopyOfTheViewer(home.path());
+    const QString ini = QDir(home.path()).filePath(QStringLiteral("Velomar.ini"));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kUserSettings);
+    }
+    ASSERT_EQ(::chmod(ini.toLocal8Bit().constData(), 0444), 0);
+    const std::string errors = QDir(home.path()).filePath(QStringLiteral("stderr.txt")).toStdString();
+    const pid_t pid = SpawnViewer(program, {}, SIGTERM, errors);
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const int status = WaitForViewer(pid);
+    ASSERT_NE(status, -1) << "the viewer did not end within 30 s";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QFile said(QString::fromStdString(errors));
+    ASSERT_TRUE(said.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(said.readAll());
+    const QString message = "velomar: Die Einstellungsdatei " + ini +
+                            " kann nicht geschrieben werden.\nDie Datei ist schreibgesch\u00fctzt.\nDie Einstellungen "
+                            "dieser Sitzung werden nicht gespeichert.\n";
+    EXPECT_EQ(text.count(message), 1) << text.toStdString();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kUserSettings);
+}
+
 // Waits at most 30 s until the watch Watch of Notify reports that its file
 // was opened.
 bool WaitForOpen(int notify, int watch) {
@@ -320,7 +368,7 @@ bool WaitForOpen(int notify, int watch) {
 // running before either ends: whichever ends last, the settings file holds
 // both logs, the one ended last first, and what the user wrote by hand.
 TEST(EndBySignal, TwoViewersOnOneSettingsFileKeepBothRecentLogs) {
-    if (!std::filesystem::exists(std::filesystem::path(VELOMAR_BIN_DIR) / "velomar")) GTEST_SKIP() << "the viewer is not built";
+    if (!ViewerBuilt()) GTEST_SKIP() << "the viewer is not built";
     for (const bool firstEndsFirst : {true, false}) {
         SCOPED_TRACE(firstEndsFirst ? "the first ends first" : "the second ends first");
         QTemporaryDir home;
