@@ -95,8 +95,8 @@ bool WantsProgressBar(const std::string& fileName) {
 void Usage(std::ostream& err) {
     err << "Aufruf: velomar-info [--strict] [--positions | --signals] [--gpx DATEI] [--csv DATEI] [--kml DATEI] "
            "LOGDATEI\n"
-           "  DATEI -     schreibt den Export in die Standardausgabe (einen, ohne --positions und --signals)\n"
            "       velomar-info --check [--json] [--max-speed KMH] [--strict] LOGDATEI\n"
+           "  DATEI -      ein Export in die Standardausgabe (nicht mit --positions, --signals, --check)\n"
            "  --check      pr\u00fcft das Log: S\u00e4tze, Pr\u00fcfsummen, Zeit, Fix, Spr\u00fcnge, Satelliten;\n"
            "               Ende mit 0 ohne Befund, 3 mit Befunden\n"
            "  --json       der Bericht als JSON\n"
