@@ -220,13 +220,16 @@ TEST_F(EndOfProgram, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
 
 bool ViewerBuilt() { return std::filesystem::exists(std::filesystem::path(VELOMAR_BIN_DIR) / "velomar"); }
 
-// The viewer of this build, copied into Folder (it keeps its settings beside
-// itself); answers the copy's name.
+// The viewer's folder of this build copied into Folder, without settings (the
+// viewer keeps them beside itself); answers the copied viewer's name.
 std::string CopyOfTheViewer(const QString& folder) {
-    const std::filesystem::path viewer = std::filesystem::path(VELOMAR_BIN_DIR) / "velomar";
-    const std::filesystem::path copy = std::filesystem::path(folder.toStdString()) / "velomar";
-    std::filesystem::copy_file(viewer, copy);
-    return copy.string();
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(VELOMAR_BIN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("Velomar.ini", 0) != 0)
+            fs::copy_file(entry.path(), fs::path(folder.toStdString()) / name);
+    }
+    return (fs::path(folder.toStdString()) / "velomar").string();
 }
 
 // Starts Program with Arguments on the offscreen platform; Blocked (when not
