@@ -96,6 +96,7 @@ void Usage(std::ostream& err) {
     err << "Aufruf: velomar-info [--strict] [--positions | --signals] [--gpx DATEI] [--csv DATEI] [--kml DATEI] "
            "LOGDATEI\n"
            "       velomar-info --check [--json] [--max-speed KMH] [--strict] LOGDATEI\n"
+           "  DATEI -      ein Export in die Standardausgabe (nicht mit --positions, --signals, --check)\n"
            "  --check      pr\u00fcft das Log: S\u00e4tze, Pr\u00fcfsummen, Zeit, Fix, Spr\u00fcnge, Satelliten;\n"
            "               Ende mit 0 ohne Befund, 3 mit Befunden\n"
            "  --json       der Bericht als JSON\n"
@@ -125,22 +126,52 @@ void WriteCheckReport(const TCheckReport& report, const std::string& fileName, b
 struct TExportRequest {
     TExportFormat Format;
     std::string FileName;
+    bool ToStandardOutput = false;  // "-", or a name of the file standard output goes to
 };
 
+// "-", as by convention, or the terminal, pipe or file that standard output goes to.
+bool NamesStandardOutput(const std::string& fileName) {
+    if (fileName == "-") return true;
+    struct stat target {};
+    struct stat output {};
+    return ::stat(fileName.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+           target.st_dev == output.st_dev && target.st_ino == output.st_ino;
+}
+
+constexpr std::string_view kOneExportOnStandardOutput =
+    "velomar-info: In die Standardausgabe kann nur ein Export geschrieben werden, und nur ohne --positions, "
+    "--signals und --check.\n";
+
 // Writes the exports of a loaded track; false (with the message on Err) when one could not be written.
+// A FIFO or a device (/dev/null, a terminal) is written into as it is.
 bool WriteExports(const std::vector<TExportRequest>& exports, const std::string& logName, const TGPSPosList& track,
-                  std::ostream& err) {
+                  std::ostream& out, std::ostream& err) {
     TKmlExport what;
     what.Track.Track = &track;
     what.Track.Name = TrackNameOf(logName);
     // Without a settings file: the valid positions, their heights as logged (the default settings).
     for (const TExportRequest& e : exports) {
         try {
+            if (e.ToStandardOutput) {
+                TTextOut text([&out](const char* data, std::size_t size) {
+                    out.write(data, static_cast<std::streamsize>(size));
+                    return static_cast<bool>(out);
+                });
+                WriteTrackExport(e.Format, what, text);
+                if (!text.Flush() || !out.flush()) {
+                    err << "velomar-info: " << e.FileName << ": Die Standardausgabe kann nicht geschrieben werden.\n";
+                    return false;
+                }
+                continue;
+            }
             if (IsSameFile(e.FileName, logName)) throw EInOutError(std::string(ExportOverLogMessage), EEXIST);
-            SaveTrackExport(e.Format, what, e.FileName, Utf8ToCp1252(e.FileName));
+            SaveTrackExport(e.Format, what, e.FileName, Utf8ToCp1252(e.FileName), TDeviceTargets::WrittenStraight);
         } catch (const EInOutError& error) {
             err << "velomar-info: " << e.FileName << ": " << Cp1252ToUtf8(CrToNewline(WithFullStop(error.what())))
                 << '\n';
+            return false;
+        } catch (const std::bad_alloc&) {
+            err << "velomar-info: " << e.FileName << ": Zu wenig Arbeitsspeicher.\n";
             return false;
         }
     }
@@ -187,7 +218,8 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
                    !args[i + 1].empty()) {
             const TExportFormat format =
                 arg == "--gpx" ? TExportFormat::Gpx : arg == "--csv" ? TExportFormat::Csv : TExportFormat::Kml;
-            exports.push_back({format, args[++i]});
+            ++i;
+            exports.push_back({format, args[i], NamesStandardOutput(args[i])});
         } else if (arg == "--check") {
             check = true;
         } else if (arg == "--json") {
@@ -210,6 +242,12 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     // --check writes the report to standard output, --signals its table: one of them.
     if (fileName.empty() || (positions && signals) || (json && !check) || (check && signals)) {
         Usage(err);
+        return 2;
+    }
+    const auto toOutput =
+        std::count_if(exports.begin(), exports.end(), [](const TExportRequest& e) { return e.ToStandardOutput; });
+    if (toOutput > 1 || (toOutput == 1 && (positions || signals || check))) {
+        err << kOneExportOnStandardOutput;
         return 2;
     }
 
@@ -238,8 +276,8 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
     }
     progress.EndBar();
 
-    // With --signals standard output holds the satellite table alone.
-    std::ostream& report = signals ? err : out;
+    // With --signals standard output holds the satellite table alone, with an export there that export.
+    std::ostream& report = signals || toOutput > 0 ? err : out;
     if (check) {
         WriteCheckReport(logCheck.Report(), fileName, json, out);
     } else if (result.Ok) {
@@ -255,7 +293,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         err << ReportLine(CrToNewline(result.Message)) << '\n';
         return 1;
     }
-    if (!WriteExports(exports, fileName, *tracks.Get(0), err)) return 3;
+    if (!WriteExports(exports, fileName, *tracks.Get(0), out, err)) return 3;
     return check && logCheck.Report().HasFindings() ? 3 : 0;
 }
 

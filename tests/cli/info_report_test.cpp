@@ -226,7 +226,12 @@ TEST_F(VelomarInfo, AnExportThatCannotBeWrittenExitsWithThree) {
     const fs::path target = dir_ / "fehlt" / "a.gpx";
     EXPECT_EQ(Run({log, "--gpx", target.string()}), 3);
     EXPECT_EQ(err_.str(), "velomar-info: " + target.string() + ": Datei \"" + target.string() +
-                              "\" kann nicht erstellt werden.\nDatei nicht gefunden.\n");
+                              "\" kann nicht erstellt werden.\nDer Ordner \"" + (dir_ / "fehlt").string() +
+                              "\" existiert nicht.\n");
+    // A folder in the file's place.
+    EXPECT_EQ(Run({log, "--kml", dir_.string()}), 3);
+    EXPECT_EQ(err_.str(), "velomar-info: " + dir_.string() + ": Datei \"" + dir_.string() +
+                              "\" kann nicht erstellt werden.\nUnter diesem Namen steht ein Ordner.\n");
     // Never over the log itself.
     const std::string before = ReadFile(log);
     EXPECT_EQ(Run({log, "--csv", log}), 3);
@@ -237,6 +242,41 @@ TEST_F(VelomarInfo, AnExportThatCannotBeWrittenExitsWithThree) {
     std::string bad = Write("kurz.txt", "eins\nzwei\n");
     EXPECT_EQ(Run({bad, "--gpx", (dir_ / "b.gpx").string()}), 1);
     EXPECT_FALSE(fs::exists(dir_ / "b.gpx"));
+}
+
+// "-" means standard output: the export goes there, and the status texts to
+// standard error, as with --signals. A name of standard output's own file
+// (/dev/stdout) is the same; another device is written into as it is.
+TEST_F(VelomarInfo, AnExportToStandardOutputOrADevice) {
+    const std::string log = Write("fahrt.nmea", kTwoFixes);
+    for (const std::string target : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run({"--gpx", target, log}), 0) << err_.str();
+        EXPECT_EQ(out_.str().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx ", 0), 0u) << out_.str();
+        EXPECT_NE(out_.str().find("<name>fahrt</name>"), std::string::npos);
+        EXPECT_EQ(out_.str().substr(out_.str().size() - 7), "</gpx>\n");
+        EXPECT_EQ(err_.str().rfind("Logfile: 5 Zeilen  Positionen: 2\nStrecke: ", 0), 0u) << err_.str();
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "-"));
+    EXPECT_FALSE(fs::exists("-"));
+    // With another export beside it, to a file.
+    EXPECT_EQ(Run({"--csv", "-", "--kml", (dir_ / "b.kml").string(), log}), 0) << err_.str();
+    EXPECT_EQ(out_.str().rfind("Index,Date,Time,", 0), 0u);
+    EXPECT_TRUE(fs::exists(dir_ / "b.kml"));
+    EXPECT_EQ(Run({"--kml", "/dev/null", log}), 0) << err_.str();
+    EXPECT_EQ(OutLines()[0], "Logfile: 5 Zeilen  Positionen: 2");
+    EXPECT_TRUE(err_.str().empty()) << err_.str();
+
+    // Standard output takes one of them only.
+    const std::string once = "velomar-info: In die Standardausgabe kann nur ein Export geschrieben werden, und nur "
+                             "ohne --positions, --signals und --check.\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--gpx", "-", "--kml", "-", log}, {"--gpx", "-", "--csv", "/dev/stdout", log},
+          {"--positions", "--csv", "-", log}, {"--signals", "--gpx", "-", log}, {"--check", "--kml", "-", log}}) {
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_TRUE(out_.str().empty());
+        EXPECT_EQ(err_.str(), once);
+    }
 }
 
 // Three clean seconds: GGA, GSA, GSV and RMC each, checksums right.

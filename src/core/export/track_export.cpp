@@ -15,7 +15,6 @@ namespace velomar {
 namespace {
 
 constexpr std::string_view kCannotCreate = "Datei \"%s\" kann nicht erstellt werden.";
-constexpr std::string_view kDiskFull = "Kein Platz mehr auf dem Datentr\xE4ger";
 
 bool EndsWithNoCase(const std::string& name, std::string_view suffix) {
     if (name.size() < suffix.size()) return false;
@@ -47,16 +46,19 @@ void WriteTrackExport(TExportFormat format, const TKmlExport& what, TTextOut& ou
 }
 
 void SaveTrackExport(TExportFormat format, const TKmlExport& what, const std::string& fileName,
-                     const std::string& shownName) {
-    const int err = ReplaceFile(fileName, [&](int fd) {
+                     const std::string& shownName, TDeviceTargets devices) {
+    const auto write = [&](int fd) {
         TTextOut out([fd](const char* data, std::size_t size) { return WriteAllBytes(fd, data, size); });
         WriteTrackExport(format, what, out);
         return out.Flush();
-    });
+    };
+    const int err = devices == TDeviceTargets::WrittenStraight && IsDeviceOrPipe(fileName)
+                        ? WriteStraight(fileName, write)
+                        : ReplaceFile(fileName, write);
     if (err == 0) return;
     std::string message = FormatMessage(kCannotCreate, shownName);
     message += '\r';
-    message += err == ENOSPC ? std::string(kDiskFull) : FileErrorText(err);
+    message += WriteFailureReason(err, fileName);
     throw EInOutError(message, err);
 }
 

@@ -19,11 +19,17 @@ TExportFormat ExportFormatOf(const std::string& fileName);
 // position; GPX and KML the positions the views show.
 void WriteTrackExport(TExportFormat format, const TKmlExport& what, TTextOut& out);
 
+// What an export does with a target that is a character device or a FIFO.
+enum class TDeviceTargets {
+    Refused,          // "keine gewöhnliche Datei"
+    WrittenStraight,  // written into as it is (a terminal, /dev/null, a pipe)
+};
+
 // Writes FileName (bytes of the file system). Throws EInOutError with the text
-// 'Datei "NAME" kann nicht erstellt werden.' and the reason on a second line,
-// NAME being ShownName (Windows-1252).
+// 'Datei "NAME" kann nicht erstellt werden.' and on a second line why, one
+// sentence (WriteFailureReason), NAME being ShownName (Windows-1252).
 void SaveTrackExport(TExportFormat format, const TKmlExport& what, const std::string& fileName,
-                     const std::string& shownName);
+                     const std::string& shownName, TDeviceTargets devices = TDeviceTargets::Refused);
 
 // The track's name in an exported file: the log's file name without folder and extension.
 std::string TrackNameOf(const std::string& logFileName);

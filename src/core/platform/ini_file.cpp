@@ -190,6 +190,25 @@ std::size_t TIniFile::FindKey(std::size_t header, std::string_view key) const {
 
 bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != npos; }
 
+std::vector<TIniEntry> TIniFile::Entries() const {
+    std::vector<TIniEntry> entries;
+    std::string_view section;
+    bool firstOfItsName = false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const TLine line = ParseLine(lines_[i]);
+        if (line.Kind == TLineKind::Section) {
+            section = line.Name;
+            firstOfItsName = FindSection(section) == i;
+        } else if (line.Kind == TLineKind::Key && firstOfItsName) {
+            const std::size_t header = FindSection(section);
+            if (header != npos && FindKey(header, line.Name) == i) {
+                entries.push_back({std::string(section), std::string(line.Name), std::string(Trim(line.Value))});
+            }
+        }
+    }
+    return entries;
+}
+
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
     std::size_t header = FindSection(section);
     return header != npos && FindKey(header, key) != npos;

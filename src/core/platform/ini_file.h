@@ -22,6 +22,14 @@ enum class TIniFileState {
     Unreadable,  // a file that could not be read: an empty profile
 };
 
+// A key of a profile, its section and its value as the line holds it (blanks
+// around it removed, quotes kept).
+struct TIniEntry {
+    std::string Section;
+    std::string Key;
+    std::string Value;
+};
+
 class TIniFile {
 public:
     // A profile without a file behind it; fill it with SetText.
@@ -46,6 +54,9 @@ public:
     std::string Text() const;
 
     bool SectionExists(std::string_view section) const;
+    // Every key in the order of the lines; a key that a section repeats, or a
+    // section that comes twice, once: as the lookups below find it.
+    std::vector<TIniEntry> Entries() const;
     bool ValueExists(std::string_view section, std::string_view key) const;
 
     // The value of Key in the first section named Section, blanks around it

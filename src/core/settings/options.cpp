@@ -172,11 +172,12 @@ TColor32 SystemColor(int element) {
     return Opaque | SystemColourValues[static_cast<std::size_t>(element)];
 }
 
-TSettingsReport TVelomarOptions::LoadFromFile(const std::string& fileName) {
+TSettingsReport TVelomarOptions::LoadFromFile(const std::string& fileName) { return LoadFromFile(TIniFile(fileName)); }
+
+TSettingsReport TVelomarOptions::LoadFromFile(const TIniFile& ini) {
     TSettingsReport report;
-    TIniFile ini(fileName);
     if (!ini.Exists()) return report;
-    const std::string name = Utf8ToCp1252(FullFileName(fileName));
+    const std::string name = Utf8ToCp1252(FullFileName(ini.FileName()));
     switch (ini.State()) {
     case TIniFileState::NotRegular:
         report.KeepFile = true;

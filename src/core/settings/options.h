@@ -33,6 +33,8 @@ public:
     // key and (at most 200 characters of) the text. A file that is not a
     // regular file, or cannot be read, is not read at all.
     TSettingsReport LoadFromFile(const std::string& fileName);
+    // The same with the file read already.
+    TSettingsReport LoadFromFile(const TIniFile& ini);
     // Writes every key in order, keeping all other sections and keys.
     // Throws EInOutError "nach %s kann nicht geschrieben werden" when the file cannot be written.
     void SaveToFile(const std::string& fileName) const;

@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/about_box.h"
 #include "app/logo_picture.h"
@@ -35,6 +36,7 @@
 #include "import/progress_window.h"
 #include "map/map_window.h"
 #include "map/reference_dialog.h"
+#include "platform/errors.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 #include "platform/window_bounds.h"
@@ -375,8 +377,8 @@ void TfrmGPSmain::FormCreate() {
 
     options_ = std::make_unique<TVelomarOptions>();
     CollectSettings();
-    const TSettingsReport report = options_->LoadFromFile(FileNameBytes(SettingsFileName()));
-    keepSettingsFile_ = report.KeepFile;
+    settingsFile_ = std::make_unique<TSettingsFile>(FileNameBytes(SettingsFileName()));
+    const TSettingsReport report = settingsFile_->Load(*options_);
     ApplySettings();
     if (!report.Message.empty()) {
         // Over the main window, once it is on the screen (and a signal can end the program).
@@ -405,13 +407,28 @@ void TfrmGPSmain::PlaceToolWindows() {
 void TfrmGPSmain::SaveSettings() {
     if (!options_) return;
     CollectSettings();
-    if (!keepSettingsFile_) options_->SaveToFile(FileNameBytes(SettingsFileName()));
+    if (!settingsFile_) return;
+    try {
+        settingsFile_->Save(*options_);
+    } catch (const EInOutError& e) {
+        // Shut-down may try more than once (a signal, the session's end, the close).
+        if (settingsFailureShown_) return;
+        settingsFailureShown_ = true;
+        throw EInOutError(settingsFile_->SaveFailureMessage(e.Code), e.Code);
+    }
 }
 
 void TfrmGPSmain::EndBySignal() {
     if (closing_) return;
     closing_ = true;
-    RunGuarded(this, [this] { SaveSettings(); });
+    // The program is to end, and nobody may be at the screen to close a
+    // message box: what goes wrong is said on standard error.
+    try {
+        SaveSettings();
+    } catch (...) {
+        const QString text = QStringLiteral("velomar: ") + ErrorText(std::current_exception()) + QLatin1Char('\n');
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+    }
     // Ends every event loop, also that of a dialog or a report on the screen.
     QCoreApplication::quit();
 }

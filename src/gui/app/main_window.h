@@ -13,6 +13,7 @@
 #include "check/log_check_runner.h"
 #include "import/log_lines.h"
 #include "settings/options.h"
+#include "settings/settings_file.h"
 #include "platform/dialog_service.h"
 #include "track/gps.h"
 
@@ -127,7 +128,8 @@ public:
 
     // The program is ended by a signal (SIGTERM, SIGINT, SIGHUP): the settings
     // are written as on a normal close, and the program quits without asking
-    // about an unsaved calibration, which stays unsaved.
+    // about an unsaved calibration, which stays unsaved. Settings that cannot
+    // be written are reported on standard error, not in a message box.
     void EndBySignal();
     // The session manager asks before logout: the settings are written, and
     // until the user acts again a close asks nothing.
@@ -203,7 +205,9 @@ private:
     void RememberRecentLog(const QString& fileName);
     void CollectDesktopSettings();
     void ApplyDesktopSettings();
-    // CollectSettings, then the settings file written (unless it must be kept).
+    // CollectSettings, then the settings file written (unless it must be kept):
+    // only what this program changed, other programs' changes kept. A file that
+    // cannot be written is reported once a run.
     void SaveSettings();
     // The graph and the map take the settings' measures of the tracks (they
     // keep their own copy; the exports and the load ask TrackSettings).
@@ -247,9 +251,10 @@ private:
     int graphHeight_ = 0;  // wanted height of the graph panel until the window is laid out
     bool shownOnce_ = false;
     bool desktopApplied_ = false;
-    // The settings file could not be read (a FIFO, a device, no permission):
-    // it is not written over.
-    bool keepSettingsFile_ = false;
+    // Velomar.ini as read at the start; it knows what to write back.
+    std::unique_ptr<TSettingsFile> settingsFile_;
+    // The user has been told that the settings file cannot be written.
+    bool settingsFailureShown_ = false;
     // The session is ending: a close asks no question.
     bool sessionEnding_ = false;
 };

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/replace_file.h"
+
 namespace velomar {
 namespace {
 
@@ -16,7 +18,19 @@ int signalPipe[2] = {-1, -1};
 
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// Whether each signal has come once already (indexed by the signal's number).
+volatile std::sig_atomic_t caught[NSIG] = {};
+
 extern "C" void OnEndSignal(int signal) {
+    if (signal > 0 && signal < NSIG && caught[signal] != 0) {
+        // The second of its kind: the program ends at once, as by the signal
+        // itself, but leaves no half-written file behind.
+        RemoveTemporaryFiles();
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    if (signal > 0 && signal < NSIG) caught[signal] = 1;
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
     // Non-blocking: with the pipe full, the loop has a signal to read anyway.
@@ -36,7 +50,7 @@ void CatchEndSignals() {
         struct sigaction action {};
         action.sa_handler = OnEndSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
         sigaddset(&unblock, signal);
     }

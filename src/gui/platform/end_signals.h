@@ -13,8 +13,10 @@ namespace velomar {
 
 // Catches the three signals from now on; a signal that was ignored when the
 // program started (nohup) stays ignored. Each handler catches its signal
-// once: a second signal of the same kind ends the program at once. Call once,
-// early in main; it also unblocks the three signals.
+// once: a second signal of the same kind ends the program at once, as that
+// signal does, after removing the temporary file of a replacement under way
+// (RemoveTemporaryFiles). Call once, early in main; it also unblocks the
+// three signals.
 void CatchEndSignals();
 
 // Calls OnSignal in the event loop for the signals caught since

@@ -3,8 +3,10 @@
 // gpsbabel reading the GPX back).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -301,27 +303,80 @@ TEST(TrackExport, TheExtensionChoosesTheFormat) {
     EXPECT_EQ(TrackNameOf(".versteckt"), ".versteckt");
 }
 
-TEST(TrackExport, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+// Every failure names the file and says what is wrong with it; what was
+// there stays as it was, and nothing is left beside it.
+TEST(TrackExport, AFileThatCannotBeWrittenIsReportedWithItsReason) {
     TGPSPosList track;
     track.Add(Position(48, 11, 1));
     TKmlExport what;
     what.Track.Track = &track;
     TempDir dir;
-    try {
-        SaveTrackExport(TExportFormat::Gpx, what, dir.File("fehlt/aus.gpx"), "fehlt/aus.gpx");
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(std::string(e.what()), "Datei \"fehlt/aus.gpx\" kann nicht erstellt werden.\rDatei nicht gefunden");
+    const std::string folder = fs::path(dir.File("x")).parent_path().string();
+    std::ofstream(dir.File("datei")) << "x";
+    fs::create_directories(dir.File("ordner.gpx/inhalt"));
+    std::ofstream(dir.File("alt.gpx")) << "alt";
+    // Read-only by the user's choice, also for root.
+    fs::permissions(dir.File("alt.gpx"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct Case {
+        std::string Target;
+        TDeviceTargets Devices;
+        std::string Reason;  // Windows-1252
+    };
+    const Case cases[] = {
+        {dir.File("fehlt/aus.gpx"), TDeviceTargets::Refused, "Der Ordner \"" + folder + "/fehlt\" existiert nicht."},
+        {dir.File("ordner.gpx"), TDeviceTargets::Refused, "Unter diesem Namen steht ein Ordner."},
+        {dir.File("datei/aus.gpx"), TDeviceTargets::Refused,
+         "Der Pfad \"" + folder + "/datei\" f\xFChrt nicht zu einem Ordner."},
+        {dir.File("alt.gpx"), TDeviceTargets::Refused, "Die Datei ist schreibgesch\xFCtzt."},
+        {"/dev/null", TDeviceTargets::Refused, "Das ist keine gew\xF6hnliche Datei, sondern ein Ger\xE4t."},
+        {"/dev/full", TDeviceTargets::WrittenStraight, "Kein Platz mehr auf dem Datentr\xE4ger."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Target);
+        try {
+            SaveTrackExport(TExportFormat::Gpx, what, c.Target, c.Target, c.Devices);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datei \"" + c.Target + "\" kann nicht erstellt werden.\r" + c.Reason);
+        }
     }
-    // A folder of the name cannot be replaced: it stays, with what it holds.
-    const std::string folder = dir.File("ordner.gpx");
-    fs::create_directories(folder + "/inhalt");
-    EXPECT_THROW(SaveTrackExport(TExportFormat::Gpx, what, folder, "ordner.gpx"), EInOutError);
-    EXPECT_TRUE(fs::is_directory(folder + "/inhalt"));
-    // Nothing left beside it.
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(folder).parent_path())) files += entry.is_regular_file();
-    EXPECT_EQ(files, 0);
+    EXPECT_TRUE(fs::is_directory(dir.File("ordner.gpx/inhalt")));
+    EXPECT_EQ(ReadAll(dir.File("alt.gpx")), "alt");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"alt.gpx", "datei", "ordner.gpx"}));
+    // Written into as it is, where the caller asks for it.
+    EXPECT_NO_THROW(
+        SaveTrackExport(TExportFormat::Gpx, what, "/dev/null", "/dev/null", TDeviceTargets::WrittenStraight));
+}
+
+// A file replaced by an export keeps its access rights, and its owner and
+// group where the system allows the program to give them.
+TEST(TrackExport, AReplacedFileKeepsItsRightsAndOwner) {
+    TGPSPosList track;
+    track.Add(Position(48, 11, 1));
+    TKmlExport what;
+    what.Track.Track = &track;
+    TempDir dir;
+    const std::string target = dir.File("aus.csv");
+    std::ofstream(target) << "alt";
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    // Root may hand the file to anybody; another user keeps it.
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    SaveTrackExport(TExportFormat::Csv, what, target, target);
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written over
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_NE(ReadAll(target).find("Index,Date,Time"), std::string::npos);
 }
 
 TEST(TrackExport, TheSameFileIsRecognisedThroughLinks) {

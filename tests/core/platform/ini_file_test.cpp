@@ -133,6 +133,17 @@ TEST(IniFile, LineEndingsAndMissingLastNewline) {
     EXPECT_EQ(ini.Text(), "[A]\nx=1\ny=2\nz=3\n");
 }
 
+// The keys as the lookups find them: a repeated key or section counts once,
+// the value as written (quotes kept), keys before any section left out.
+TEST(IniFile, EntriesAreTheKeysTheLookupsFind) {
+    const TIniFile ini = Parse("lose=1\n[A]\n x = \"  q \" \n; x=2\nX=3\ny=\n[b]\nz=4\n[a]\nw=5\n");
+    const std::vector<TIniEntry> entries = ini.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Section + "|" + entries[0].Key + "|" + entries[0].Value, "A|x|\"  q \"");
+    EXPECT_EQ(entries[1].Section + "|" + entries[1].Key + "|" + entries[1].Value, "A|y|");
+    EXPECT_EQ(entries[2].Section + "|" + entries[2].Key + "|" + entries[2].Value, "b|z|4");
+}
+
 TEST(IniFile, EmptyProfile) {
     TIniFile ini;
     EXPECT_FALSE(ini.Exists());

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +24,11 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
+#include "colour/colour_window.h"
 #include "map/map_window.h"
+#include "platform/ini_file.h"
 #include "platform/window_bounds.h"
 #include "satview/sat_view.h"
 #include "program_test.h"
@@ -117,6 +123,71 @@ TEST_F(EndOfProgram, TheSessionManagerGetsTheSettingsWrittenWithoutAQuestion) {
     EXPECT_FALSE(QFile::exists(dir.filePath("karte.kal")));
 }
 
+// Two windows on one settings file, as two copies of the program have it:
+// the first moves its main window and opens a log, the second moves its
+// colour window and opens another. Whichever closes last, the file keeps
+// both places and both logs, the one closed last first.
+TEST_F(EndOfProgram, TwoWindowsOnOneSettingsFileKeepEachOthersChanges) {
+    const QString logs[2] = {dir.filePath("erste.log"), dir.filePath("zweite.log")};
+    for (const QString& log : logs) ASSERT_TRUE(QFile::copy(kLog, log));
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+        QFile::remove(IniPath());
+        WriteIni(kUserSettings);
+        std::unique_ptr<TfrmGPSmain> windows[2];
+        for (auto& w : windows) {
+            w = std::make_unique<TfrmGPSmain>(dir.path());
+            w->show();
+        }
+        QCoreApplication::processEvents();
+        SetOuterPos(*windows[0], 60, 50);
+        SetOuterPos(*windows[1]->frmFarbenType, 900, 500);
+        for (int i = 0; i < 2; ++i) {
+            dialogs.FileAnswers.push_back(logs[i]);
+            windows[i]->acOpenLogfile->trigger();
+        }
+        dialogs.Messages.clear();
+        const int order[2] = {firstClosesFirst ? 0 : 1, firstClosesFirst ? 1 : 0};
+        // Each ended by a signal: it writes at once and again as it closes.
+        for (const int i : order) {
+            windows[i]->EndBySignal();
+            windows[i].reset();
+        }
+        EXPECT_TRUE(dialogs.Messages.empty());
+        const QStringList lines = IniLines();
+        for (const char* line : {"MainPosX=60", "MainPosY=50", "ColTypePosX=900", "ColTypePosY=500", "SatViewPosX=760",
+                                 "HDOPMax=3"})
+            EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
+        EXPECT_TRUE(lines.contains("Log1=" + logs[order[1]]));
+        EXPECT_TRUE(lines.contains("Log2=" + logs[order[0]]));
+        EXPECT_TRUE(lines.contains("Log3="));
+    }
+}
+
+// A settings file the user made read-only stays as it is (root could write
+// it): shut-down says so once, though it tries more than once (the session's
+// end, then the close).
+TEST_F(EndOfProgram, AReadOnlySettingsFileIsKeptAndReportedOnce) {
+    WriteIni(kUserSettings);
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TfrmGPSmain& w = Start();
+    dialogs.Messages.clear();
+    w.CommitSessionData();
+    Stop();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Die Einstellungsdatei ") + IniPath() +
+                                            QStringLiteral(" kann nicht geschrieben werden.\nDie Datei ist "
+                                                           "schreibgesch\u00fctzt.\nDie Einstellungen dieser Sitzung "
+                                                           "werden nicht gespeichert."));
+    QFile file(IniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kUserSettings);
+    struct stat st {};
+    ASSERT_EQ(::stat(IniPath().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 // A FIFO in the settings file's place would hang the start; a link to /dev/zero
 // would read until memory runs out. Neither is read nor replaced.
 TEST_F(EndOfProgram, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
@@ -147,60 +218,93 @@ TEST_F(EndOfProgram, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
     }
 }
 
+bool ViewerBuilt() { return std::filesystem::exists(std::filesystem::path(VELOMAR_BIN_DIR) / "velomar"); }
+
+// The viewer's folder of this build copied into Folder, without settings (the
+// viewer keeps them beside itself); answers the copied viewer's name.
+std::string CopyOfTheViewer(const QString& folder) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(VELOMAR_BIN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("Velomar.ini", 0) != 0)
+            fs::copy_file(entry.path(), fs::path(folder.toStdString()) / name);
+    }
+    return (fs::path(folder.toStdString()) / "velomar").string();
+}
+
+// Starts Program with Arguments on the offscreen platform; Blocked (when not
+// 0) is blocked and at its default until the program catches it. Standard
+// error goes to the file Errors when one is named.
+pid_t SpawnViewer(const std::string& program, const std::vector<std::string>& arguments, int blocked = 0,
+                  const std::string& errors = {}) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (blocked != 0) {
+        sigset_t mask;
+        sigemptyset(&mask);
+        sigaddset(&mask, blocked);
+        posix_spawnattr_setsigmask(&attributes, &mask);
+        posix_spawnattr_setsigdefault(&attributes, &mask);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &files, &attributes, argv.data(), envp.data()) != 0) pid = 0;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// Waits at most 30 s for Pid to end; answers its status, or -1 when it had
+// to be killed.
+int WaitForViewer(pid_t pid) {
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited = 0; waited < 600 && ended == 0; ++waited) {
+        ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (ended != 0) return status;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
 // The program itself, ended by each of the three signals: the settings file
 // holds the user's values afterwards. The signal is sent before the program
 // runs, blocked until the program catches it, so it arrives at any moment of
 // the start.
 TEST(EndBySignal, TheViewerWritesItsSettingsWhenEndedBySignals) {
-    const std::filesystem::path viewer = std::filesystem::path(VELOMAR_BIN_DIR) / "velomar";
-    if (!std::filesystem::exists(viewer)) GTEST_SKIP() << "the viewer is not built";
+    if (!ViewerBuilt()) GTEST_SKIP() << "the viewer is not built";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         QTemporaryDir home;
-        // The viewer keeps its settings beside itself.
-        const std::filesystem::path copy = std::filesystem::path(home.path().toStdString()) / "velomar";
-        std::filesystem::copy_file(viewer, copy);
+        const std::string program = CopyOfTheViewer(home.path());
         const QString ini = QDir(home.path()).filePath(QStringLiteral("Velomar.ini"));
         {
             QFile file(ini);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(kUserSettings).replace("HDOPMax=3", "HDOPMax=3\nEigenerSchluessel=bleibt"));
         }
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        sigaddset(&blocked, signal);
-        posix_spawnattr_setsigmask(&attributes, &blocked);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, signal);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        const std::string program = copy.string();
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-        environment.emplace_back("QT_QPA_PLATFORM=offscreen");
-        std::vector<char*> envp;
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, envp.data()), 0);
-        posix_spawnattr_destroy(&attributes);
+        const pid_t pid = SpawnViewer(program, {}, signal);
+        ASSERT_NE(pid, 0);
         ASSERT_EQ(::kill(pid, signal), 0);
-
-        int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; waited < 600 && ended == 0; ++waited) {
-            ended = ::waitpid(pid, &status, WNOHANG);
-            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (ended == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            FAIL() << "the viewer did not end within 30 s";
-        }
+        const int status = WaitForViewer(pid);
+        ASSERT_NE(status, -1) << "the viewer did not end within 30 s";
         // A normal end, not one by the signal.
         EXPECT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
@@ -209,6 +313,101 @@ TEST(EndBySignal, TheViewerWritesItsSettingsWhenEndedBySignals) {
         const QString text = QString::fromLatin1(file.readAll());
         for (const QString& line : kUserLines) EXPECT_TRUE(text.contains(line + "\n")) << line.toStdString();
         EXPECT_TRUE(text.contains("EigenerSchluessel=bleibt\n"));
+    }
+}
+
+// Ended by a signal, the viewer must end: a settings file it may not write
+// is reported on standard error rather than in a message box, and left as
+// it was.
+TEST(EndBySignal, AReadOnlySettingsFileIsReportedOnStandardError) {
+    if (!ViewerBuilt()) GTEST_SKIP() << "the viewer is not built";
+    QTemporaryDir home;
+    const std::string program = CopyOfTheViewer(home.path());
+    const QString ini = QDir(home.path()).filePath(QStringLiteral("Velomar.ini"));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kUserSettings);
+    }
+    ASSERT_EQ(::chmod(ini.toLocal8Bit().constData(), 0444), 0);
+    const std::string errors = QDir(home.path()).filePath(QStringLiteral("stderr.txt")).toStdString();
+    const pid_t pid = SpawnViewer(program, {}, SIGTERM, errors);
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const int status = WaitForViewer(pid);
+    ASSERT_NE(status, -1) << "the viewer did not end within 30 s";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QFile said(QString::fromStdString(errors));
+    ASSERT_TRUE(said.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(said.readAll());
+    const QString message = "velomar: Die Einstellungsdatei " + ini +
+                            " kann nicht geschrieben werden.\nDie Datei ist schreibgesch\u00fctzt.\nDie Einstellungen "
+                            "dieser Sitzung werden nicht gespeichert.\n";
+    EXPECT_EQ(text.count(message), 1) << text.toStdString();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kUserSettings);
+}
+
+// Waits at most 30 s until the watch Watch of Notify reports that its file
+// was opened.
+bool WaitForOpen(int notify, int watch) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{notify, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0) continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = ::read(notify, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->wd == watch && (event->mask & IN_OPEN) != 0) return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+// Two viewers started from one folder, each with a log of its own, both
+// running before either ends: whichever ends last, the settings file holds
+// both logs, the one ended last first, and what the user wrote by hand.
+TEST(EndBySignal, TwoViewersOnOneSettingsFileKeepBothRecentLogs) {
+    if (!ViewerBuilt()) GTEST_SKIP() << "the viewer is not built";
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "the first ends first" : "the second ends first");
+        QTemporaryDir home;
+        const std::string program = CopyOfTheViewer(home.path());
+        const QString ini = QDir(home.path()).filePath(QStringLiteral("Velomar.ini"));
+        {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(kUserSettings + "[Eigenes]\nSchluessel=bleibt\n");
+        }
+        const std::string logs[2] = {QDir(home.path()).filePath("erste.log").toStdString(),
+                                     QDir(home.path()).filePath("zweite.log").toStdString()};
+        for (const std::string& log : logs) std::filesystem::copy_file(kLog.toStdString(), log);
+        // The viewer opens its log once its settings are read and its window is up.
+        const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(notify, 0);
+        pid_t viewers[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const int watch = ::inotify_add_watch(notify, logs[i].c_str(), IN_OPEN);
+            viewers[i] = SpawnViewer(program, {logs[i]});
+            ASSERT_NE(viewers[i], 0);
+            EXPECT_TRUE(WaitForOpen(notify, watch)) << "viewer " << i << " did not open its log within 30 s";
+        }
+        ::close(notify);
+        const int order[2] = {firstEndsFirst ? 0 : 1, firstEndsFirst ? 1 : 0};
+        for (const int i : order) {
+            ASSERT_EQ(::kill(viewers[i], SIGTERM), 0);
+            const int status = WaitForViewer(viewers[i]);
+            EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "viewer " << i;
+        }
+        const TIniFile settings(ini.toStdString());
+        EXPECT_EQ(settings.ReadString("RecentLogs", "Log1", ""), logs[order[1]]);
+        EXPECT_EQ(settings.ReadString("RecentLogs", "Log2", ""), logs[order[0]]);
+        EXPECT_EQ(settings.ReadString("RecentLogs", "Log3", ""), "");
+        EXPECT_EQ(settings.ReadString("Eigenes", "Schluessel", ""), "bleibt");
+        EXPECT_EQ(settings.ReadString("Main", "MainPosX", ""), "40");
     }
 }
 

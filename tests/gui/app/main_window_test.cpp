@@ -306,8 +306,10 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds) 
     Stop();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Error);
-    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(QStringLiteral("nach ") + IniPath() +
-                                                     QStringLiteral(" kann nicht geschrieben werden")));
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Die Einstellungsdatei ") + IniPath() +
+                                            QStringLiteral(" kann nicht geschrieben werden.\nUnter diesem Namen steht "
+                                                           "ein Ordner.\nDie Einstellungen dieser Sitzung werden nicht "
+                                                           "gespeichert."));
 }
 
 TEST_F(MainWindow, LoadingARealLogFillsTheStatusBarAndEveryView) {
