@@ -1,7 +1,6 @@
 #include "map/georef_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include "map/kml_overlay.h"
 #include "map/ozi_map_file.h"
 #include "map/world_file.h"
+#include "platform/errors.h"
+#include "platform/regular_file.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
@@ -24,19 +25,27 @@ constexpr int kMaxKmlFiles = 100;
 // A world file or a KML box is exact: a turn that moves no corner by half a pixel is none.
 constexpr double kExactTolerancePx = 0.5;
 
+// Only a regular file is read: a FIFO in a calibration's place would keep the map waiting.
 bool ReadSmallFile(const QString& name, QByteArray& bytes) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCalibrationBytes) return false;
-    bytes = file.read(kMaxCalibrationBytes);
-    return file.error() == QFile::NoError;
+    try {
+        const TRegularFile file(FileNameBytes(name));
+        if (file.Size() > static_cast<std::size_t>(kMaxCalibrationBytes)) return false;
+        const std::string read = file.ReadAll(static_cast<std::size_t>(kMaxCalibrationBytes));
+        bytes = QByteArray(read.data(), static_cast<qsizetype>(read.size()));
+        return true;
+    } catch (const EInOutError&) {
+        return false;
+    }
 }
+
+bool IsFile(const QString& name) { return FileKindOf(FileNameBytes(name)) == TFileKind::Regular; }
 
 // File, or the same name with its extension in capitals (KARTE.JGW beside KARTE.JPG); empty when neither is there.
 QString ExistingFile(const QString& file) {
-    if (QFileInfo(file).isFile()) return file;
+    if (IsFile(file)) return file;
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     const QString upper = file.left(dot + 1) + file.mid(dot + 1).toUpper();
-    if (dot > 0 && upper != file && QFileInfo(upper).isFile()) return upper;
+    if (dot > 0 && upper != file && IsFile(upper)) return upper;
     return {};
 }
 
@@ -138,7 +147,7 @@ QStringList KmlCandidates(const QString& pictureName) {
     const QFileInfo picture(pictureName);
     const QString own = picture.dir().filePath(picture.completeBaseName() + QStringLiteral(".kml"));
     QStringList files;
-    if (QFileInfo(own).isFile()) files << own;
+    if (IsFile(own)) files << own;
     const QStringList others =
         picture.dir().entryList({QStringLiteral("*.kml"), QStringLiteral("*.KML")}, QDir::Files, QDir::Name);
     for (const QString& name : others) {
@@ -188,7 +197,7 @@ TForeignCalibration ReadForeignCalibration(const QString& pictureName, QSize pic
     if (pictureSize.isEmpty()) return result;
     const std::string name = FileNameBytes(pictureName);
     for (const std::string& candidate : WorldFileCandidates(name)) {
-        const QString file = ExistingFile(QFile::decodeName(QByteArray::fromStdString(candidate)));
+        const QString file = ExistingFile(FileNameFromBytes(candidate));
         if (file.isEmpty()) continue;
         result.FileName = file;
         ReadWorld(result, pictureSize, surfaceHeight);
