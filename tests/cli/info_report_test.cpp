@@ -7,8 +7,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "bounded_run.h"
 #include "check/check_fixture.h"
 #include "external_tool.h"
+#include "fifo_guard.h"
 #include "platform/format_settings.h"
 
 namespace velomar {
@@ -157,6 +159,33 @@ TEST_F(VelomarInfo, AnUnreadableFileExitsWithTwo) {
     EXPECT_NE(err_.str().find("Datei nicht gefunden."), std::string::npos) << err_.str();
     EXPECT_EQ(Run({dir_.string()}), 2);
     EXPECT_EQ(err_.str(), "velomar-info: " + dir_.string() + ": " + dir_.string() + " ist ein Ordner.\n");
+}
+
+// The program itself on what is no regular file: refused at once by a message
+// that names it, nothing read (a FIFO would wait for a writer for good,
+// /dev/zero and /dev/urandom would fill the memory). Within limits of time and
+// memory, so that a program that reads them after all fails here fast.
+TEST_F(VelomarInfo, TheProgramRefusesFifosAndDevicesUnread) {
+    test::TFifoGuard fifo((dir_ / "fifo.nmea").string());
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink("/dev/zero", dir_ / "zero.nmea");
+    test::TRunLimits limits;
+    limits.AddressSpace = std::size_t{1} << 30;
+    for (const std::string& name : {fifo.Path(), "/dev/zero"s, "/dev/urandom"s, (dir_ / "zero.nmea").string()}) {
+        for (const char* mode : {"", "--check"}) {
+            SCOPED_TRACE(name + " " + mode);
+            std::vector<std::string> args;
+            if (*mode != '\0') args.emplace_back(mode);
+            args.push_back(name);
+            const test::TProgramRun run = test::RunBounded(VELOMAR_INFO_PROGRAM, args, limits);
+            ASSERT_TRUE(run.Ended) << "still running after " << limits.Timeout.count() << " ms";
+            EXPECT_EQ(run.ExitCode, 2);
+            EXPECT_EQ(run.Err, "velomar-info: " + name + ": " + name + " ist keine Datei (Gerät, FIFO, …)\n");
+            EXPECT_EQ(run.Out, "");
+            EXPECT_LT(run.MaxRssKiB, 100 << 10);
+        }
+    }
+    EXPECT_FALSE(fifo.ReaderWaited());
 }
 
 // Each entry quotes at most 200 characters of its line; a NUL byte shows as "␀".

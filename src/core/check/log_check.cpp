@@ -36,6 +36,7 @@ void TLogCheck::LinesRead(const TLogLines& lines, TLogFormat format) {
     passPending_ = false;
 
     passBytes_ = lines.RawBytes();
+    passGivesBack_ = lines.GivesPagesBack() ? &lines : nullptr;
     passCount_ = lines.Count();
     passFormat_ = format;
     if (options_.Deferred) {
@@ -78,8 +79,18 @@ void TLogCheck::CheckLines(std::string_view bytes, int count, TLogFormat format)
     // bytes); empty lines are no lines.
     const char* const data = bytes.data();
     const char* const end = data + bytes.size();
+    // Of a mapped file read once the pass gives back what it has passed, a
+    // step at a time: the program's memory never holds the whole file.
+    constexpr std::ptrdiff_t kGiveBackStep = std::ptrdiff_t{4} << 20;
+    const char* givenBack = data;
+    const char* nextGiveBack = passGivesBack_ != nullptr ? data + kGiveBackStep : end;
     int i = 0;
     for (const char* p = data; p < end;) {
+        if (p >= nextGiveBack) {
+            passGivesBack_->GiveBack(static_cast<std::size_t>(givenBack - data), static_cast<std::size_t>(p - data));
+            givenBack = p;
+            nextGiveBack = end - p > kGiveBackStep ? p + kGiveBackStep : end;
+        }
         if (*p == '\n' || *p == '\r' || *p == 27 || *p == 26) {
             ++p;
             continue;
@@ -114,6 +125,7 @@ void TLogCheck::Finish(const TLogLines& lines, const TGPSPosList* track, const T
     if (passPending_) {
         passPending_ = false;
         passBytes_ = lines.RawBytes();
+        passGivesBack_ = lines.GivesPagesBack() ? &lines : nullptr;
         RunLinePass();
     }
     if (!linesRead_) report_ = TCheckReport();

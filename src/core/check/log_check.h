@@ -77,6 +77,9 @@ private:
     bool linesRead_ = false;
     bool passPending_ = false;  // the pass over the lines waits for Finish
     std::string_view passBytes_;
+    // The lines whose mapped pages the pass gives back behind it (those read
+    // only once, TLogLines::GivesPagesBack); null when it keeps them.
+    const TLogLines* passGivesBack_ = nullptr;
     int passCount_ = 0;
     TLogFormat passFormat_ = TLogFormat::Unknown;
 };

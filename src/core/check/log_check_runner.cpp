@@ -25,6 +25,11 @@ void TLogCheckRunner::Start(std::unique_ptr<TLogCheck> check, const TLogLines& l
         } catch (const std::exception& e) {
             running->Report().Incomplete = std::string("Pr\xFC" "fung abgebrochen: ") + ExceptionText(e);
         }
+        // The file cut short under the check: it read zeros in place of its bytes.
+        if (lines.LostBytes()) {
+            running->Report().Incomplete = "Pr\xFC" "fung abgebrochen: Die Datei wurde w\xE4hrend des Lesens gek\xFCrzt "
+                                           "oder ist nicht mehr lesbar";
+        }
         if (done) done(generation);
     };
     try {

@@ -28,7 +28,11 @@ std::string StatusDistanceText(double distanceKm, double durationDays, const TFo
     return "Strecke: " + FormatNumber(distanceKm, 2, fs) + " km" + " / Zeit: " + FormatDuration(durationDays);
 }
 
-std::string FailureBoxText(const TLoadResult& result) { return result.Message + '\r' + IntToStr(result.FailedLine); }
+std::string FailureBoxText(const TLoadResult& result) {
+    // A failure that did not come from a line has no number to show.
+    if (result.FailedLine <= 0) return result.Message;
+    return result.Message + '\r' + IntToStr(result.FailedLine);
+}
 
 TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress,
                            const TImportOptions& options, ILoadWatch* watch, const TTrackSettings& settings) {
@@ -73,7 +77,14 @@ TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, 
                                  IProgress& progress, const TImportOptions& options, ILoadWatch* watch,
                                  const TTrackSettings& settings) {
     lines.LoadFromFile(fileName, !options.ModernLogs);
-    return ImportLogLines(lines, track, progress, options, watch, settings);
+    TLoadResult result = ImportLogLines(lines, track, progress, options, watch, settings);
+    if (lines.LostBytes()) {
+        // Cut short under the import: what it read of the lost bytes were zeros.
+        track.Clear();
+        lines.Clear();
+        RaiseLostBytes(fileName);
+    }
+    return result;
 }
 
 TLoadResult LoadLogFile(const std::string& fileName, TLogLines& lines, TVelomarList& tracks, IProgress& progress,

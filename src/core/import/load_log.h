@@ -29,7 +29,8 @@ struct TLoadResult {
 
 // Clears track 0 (creating it when there is none) and Lines, reports
 // "Lese Logfile..." and reads the file. Errors of opening or reading the file
-// leave as EInOutError. Every later failure is answered with Ok false and its message.
+// leave as EInOutError, also a mapped file cut short during the import (track 0
+// and Lines are emptied then). Every later failure is answered with Ok false and its message.
 // A Watch, when given, sees the lines before the importer and learns the line
 // of each position (see ILoadWatch). The status text's duration spans the
 // positions Settings take into account.
@@ -54,7 +55,8 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
 std::string StatusLinesText(int lineCount, int positionCount);
 // "Strecke: 1.234,57 km / Zeit: hh:nn:ss"
 std::string StatusDistanceText(double distanceKm, double durationDays, const TFormatSettings& fs);
-// The message box text of a failed load: the message, then CR and the line number.
+// The message box text of a failed load: the message, then CR and the line
+// number when the failure came from a line.
 std::string FailureBoxText(const TLoadResult& result);
 
 }  // namespace velomar

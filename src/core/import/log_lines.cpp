@@ -5,34 +5,16 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "import/line_cutting.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 
 namespace velomar {
-namespace {
-
-class TFileHandle {
-public:
-    explicit TFileHandle(int fd) : fd_(fd) {}
-    ~TFileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
 
 // --- TLogLines -----------------------------------------------------------
 
@@ -82,29 +64,22 @@ void TLogLines::LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile) {
 
 void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
     Clear();
-    if (fileName.empty() || fileName.find('\0') != std::string::npos) RaiseFileError(EINVAL);
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) RaiseFileError(errno);
-    TFileHandle file(fd);
-
-    struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    // Reading a folder would fail with a bare error number.
-    if (known && S_ISDIR(st.st_mode)) throw EInOutError(FormatMessage(msg::IsAFolder, Utf8ToCp1252(fileName)), EISDIR);
-    if (MapFile && known && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        LoadMapped(fd, static_cast<std::size_t>(st.st_size), ctrlZEndsFile)) {
+    const TRegularFile file(fileName);
+    const int fd = file.Descriptor();
+    const std::size_t size = file.Size();
+    if (MapFile && size > 0 && LoadMapped(fd, size, ctrlZEndsFile)) {
+        if (LostBytes()) {
+            // Zeros in place of the lost bytes are no lines of the file.
+            Clear();
+            RaiseLostBytes(fileName);
+        }
         return;
     }
-    if (known && S_ISREG(st.st_mode) && st.st_size > 0) {
-        // One byte more than the file, so the read that meets the end needs no new room.
-        Reserve(static_cast<std::size_t>(st.st_size) + 1);
-    }
+    // One byte more than the file, so the read that meets the end needs no new room.
+    if (size > 0) Reserve(size + 1);
     std::size_t cut = 0;  // bytes before it are cut into lines already
     int readError = 0;
-    if (known && S_ISREG(st.st_mode) && CuttingPieces(static_cast<std::size_t>(st.st_size)) > 1 &&
-        ReadOnThreads(fd, static_cast<std::size_t>(st.st_size), ctrlZEndsFile, cut, readError)) {
-        return;
-    }
+    if (CuttingPieces(size) > 1 && ReadOnThreads(fd, size, ctrlZEndsFile, cut, readError)) return;
     if (used_ > 0 && ::lseek(fd, static_cast<off_t>(used_), SEEK_SET) < 0) RaiseFileError(errno);
     constexpr std::size_t kChunk = 1 << 20;
     for (;;) {
@@ -126,6 +101,10 @@ void TLogLines::LoadFromFile(const std::string& fileName, bool ctrlZEndsFile) {
     }
     CutLines(Data(), cut, used_, !ctrlZEndsFile, spans_);
     if (readError != 0) RaiseFileError(readError);
+}
+
+void RaiseLostBytes(const std::string& fileName) {
+    throw EInOutError(FormatMessage(msg::CutWhileReading, FileNameToCp1252(fileName)), EIO);
 }
 
 bool TLogLines::LoadMapped(int fd, std::size_t size, bool ctrlZEndsFile) {

@@ -34,6 +34,9 @@ public:
     std::size_t Length(int index) const { return spans_.Length(static_cast<std::size_t>(index)); }
     // Whether the lines are ranges of a mapped file.
     bool Mapped() const { return mapped_.data() != nullptr; }
+    // Whether bytes of the mapped file were lost under the reading (the file
+    // cut short, a failing disk) and read as zeros: see ReadLostMappedBytesAsZeros.
+    bool LostBytes() const { return mapped_.LostBytes(); }
     // Whether a mapped file's pages are given back behind its readers
     // (the cutting, an importer), its lines being read once (not LinesReadAgain).
     bool GivesPagesBack() const { return Mapped() && !LinesReadAgain; }
@@ -55,10 +58,12 @@ public:
     }
 
     // Reads a file by the line rule: CR, LF and ESC end a line and are dropped,
-    // the first Ctrl-Z (26) ends the file, empty lines are not kept. Throws
-    // EInOutError when the file cannot be opened or read; the lines read before
-    // a read error are kept. With CtrlZEndsFile false a Ctrl-Z ends only its
-    // line (binary data between the lines of today's receivers holds any byte).
+    // the first Ctrl-Z (26) ends the file, empty lines are not kept. Only a
+    // regular file is read (TRegularFile). Throws EInOutError when the file
+    // cannot be opened or read; the lines read before a read error are kept,
+    // none of a mapped file that lost bytes (RaiseLostBytes). With
+    // CtrlZEndsFile false a Ctrl-Z ends only its line (binary data between the
+    // lines of today's receivers holds any byte).
     void LoadFromFile(const std::string& fileName, bool ctrlZEndsFile = true);
     // The same rule on bytes already in memory.
     void LoadFromBytes(std::string_view bytes, bool ctrlZEndsFile = true);
@@ -102,5 +107,8 @@ private:
     std::size_t used_ = 0;  // bytes in use, of bytes_ or of the mapping
     TLineSpans spans_;
 };
+
+// Throws the EInOutError of a file whose mapped bytes were lost while it was read.
+[[noreturn]] void RaiseLostBytes(const std::string& fileName);
 
 }  // namespace velomar

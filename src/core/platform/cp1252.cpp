@@ -89,4 +89,51 @@ std::string Utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char b = byte(at);
+    if (b < 0x80) return 1;
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2, cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3, cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4, cp = b & 0x07;
+    } else {
+        return 0;  // a continuation byte, an overlong lead (C0, C1) or one beyond U+10FFFF
+    }
+    if (at + len > text.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(at + k) & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
+    if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
+    return len;
+}
+
+std::string FileNameToCp1252(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        // The longest run of well-formed UTF-8, then the stray byte after it.
+        std::size_t end = i;
+        while (end < name.size()) {
+            const std::size_t len = Utf8SequenceAt(name, end);
+            if (len == 0) break;
+            end += len;
+        }
+        out += Utf8ToCp1252(name.substr(i, end - i));
+        if (end < name.size()) {
+            out += '\x81';
+            ++end;
+        }
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace velomar

@@ -40,6 +40,11 @@ inline constexpr std::string_view BadDate = "Ung\xFCltiges Argument zum Codieren
 inline constexpr std::string_view ListIndex = "Der Index der Liste \xFC" "berschreitet das Maximum (%d)";
 inline constexpr std::string_view CannotWrite = "nach %s kann nicht geschrieben werden";
 inline constexpr std::string_view IsAFolder = "%s ist ein Ordner";
+// A name that is neither a folder nor a regular file: a FIFO, a device, a socket.
+inline constexpr std::string_view NotAFile = "%s ist keine Datei (Ger\xE4t, FIFO, \x85)";
+// A mapped file cut short (or failing) while its bytes were read.
+inline constexpr std::string_view CutWhileReading =
+    "Die Datei %s wurde w\xE4hrend des Lesens gek\xFCrzt oder ist nicht mehr lesbar";
 }  // namespace msg
 
 // How much of a text a message or a faulty-line entry quotes: the first

@@ -19,15 +19,21 @@ namespace {
 constexpr int kSlots = 16;
 std::atomic<std::uintptr_t> gBegin[kSlots];
 std::atomic<std::uintptr_t> gEnd[kSlots];
+std::atomic<bool> gLost[kSlots];
 
+// What a SIGBUS on a mapping does: end the program with the message, or put zeros in place.
+std::atomic<bool> gZeros{false};
 char gMessage[1024];
 std::size_t gMessageSize = 0;
+std::atomic<bool> gEnding{false};
+std::uintptr_t gPage = 4096;  // the system's, taken before the handler is set
 
 int NoteMapping(const char* data, std::size_t size) {
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     for (int i = 0; i < kSlots; ++i) {
         std::uintptr_t empty = 0;
         if (gBegin[i].compare_exchange_strong(empty, begin)) {
+            gLost[i].store(false);
             gEnd[i].store(begin + size);
             return i;
         }
@@ -41,16 +47,35 @@ void ForgetMapping(int slot) {
     gBegin[slot].store(0);
 }
 
-bool IsMapped(std::uintptr_t address) {
+// The slot of the mapping that holds Address; -1 when none does.
+int SlotOf(std::uintptr_t address) {
     for (int i = 0; i < kSlots; ++i) {
         const std::uintptr_t begin = gBegin[i].load();
-        if (begin != 0 && address >= begin && address < gEnd[i].load()) return true;
+        if (begin != 0 && address >= begin && address < gEnd[i].load()) return i;
     }
-    return false;
+    return -1;
+}
+
+// Zero pages from Address's page to the end of the mapping in Slot; false when the system refuses them.
+bool ZerosFrom(std::uintptr_t address, int slot) {
+    const std::uintptr_t from = address / gPage * gPage;
+    const std::uintptr_t to = (gEnd[slot].load() + gPage - 1) / gPage * gPage;
+    void* zeros = ::mmap(reinterpret_cast<void*>(from), to - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                         -1, 0);
+    if (zeros == MAP_FAILED) return false;
+    gLost[slot].store(true);
+    return true;
 }
 
 void OnBusError(int signal, siginfo_t* info, void*) {
-    if (info != nullptr && IsMapped(reinterpret_cast<std::uintptr_t>(info->si_addr))) {
+    const int slot = info != nullptr ? SlotOf(reinterpret_cast<std::uintptr_t>(info->si_addr)) : -1;
+    // The touch is made again on the zeros.
+    if (slot >= 0 && gZeros.load() && ZerosFrom(reinterpret_cast<std::uintptr_t>(info->si_addr), slot)) return;
+    if (slot >= 0 && !gZeros.load()) {
+        // One word, also when several threads meet the loss: the others wait for the end.
+        if (gEnding.exchange(true)) {
+            for (;;) ::pause();
+        }
         std::size_t written = 0;
         while (written < gMessageSize) {
             const ssize_t n = ::write(STDERR_FILENO, gMessage + written, gMessageSize - written);
@@ -62,6 +87,15 @@ void OnBusError(int signal, siginfo_t* info, void*) {
     // Not ours: the signal ends the program as it would have without us.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+void CatchBusErrors() {
+    gPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, nullptr);
 }
 
 }  // namespace
@@ -113,14 +147,18 @@ void TFileMapping::GiveBack(std::size_t from, std::size_t to) const {
     if (end > begin) ::madvise(data_ + begin, end - begin, MADV_DONTNEED);
 }
 
+bool TFileMapping::LostBytes() const { return slot_ >= 0 && gLost[slot_].load(); }
+
 void EndProgramOnLostMappedBytes(std::string_view message) {
     gMessageSize = std::min(message.size(), sizeof gMessage);
     std::memcpy(gMessage, message.data(), gMessageSize);
-    struct sigaction action {};
-    action.sa_sigaction = OnBusError;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, nullptr);
+    gZeros.store(false);
+    CatchBusErrors();
+}
+
+void ReadLostMappedBytesAsZeros() {
+    gZeros.store(true);
+    CatchBusErrors();
 }
 
 }  // namespace velomar

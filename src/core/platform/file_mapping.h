@@ -8,8 +8,10 @@
 //
 // The file must not shrink while it is mapped: touching a page that lies
 // beyond its new end raises SIGBUS (so does a disk that fails under it).
-// A program that maps files it does not own says with EndProgramOnLostMappedBytes
-// how it ends then.
+// A program that maps files it does not own says how it goes on then: it
+// ends with a word (EndProgramOnLostMappedBytes), or it reads the bytes lost
+// as zeros and asks the mapping afterwards (ReadLostMappedBytesAsZeros,
+// LostBytes).
 
 #include <cstddef>
 #include <string_view>
@@ -36,6 +38,9 @@ public:
     // read the same afterwards. A reader that gives back what it has passed
     // gives each page back once.
     void GiveBack(std::size_t from, std::size_t to) const;
+    // Whether bytes of the file were lost under the mapping and read as zeros
+    // (see ReadLostMappedBytesAsZeros).
+    bool LostBytes() const;
 
 private:
     char* data_ = nullptr;
@@ -44,8 +49,15 @@ private:
 };
 
 // From now on a SIGBUS on the bytes of a file mapping writes Message to
-// standard error and ends the program with exit code 2. Any other SIGBUS
-// ends it as before.
+// standard error, once also when several threads meet the loss, and ends
+// the program with exit code 2. Any other SIGBUS ends it as before.
 void EndProgramOnLostMappedBytes(std::string_view message);
+
+// From now on a SIGBUS on the bytes of a file mapping turns the rest of the
+// mapping, from the page that was touched on, into zeros, and the reading
+// goes on; the mapping's LostBytes tells afterwards. For a program that
+// keeps running when a file is cut short under it. Any other SIGBUS ends it
+// as before.
+void ReadLostMappedBytesAsZeros();
 
 }  // namespace velomar

@@ -5,7 +5,6 @@
 // --help and --version answer without a window; otherwise the main window
 // starts (settings applied), then loads the log and the picture given.
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,12 +14,14 @@
 #include "platform/end_signals.h"
 #include "platform/format_settings.h"
 #include "platform/ui_language.h"
+#include "platform/ui_text.h"
 
 namespace {
 
 QStringList Arguments(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+    // The file names as the system gives them, also those that are not UTF-8.
+    for (int i = 1; i < argc; ++i) arguments << velomar::FileNameFromBytes(argv[i]);
     return arguments;
 }
 

@@ -37,6 +37,8 @@
 #include "map/map_window.h"
 #include "map/reference_dialog.h"
 #include "platform/errors.h"
+#include "platform/file_mapping.h"
+#include "platform/regular_file.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 #include "platform/window_bounds.h"
@@ -131,6 +133,14 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
     RunGuarded(this, [this] { FormCreate(); });
     // The desktop's own state also when the settings above could not be applied.
     if (options_ && !desktopApplied_) RunGuarded(this, [this] { ApplyDesktopSettings(); });
+
+    // Logs are mapped, not copied (a 5 GB file that is no log costs no
+    // memory); their pages go back behind the reading, and the check reads
+    // them again from the system's cache. A log cut short under the reading
+    // reads as zeros from there on, and the load says so.
+    Lines.MapFile = true;
+    Lines.LinesReadAgain = false;
+    ReadLostMappedBytesAsZeros();
 
     // Logging out writes the settings, as a close would.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitSessionData(); });
@@ -606,6 +616,12 @@ void TfrmGPSmain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
+    const std::string name = FileNameBytes(fileName);
+    // A folder, a FIFO or a device is refused before anything is cleared (and
+    // the reading refuses it again, should it take the file's place meanwhile).
+    if (const TFileKind kind = FileKindOf(name); kind == TFileKind::Folder || kind == TFileKind::Other) {
+        RaiseNotAFile(name, kind);
+    }
     SetPanelText(0, QString());
     // Destroyed in reverse: the progress window goes before the cursor comes back.
     TWaitCursor wait;
@@ -632,8 +648,7 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
     try {
         TImportOptions reading;
         reading.ModernLogs = options_ && options_->ModernLogs;
-        result = ReadAndImportLogFile(FileNameBytes(fileName), Lines, track, *progress, reading, check.get(),
-                                      TrackSettings());
+        result = ReadAndImportLogFile(name, Lines, track, *progress, reading, check.get(), TrackSettings());
     } catch (...) {
         // Reading the file failed: no importer ran, so there is no report to show.
         progress->hide();

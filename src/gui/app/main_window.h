@@ -101,7 +101,9 @@ public:
     // Loads a log into the first track with the progress window, the hourglass
     // and the reports; true when positions came out. Errors of reading the
     // file leave as exceptions (after the progress window is gone and the
-    // cursor is back).
+    // cursor is back); a folder, a FIFO or a device is refused so before
+    // anything shown is cleared. The lines of a log that did not load go once
+    // its check is done.
     bool LoadLogFile(const QString& fileName);
     // The log check of a load ends on a thread of its own while the views are
     // drawn, and its report reaches "Logprüfung" when it is done. This waits
@@ -171,9 +173,10 @@ public:
     // when its calibration has unsaved changes).
     void OpenPictureFile(const QString& fileName);
     // The files named on the command line: the log, then the picture; a file
-    // that does not exist is reported.
+    // that does not exist or is no regular file is reported.
     void OpenFromCommandLine(const QString& logFile, const QString& pictureFile);
-    // Entry I of "Zuletzt geöffnet"; a log that is gone is reported and taken off the list.
+    // Entry I of "Zuletzt geöffnet"; a log that is gone (or no regular file) is
+    // reported and taken off the list.
     void OpenRecentLog(int i);
     void ClearRecentLogs();
     // Where the two open dialogs start.

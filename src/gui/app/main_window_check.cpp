@@ -70,6 +70,8 @@ void TfrmGPSmain::StartPendingLogCheck() {
 void TfrmGPSmain::ShowFinishedLogCheck(unsigned generation) {
     if (generation != logCheckRunner_.Generation()) return;
     const std::unique_ptr<TLogCheck> check = logCheckRunner_.Take();
+    // The lines of a log that did not load are read no more: their memory goes back.
+    if (!pendingResult_.Ok) Lines.Clear();
     if (check != nullptr) frmLogCheck->ShowReport(std::move(check->Report()), logCheckFile_);
 }
 

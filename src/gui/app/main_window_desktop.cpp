@@ -24,6 +24,8 @@
 #include "graph/graph_window.h"
 #include "map/map_window.h"
 #include "platform/dialog_service.h"
+#include "platform/errors.h"
+#include "platform/regular_file.h"
 #include "platform/ui_text.h"
 #include "satview/sat_view.h"
 
@@ -35,18 +37,26 @@ const QString kProgramTitle = QStringLiteral("Quendal Velomar");
 // Widest text of an entry of "Zuletzt geöffnet"; longer names lose their middle.
 constexpr int kRecentEntryWidth = 480;
 
-QString DecodedName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
 // The local files among dropped URLs, folders left out.
 QStringList DroppedFiles(const QMimeData* data) {
     QStringList files;
     if (data == nullptr || !data->hasUrls()) return files;
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString name = url.toLocalFile();
-        if (!name.isEmpty() && !QFileInfo(name).isDir()) files << name;
+        const QString name = LocalFileName(url);
+        if (!name.isEmpty() && FileKindOf(FileNameBytes(name)) != TFileKind::Folder) files << name;
     }
     return files;
+}
+
+// Why a file named on the command line or in "Zuletzt geöffnet" is not
+// opened; empty when it may be (a file that cannot be read then says so itself).
+QString Refusal(const QString& fileName) {
+    const std::string bytes = FileNameBytes(fileName);
+    const TFileKind kind = FileKindOf(bytes);
+    if (kind == TFileKind::Missing)
+        return QStringLiteral("Die Datei wurde nicht gefunden:\n") + QDir::toNativeSeparators(fileName);
+    if (kind != TFileKind::Regular) return UiText(WithFullStop(NotAFileMessage(bytes, kind)));
+    return {};
 }
 
 // "[*]" in a window title marks unsaved changes; in a file name it is meant as written.
@@ -65,7 +75,7 @@ void TfrmGPSmain::OpenLogFile(const QString& fileName) {
     if (!loaded) return;
     const QString full = QFileInfo(fileName).absoluteFilePath();
     SetPanelText(2, QDir::toNativeSeparators(full));
-    setWindowTitle(TitleText(QFileInfo(full).fileName()) + QStringLiteral(" \u2013 ") + kProgramTitle);
+    setWindowTitle(TitleText(ShownFileName(QFileInfo(full).fileName())) + QStringLiteral(" \u2013 ") + kProgramTitle);
     RememberRecentLog(full);
     frmGraph->Rebuild();
     frmGraph->Redraw();
@@ -81,9 +91,8 @@ void TfrmGPSmain::OpenFromCommandLine(const QString& logFile, const QString& pic
     const auto open = [this](const QString& name, void (TfrmGPSmain::*how)(const QString&)) {
         if (name.isEmpty()) return;
         const QString full = QFileInfo(name).absoluteFilePath();
-        if (!QFileInfo(full).isFile()) {
-            MessageDlg(this, QStringLiteral("Die Datei wurde nicht gefunden:\n") + QDir::toNativeSeparators(full),
-                       TMsgKind::Warning, mbOK);
+        if (const QString refusal = Refusal(full); !refusal.isEmpty()) {
+            MessageDlg(this, refusal, TMsgKind::Warning, mbOK);
             return;
         }
         RunGuarded(this, [this, how, full] { (this->*how)(full); });
@@ -93,11 +102,11 @@ void TfrmGPSmain::OpenFromCommandLine(const QString& logFile, const QString& pic
 }
 
 QString TfrmGPSmain::LogDialogFolder() const {
-    return !logFolder_.isEmpty() && QFileInfo(logFolder_).isDir() ? logFolder_ : programDir_;
+    return FileKindOf(FileNameBytes(logFolder_)) == TFileKind::Folder ? logFolder_ : programDir_;
 }
 
 QString TfrmGPSmain::PictureDialogFolder() const {
-    if (!pictureFolder_.isEmpty() && QFileInfo(pictureFolder_).isDir()) return pictureFolder_;
+    if (FileKindOf(FileNameBytes(pictureFolder_)) == TFileKind::Folder) return pictureFolder_;
     // The folder of the picture shown, or the program's folder with the sample map.
     return frmMap != nullptr && frmMap->HasPicture() ? QFileInfo(frmMap->PictureFileName).absolutePath()
                                                     : programDir_;
@@ -170,13 +179,11 @@ void TfrmGPSmain::RememberRecentLog(const QString& fileName) {
 void TfrmGPSmain::OpenRecentLog(int i) {
     if (i < 0 || i >= recentLogs_.size()) return;
     const QString fileName = recentLogs_[i];
-    if (!QFileInfo(fileName).isFile()) {
+    if (const QString refusal = Refusal(fileName); !refusal.isEmpty()) {
         recentLogs_.removeAt(i);
         UpdateRecentMenu();
         MessageDlg(this,
-                   QStringLiteral("Die Datei wurde nicht gefunden:\n%1\n\nSie wird aus der Liste "
-                                  "\u201EZuletzt ge\u00F6ffnet\u201C entfernt.")
-                       .arg(QDir::toNativeSeparators(fileName)),
+                   refusal + QStringLiteral("\n\nSie wird aus der Liste \u201EZuletzt ge\u00F6ffnet\u201C entfernt."),
                    TMsgKind::Warning, mbOK);
         return;
     }
@@ -215,11 +222,11 @@ void TfrmGPSmain::ApplyDesktopSettings() {
     frmMap->GaugeBarPenWidth->setValue(o.MapPenWidth);
     frmMap->GaugeBarDunkeln->setValue(o.MapBrightness);
     frmMap->GaugeBarZoom->setValue(o.MapZoom);
-    logFolder_ = DecodedName(o.LogFolder);
-    pictureFolder_ = DecodedName(o.PictureFolder);
+    logFolder_ = FileNameFromBytes(o.LogFolder);
+    pictureFolder_ = FileNameFromBytes(o.PictureFolder);
     recentLogs_.clear();
     for (const std::string& name : o.RecentLogs) {
-        const QString decoded = DecodedName(name);
+        const QString decoded = FileNameFromBytes(name);
         if (!decoded.isEmpty() && !recentLogs_.contains(decoded)) recentLogs_ << decoded;
     }
     while (recentLogs_.size() > TVelomarOptions::kMaxRecentLogs) recentLogs_.removeLast();

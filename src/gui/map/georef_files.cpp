@@ -1,7 +1,6 @@
 #include "map/georef_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -12,6 +11,8 @@
 #include "map/kml_overlay.h"
 #include "map/ozi_map_file.h"
 #include "map/world_file.h"
+#include "platform/errors.h"
+#include "platform/regular_file.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
@@ -26,29 +27,32 @@ constexpr int kMaxKmlFiles = 100;
 constexpr double kExactTolerancePx = 0.5;
 
 // Reads a calibration file into Bytes; answers why it cannot be read, or
-// nothing when it was.
+// nothing when it was. Only a regular file is read: a FIFO in a calibration's
+// place would keep the map waiting.
 QString ReadSmallFile(const QString& name, QByteArray& bytes) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return file.error() == QFileDevice::PermissionsError ? QStringLiteral("Der Zugriff wurde verweigert.")
-                                                              : QStringLiteral("Sie l\u00e4sst sich nicht \u00f6ffnen.");
+    try {
+        const TRegularFile file(FileNameBytes(name));
+        if (file.Size() > static_cast<std::size_t>(kMaxCalibrationBytes)) {
+            return QStringLiteral("Mit %1 MB ist sie zu gro\u00df f\u00fcr eine Kalibrierdatei (h\u00f6chstens %2 MB).")
+                .arg(QLocale(QLocale::German).toString(static_cast<double>(file.Size()) / (1 << 20), 'f', 1))
+                .arg(kMaxCalibrationBytes >> 20);
+        }
+        const std::string read = file.ReadAll(static_cast<std::size_t>(kMaxCalibrationBytes));
+        bytes = QByteArray(read.data(), static_cast<qsizetype>(read.size()));
+        return {};
+    } catch (const EInOutError& e) {
+        return UiText(WithFullStop(e.Message()));
     }
-    if (file.size() > kMaxCalibrationBytes) {
-        return QStringLiteral("Mit %1 MB ist sie zu gro\u00df f\u00fcr eine Kalibrierdatei (h\u00f6chstens %2 MB).")
-            .arg(QLocale(QLocale::German).toString(static_cast<double>(file.size()) / (1 << 20), 'f', 1))
-            .arg(kMaxCalibrationBytes >> 20);
-    }
-    bytes = file.read(kMaxCalibrationBytes);
-    if (file.error() != QFile::NoError) return QStringLiteral("Sie l\u00e4sst sich nicht lesen.");
-    return {};
 }
+
+bool IsFile(const QString& name) { return FileKindOf(FileNameBytes(name)) == TFileKind::Regular; }
 
 // File, or the same name with its extension in capitals (KARTE.JGW beside KARTE.JPG); empty when neither is there.
 QString ExistingFile(const QString& file) {
-    if (QFileInfo(file).isFile()) return file;
+    if (IsFile(file)) return file;
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     const QString upper = file.left(dot + 1) + file.mid(dot + 1).toUpper();
-    if (dot > 0 && upper != file && QFileInfo(upper).isFile()) return upper;
+    if (dot > 0 && upper != file && IsFile(upper)) return upper;
     return {};
 }
 
@@ -164,7 +168,7 @@ QStringList KmlCandidates(const QString& pictureName) {
     const QFileInfo picture(pictureName);
     const QString own = picture.dir().filePath(picture.completeBaseName() + QStringLiteral(".kml"));
     QStringList files;
-    if (QFileInfo(own).isFile()) files << own;
+    if (IsFile(own)) files << own;
     const QStringList others =
         picture.dir().entryList({QStringLiteral("*.kml"), QStringLiteral("*.KML")}, QDir::Files, QDir::Name);
     for (const QString& name : others) {
@@ -214,7 +218,7 @@ TForeignCalibration ReadForeignCalibration(const QString& pictureName, QSize pic
     if (pictureSize.isEmpty()) return result;
     const std::string name = FileNameBytes(pictureName);
     for (const std::string& candidate : WorldFileCandidates(name)) {
-        const QString file = ExistingFile(QFile::decodeName(QByteArray::fromStdString(candidate)));
+        const QString file = ExistingFile(FileNameFromBytes(candidate));
         if (file.isEmpty()) continue;
         result.FileName = file;
         ReadWorld(result, pictureSize, surfaceHeight);

@@ -1,7 +1,6 @@
 #include "map/map_georef.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 
@@ -9,6 +8,7 @@
 #include "map/world_file.h"
 #include "platform/dialog_service.h"
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "platform/ui_text.h"
 
@@ -28,13 +28,15 @@ bool TakeForeignCalibration(QWidget* parent, const QString& picture, QSize pictu
 namespace {
 
 // True when the world file there places the picture turned or sheared.
-bool HoldsTurnedPicture(const QString& file, QSize pictureSize) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.read(qint64{1} << 20);
+bool HoldsTurnedPicture(const std::string& file, QSize pictureSize) {
+    std::string bytes;
+    try {
+        bytes = TRegularFile(file).ReadAll(std::size_t{1} << 20);
+    } catch (const EInOutError&) {
+        return false;
+    }
     TAffine affine;
-    if (ParseWorldFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                       pictureSize.width(), pictureSize.height(), affine) != TWorldFileProblem::None)
+    if (ParseWorldFile(bytes, pictureSize.width(), pictureSize.height(), affine) != TWorldFileProblem::None)
         return false;
     if (affine.B == 0 && affine.D == 0) return false;
     const TAffineCalibration nearest =
@@ -47,8 +49,8 @@ bool HoldsTurnedPicture(const QString& file, QSize pictureSize) {
 void WriteWorldFileBeside(QWidget* parent, const QString& picture, QSize pictureSize, int surfaceHeight,
                           const TMapCalibration& calibration) {
     const std::string target = WorldFileNameFor(FileNameBytes(picture));
-    const QString shown = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(target)));
-    if (HoldsTurnedPicture(QFile::decodeName(QByteArray::fromStdString(target)), pictureSize)) {
+    const QString shown = QDir::toNativeSeparators(FileNameFromBytes(target));
+    if (HoldsTurnedPicture(target, pictureSize)) {
         const TModalResult answer = MessageDlg(
             parent,
             QStringLiteral("Die World-Datei %1 legt die Karte gedreht oder geschert ab.\nSoll sie durch die "

@@ -1,8 +1,6 @@
 #include "map/map_window.h"
 
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -30,6 +28,7 @@
 #include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/picture_file.h"
+#include "platform/regular_file.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 
@@ -206,7 +205,7 @@ TPointD TfrmMap::PixelToGeo(double x, double y) const {
 bool TfrmMap::HasTrack() const { return Tracks != nullptr && Tracks->Count() > 0; }
 
 QString TfrmMap::CalibrationFile() const {
-    return QFile::decodeName(QByteArray::fromStdString(CalibrationFileName(FileNameBytes(PictureFileName))));
+    return FileNameFromBytes(CalibrationFileName(FileNameBytes(PictureFileName)));
 }
 
 void TfrmMap::Rebuild() {
@@ -240,7 +239,11 @@ void TfrmMap::ReadCalibration(const QString& pictureName) {
 }
 
 void TfrmMap::LoadPicture(const QString& fileName) {
-    if (!QFileInfo(fileName).isFile()) return;
+    // A name that is gone is passed over; a folder, a FIFO or a device is refused.
+    const std::string name = FileNameBytes(fileName);
+    const TFileKind kind = FileKindOf(name);
+    if (kind == TFileKind::Missing) return;
+    if (kind != TFileKind::Regular) RaiseNotAFile(name, kind);
     if (HasPicture() && !QueryClose()) return;
     // Into a new picture first: a failed load keeps the old one.
     QImage loaded = LoadPictureFile(fileName);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -11,8 +12,10 @@
 #include <QPushButton>
 
 #include <new>
+#include <optional>
 
 #include "platform/errors.h"
+#include "platform/regular_file.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
@@ -75,16 +78,22 @@ public:
 
 private:
     void ShowPreview(const QString& path) {
-        QImageReader reader(path);
+        preview_->clear();
+        // Only a regular file: a FIFO chosen in the list would keep the dialog waiting.
+        std::optional<TRegularFile> opened;
+        try {
+            opened.emplace(FileNameBytes(path));
+        } catch (const EInOutError&) {
+            return;
+        }
+        QFile file;
+        if (!file.open(opened->Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return;
+        QImageReader reader(&file);
         const QSize size = reader.size();
         // Large pictures are read scaled down so that browsing stays quick.
         if (size.isValid()) reader.setScaledSize(size.scaled(preview_->size(), Qt::KeepAspectRatio));
         const QImage image = reader.read();
-        if (image.isNull()) {
-            preview_->clear();
-        } else {
-            preview_->setPixmap(QPixmap::fromImage(image));
-        }
+        if (!image.isNull()) preview_->setPixmap(QPixmap::fromImage(image));
     }
 
     QLabel* preview_;

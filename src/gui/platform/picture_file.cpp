@@ -5,21 +5,18 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <utility>
-#include <vector>
 
 // After <cstdio>: libjpeg's header needs FILE and size_t.
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "platform/big_buffer.h"
+#include "platform/regular_file.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
@@ -44,23 +41,6 @@ QImage NewPicture(int width, int height, QImage::Format format) {
 
 [[noreturn]] void Fail(std::string_view pattern, const QString& name) {
     throw EPictureError(FormatMessage(pattern, CoreText(name)));
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const QString& fileName) {
-    std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
-    if (file == nullptr) RaiseFileError(errno);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(block, 1, sizeof block, file);
-        bytes.insert(bytes.end(), block, block + got);
-        if (got < sizeof block) break;
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int code = errno;
-    std::fclose(file);
-    if (failed) RaiseFileError(code);
-    return bytes;
 }
 
 bool TooLarge(std::int64_t width, std::int64_t height, std::int64_t maxBytes) {
@@ -252,13 +232,9 @@ QImage ReadBitmap(QIODevice& device, const QString& name, std::int64_t maxBytes)
 
 // A bitmap file read as it goes: only its headers are checked in memory first.
 QImage LoadBitmapFile(const QString& fileName) {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) RaiseFileError(errno);
+    const TRegularFile opened(FileNameBytes(fileName));
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        RaiseFileError(EIO);
-    }
+    if (!file.open(opened.Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) RaiseFileError(EIO);
     const QByteArray head = file.read(14 + 124);
     const qint64 size = file.size();
     if (size < head.size() || size <= 0) Fail(picmsg::BadBitmap, fileName);
@@ -323,9 +299,10 @@ QImage LoadPictureFile(const QString& fileName) {
     const bool png = suffix == QLatin1String("png");
     if (!jpeg && !bitmap && !png) Fail(picmsg::UnknownFormat, fileName);
     if (bitmap) return LoadBitmapFile(fileName);
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
-    if (png) return DecodePng(bytes.data(), bytes.size(), fileName);
-    return DecodeJpeg(bytes.data(), bytes.size(), fileName);
+    const std::string bytes = TRegularFile(FileNameBytes(fileName)).ReadAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (png) return DecodePng(data, bytes.size(), fileName);
+    return DecodeJpeg(data, bytes.size(), fileName);
 }
 
 }  // namespace velomar

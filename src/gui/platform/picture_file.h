@@ -25,7 +25,8 @@ inline constexpr std::int64_t MaxPictureBytes = std::int64_t{1} << 30;
 // The extension decides the format: ".jpg" and ".jpeg" are JPEG, ".bmp" a
 // Windows bitmap, ".png" PNG (case does not matter). Throws EPictureError for another
 // extension, a damaged or unsupported file and a picture too large for memory;
-// EInOutError when the file cannot be read at all.
+// EInOutError when the file cannot be read at all, or is no regular file
+// (TRegularFile).
 QImage LoadPictureFile(const QString& fileName);
 
 // Decode a JPEG or a Windows bitmap held in memory, with the errors of

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "import/recording_progress.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
+#include "platform/file_mapping.h"
 #include "platform/format_settings.h"
 #include "test_data.h"
 
@@ -199,7 +201,7 @@ TEST_F(LoadLogTest, TooFewLines) {
         EXPECT_EQ(r.FailedLine, 0);
         EXPECT_EQ(r.StatusLines, "");
         EXPECT_EQ(r.StatusDistance, "");
-        EXPECT_EQ(FailureBoxText(r), kNotEnoughLines + "\r0");
+        EXPECT_EQ(FailureBoxText(r), kNotEnoughLines);  // no line to name
     }
     // Three lines are enough to go on to the detection.
     EXPECT_EQ(Load("a\r\n\r\nb\r\nc").Message, kUnknownFormat);
@@ -218,7 +220,7 @@ TEST_F(LoadLogTest, UnknownFormat) {
         TLoadResult r = Load(bytes);
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Message, kUnknownFormat);
-        EXPECT_EQ(FailureBoxText(r), kUnknownFormat + "\r0");
+        EXPECT_EQ(FailureBoxText(r), kUnknownFormat);
         EXPECT_EQ(Positions(), 0);
         EXPECT_EQ(progress.Statuses.back(), "Lese Logfile...|0|0|0");  // no importer ran
     }
@@ -242,7 +244,7 @@ TEST_F(LoadLogTest, NoUsablePositions) {
         TLoadResult r = Load(bytes);
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Message, kNoData);
-        EXPECT_EQ(FailureBoxText(r), kNoData + "\r0");
+        EXPECT_EQ(FailureBoxText(r), kNoData);
         EXPECT_EQ(Positions(), 0);
     }
 }
@@ -327,6 +329,52 @@ TEST_F(LoadLogTest, TrackZeroIsCreatedAndClearedOnEveryLoad) {
     EXPECT_EQ(Positions(), 0);
     EXPECT_EQ(lines.Count(), 4);
     EXPECT_EQ(tracks.Get(1)->Count(), 1);
+}
+
+// Cuts its file short when the import begins: the lines then lie beyond the file's end.
+class TCuttingProgress : public TRecordingProgress {
+public:
+    explicit TCuttingProgress(std::string fileName) : fileName_(std::move(fileName)) {}
+    void SetStatus(std::string_view text, int min, int max, int position) override {
+        TRecordingProgress::SetStatus(text, min, max, position);
+        if (text.rfind("Werte Logfile aus", 0) == 0) fs::resize_file(fileName_, 4096);
+    }
+
+private:
+    std::string fileName_;
+};
+
+// A mapped log cut short while it is imported (a program that keeps running
+// reads the lost bytes as zeros): the load is an error that says so, not a
+// shorter log, and leaves track 0 and Lines empty.
+TEST_F(LoadLogTest, AMappedLogCutShortDuringTheImportIsAnError) {
+    ReadLostMappedBytesAsZeros();
+    std::string log;
+    for (int second = 0; second < 20000; ++second) {
+        const int s = second % 60, m = second / 60 % 60, h = second / 3600;
+        char line[96];
+        std::snprintf(line, sizeof line, "$GPGGA,%02d%02d%02d.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n",
+                      h, m, s);
+        log += line;
+    }
+    const std::string name = Write(log, "gekuerzt.nmea");
+    lines.MapFile = true;
+    for (const bool readAgain : {false, true}) {
+        SCOPED_TRACE(readAgain);
+        fs::resize_file(name, 0);
+        Write(log, "gekuerzt.nmea");
+        lines.LinesReadAgain = readAgain;
+        TCuttingProgress cutting(name);
+        try {
+            LoadLogFile(name, lines, tracks, cutting, {});
+            ADD_FAILURE() << "loaded " << Positions() << " positions";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), "Die Datei " + name + " wurde w\xE4hrend des Lesens gek\xFCrzt oder ist nicht mehr lesbar");
+        }
+        EXPECT_EQ(Positions(), 0);
+        EXPECT_EQ(lines.Count(), 0);
+        EXPECT_FALSE(lines.Mapped());
+    }
 }
 
 // Errors of the file itself are not answered: they leave as EInOutError, with track 0 and Lines emptied.
@@ -437,11 +485,18 @@ TEST(LoadLogTexts, StatusDistance) {
     }
 }
 
+// The line number follows the message when the failure came from a line; a
+// failure without one shows the message alone (no stray "0" line).
 TEST(LoadLogTexts, FailureBoxText) {
     TLoadResult r;
     r.Message = "Fehler beim lesen GPSU-Datei:\rUng\xFCltiges Argument zum Codieren der Uhrzeit";
     r.FailedLine = 1234;
     EXPECT_EQ(FailureBoxText(r), r.Message + "\r1234");
+    r.FailedLine = 1;
+    EXPECT_EQ(FailureBoxText(r), r.Message + "\r1");
+    r.Message = "Es wurden keine verwertbaren Daten gefunden.";
+    r.FailedLine = 0;
+    EXPECT_EQ(FailureBoxText(r), "Es wurden keine verwertbaren Daten gefunden.");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "import/line_cutting.h"
 #include "import/line_reader.h"
+#include "fifo_guard.h"
 #include "platform/errors.h"
 #include "resident_memory.h"
 
@@ -524,6 +525,32 @@ TEST(LogLinesTest, DirectoryIsAnInOutError) {
         EXPECT_EQ(std::string(e.what()), dir.Path().string() + " ist ein Ordner");
     }
     EXPECT_EQ(lines.Count(), 0);
+}
+
+// Only a regular file is read: a FIFO would wait for a writer for good, a
+// device like /dev/zero would fill the memory (the programs' tests try that
+// one, within limits). Each is refused by its name at once.
+TEST(LogLinesTest, AFifoOrADeviceIsRefusedUnread) {
+    TempDir dir;
+    test::TFifoGuard fifo((dir.Path() / "fifo.nmea").string());
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink("/dev/null", dir.Path() / "null.nmea");
+    for (const bool mapped : {false, true}) {
+        for (const std::string& name : {fifo.Path(), std::string("/dev/null"), (dir.Path() / "null.nmea").string()}) {
+            SCOPED_TRACE(name + (mapped ? " mapped" : " read"));
+            TLogLines lines;
+            lines.MapFile = mapped;
+            lines.Add("from before");
+            try {
+                lines.LoadFromFile(name);
+                ADD_FAILURE() << "read";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(std::string(e.what()), name + " ist keine Datei (Ger\xE4t, FIFO, \x85)");
+            }
+            EXPECT_EQ(lines.Count(), 0);
+        }
+    }
+    EXPECT_FALSE(fifo.ReaderWaited());
 }
 
 TEST(LogLinesTest, EmptyFileNameIsAnInvalidName) {

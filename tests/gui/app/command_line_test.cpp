@@ -4,10 +4,22 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/open_files.h"
+#include "bounded_run.h"
+#include "fifo_guard.h"
 
 namespace velomar {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct ParseCase {
     QStringList Arguments;
@@ -125,6 +137,62 @@ TEST(Viewer, AWrongCommandLineEndsWithAMessageAndExitCode2) {
         EXPECT_TRUE(run.Err.startsWith(QStringLiteral("velomar: ")) || run.Err.contains(QStringLiteral("\nvelomar: ")))
             << run.Err.toStdString();
     }
+}
+
+// The viewer started from a folder of its own (its settings lie beside it)
+// with Arguments, on the offscreen platform, ended by SIGTERM once it has had
+// time to load: within limits of time and memory, so that a viewer that waits
+// on a FIFO or reads a device without end fails here fast. Answers the run and
+// the settings it wrote.
+struct TViewerRun {
+    test::TProgramRun Run;
+    std::string Settings;
+};
+
+TViewerRun RunViewerWithin(const std::vector<std::string>& arguments) {
+    TViewerRun result;
+    const fs::path home = fs::temp_directory_path() / ("velomar-viewer-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    fs::copy_file(fs::path(VELOMAR_BIN_DIR) / "velomar", home / "velomar");
+    test::TRunLimits limits;
+    limits.Environment = {"QT_QPA_PLATFORM=offscreen"};
+    limits.AddressSpace = std::size_t{4} << 30;
+    limits.Signal = SIGTERM;
+    limits.SignalAfter = std::chrono::milliseconds(2000);
+    limits.Timeout = std::chrono::milliseconds(20000);
+    result.Run = test::RunBounded((home / "velomar").string(), arguments, limits);
+    result.Settings = test::ReadWholeFile((home / "Velomar.ini").string());
+    fs::remove_all(home);
+    return result;
+}
+
+// A FIFO and devices on the command line are refused (by a message box)
+// without a byte read: the viewer stays responsive and small, and ends by
+// the signal as always. A log whose name is Latin-1 bytes (not UTF-8) loads:
+// it is the first recent log afterwards, by its bytes.
+TEST(Viewer, NamesOnTheCommandLineAreTakenAsTheSystemGivesThem) {
+    const fs::path folder = fs::temp_directory_path() / ("velomar-names-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    test::TFifoGuard fifo((folder / "fifo.nmea").string());
+    ASSERT_TRUE(fifo.Made());
+    for (const std::string& name : {fifo.Path(), std::string("/dev/zero"), std::string("/dev/urandom")}) {
+        SCOPED_TRACE(name);
+        const TViewerRun viewer = RunViewerWithin({name});
+        ASSERT_TRUE(viewer.Run.Ended) << "the viewer did not end on SIGTERM";
+        EXPECT_EQ(viewer.Run.ExitCode, 0);
+        EXPECT_LT(viewer.Run.MaxRssKiB, 400 << 10);
+        EXPECT_NE(viewer.Settings.find("\nLog1=\n"), std::string::npos) << viewer.Settings;
+    }
+    EXPECT_FALSE(fifo.ReaderWaited());
+
+    const std::string latin1 = (folder / "r\xE4" "der.nmea").string();
+    fs::copy_file(VELOMAR_TEST_DATA_DIR "/nmea/bu353s4.log", latin1);
+    const TViewerRun viewer = RunViewerWithin({latin1});
+    ASSERT_TRUE(viewer.Run.Ended);
+    EXPECT_EQ(viewer.Run.ExitCode, 0);
+    EXPECT_NE(viewer.Settings.find("\nLog1=" + latin1 + "\n"), std::string::npos) << viewer.Settings;
+    fs::remove_all(folder);
 }
 
 }  // namespace

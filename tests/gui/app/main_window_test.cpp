@@ -399,8 +399,9 @@ TEST_F(MainWindow, AFailedLoadLeavesTheFileNameAndTheViews) {
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Caption, QStringLiteral("Velomar"));
     EXPECT_EQ(dialogs.Messages[0].Buttons, unsigned(mbOK));
-    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(
-        QStringLiteral("Logfile laden: Ung\u00fcltiges Logfile. Bitte eine Datei im Textformat w\u00e4hlen.\n")));
+    // The message alone: the failure came from no line.
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              QStringLiteral("Logfile laden: Ung\u00fcltiges Logfile. Bitte eine Datei im Textformat w\u00e4hlen."));
     EXPECT_EQ(w.PanelText(0), QString());
     EXPECT_EQ(w.PanelText(1), distance);
     EXPECT_EQ(w.PanelText(2), QFileInfo(good).absoluteFilePath());

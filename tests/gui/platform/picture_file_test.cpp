@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "fifo_guard.h"
 #include "platform/bmp_writer.h"
 #include "platform/picture_file.h"
 #include "platform/ui_text.h"
@@ -65,6 +66,28 @@ bool AllOpaque(const QImage& image) {
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) != 255) return false;
     return true;
+}
+
+// Only a regular file is read, in each format: a FIFO by a picture's name
+// would keep the map waiting for a writer, a device would never end.
+TEST(PictureFile, WhatIsNoRegularFileIsRefusedUnread) {
+    QTemporaryDir dir;
+    for (const char* name : {"karte.jpg", "karte.bmp", "karte.png"}) {
+        SCOPED_TRACE(name);
+        test::TFifoGuard fifo(dir.filePath(QLatin1String(name)).toStdString());
+        ASSERT_TRUE(fifo.Made());
+        const std::string link = dir.filePath(QStringLiteral("leer-") + QLatin1String(name)).toStdString();
+        ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+        for (const std::string& file : {fifo.Path(), link}) {
+            try {
+                LoadPictureFile(QString::fromStdString(file));
+                ADD_FAILURE() << "read " << file;
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(UiText(e.what()), QString::fromStdString(file) + " ist keine Datei (Ger\u00e4t, FIFO, \u2026)");
+            }
+        }
+        EXPECT_FALSE(fifo.ReaderWaited());
+    }
 }
 
 TEST_F(RealPictures, TheSamplePicturesLoadOrGiveAClearError) {
