@@ -27,7 +27,7 @@ VELOMAR_PACKAGES=(
   clang libclang-rt-14-dev llvm  # llvm-symbolizer: sanitizer reports name files and lines
   python3
   qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
-  libjpeg62-turbo-dev liblz4-dev libexpat1-dev
+  libjpeg62-turbo-dev liblz4-dev libexpat1-dev libsqlite3-dev
   gdal-bin gpsbabel libxml2-utils
 )
 
