@@ -1,0 +1,30 @@
+#include "map/calibration_history.h"
+
+namespace velomar {
+
+void TCalibrationHistory::Reset(const TCalibrationStep& loaded) {
+    steps_.assign(1, loaded);
+    index_ = 0;
+    loaded_ = loaded;
+    saved_ = loaded;
+}
+
+void TCalibrationHistory::Push(const TCalibrationStep& step) {
+    if (step == Current()) return;
+    steps_.resize(index_ + 1);
+    steps_.push_back(step);
+    if (steps_.size() > kMostSteps + 1) steps_.erase(steps_.begin());
+    index_ = steps_.size() - 1;
+}
+
+const TCalibrationStep& TCalibrationHistory::Undo() {
+    if (CanUndo()) --index_;
+    return Current();
+}
+
+const TCalibrationStep& TCalibrationHistory::Redo() {
+    if (CanRedo()) ++index_;
+    return Current();
+}
+
+}  // namespace velomar
