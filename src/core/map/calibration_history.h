@@ -12,11 +12,11 @@
 namespace velomar {
 
 // A calibration and whether it places the picture (read, set by hand or
-// saved) or was only fitted to the track.
+// saved) or was only fitted to the track. Steps are told apart by their
+// calibration; the placement goes along with it.
 struct TCalibrationStep {
     TMapCalibration Calibration;
     bool Placed = false;
-    bool operator==(const TCalibrationStep&) const = default;
 };
 
 class TCalibrationHistory {
@@ -28,7 +28,7 @@ public:
     // Starts anew at the calibration just loaded, which the file holds.
     void Reset(const TCalibrationStep& loaded);
     // A change: becomes the present step, and what was undone is gone. A
-    // step equal to the present one is no change and is not recorded.
+    // step with the present calibration is no change and is not recorded.
     void Push(const TCalibrationStep& step);
 
     bool CanUndo() const { return index_ > 0; }
@@ -40,17 +40,18 @@ public:
 
     const TCalibrationStep& Current() const { return steps_[index_]; }
     const TCalibrationStep& Loaded() const { return loaded_; }
-    // The present step was written to the calibration file.
-    void MarkSaved() { saved_ = Current(); }
-    // The present step differs from what the file holds (the loaded
+    bool AtLoaded() const { return Current().Calibration == loaded_.Calibration; }
+    // The present step was written to the calibration file: it places the picture.
+    void MarkSaved();
+    // The present calibration differs from what the file holds (the loaded
     // calibration, or the one saved last).
-    bool Unsaved() const { return !(Current() == saved_); }
+    bool Unsaved() const { return !(Current().Calibration == saved_); }
 
 private:
     std::vector<TCalibrationStep> steps_{TCalibrationStep{}};
     std::size_t index_ = 0;
     TCalibrationStep loaded_;
-    TCalibrationStep saved_;
+    TMapCalibration saved_;
 };
 
 }  // namespace velomar

@@ -57,15 +57,24 @@ TEST(CalibrationHistory, UndoRedoAndWhatTheFileHolds) {
     EXPECT_EQ(Number(history.Loaded()), 7);
 }
 
-TEST(CalibrationHistory, OnlyThePlacementMakesAStepDifferent) {
+TEST(CalibrationHistory, ASavedStepPlacesThePictureAndTheLoadedOneStaysAsItWas) {
     TCalibrationHistory history;
     history.Reset(Step(0));
-    TCalibrationStep placed = Step(0);
-    placed.Placed = true;
-    history.Push(placed);
-    EXPECT_TRUE(history.CanUndo());
-    EXPECT_TRUE(history.Unsaved());
-    EXPECT_FALSE(history.Undo().Placed);
+    EXPECT_FALSE(history.Current().Placed);
+    history.MarkSaved();
+    EXPECT_TRUE(history.Current().Placed);
+    EXPECT_FALSE(history.Unsaved());
+    EXPECT_TRUE(history.AtLoaded());
+    EXPECT_FALSE(history.Loaded().Placed);
+    history.Push(Step(4));
+    EXPECT_FALSE(history.AtLoaded());
+    // Only the placement differing is no step.
+    TCalibrationStep same = Step(4);
+    same.Placed = false;
+    history.Push(same);
+    EXPECT_TRUE(history.Current().Placed);
+    EXPECT_TRUE(history.Undo().Placed);
+    EXPECT_FALSE(history.CanUndo());
 }
 
 TEST(CalibrationHistory, TheOldestStepsGoTheLoadedOneStays) {
