@@ -168,7 +168,7 @@ void TfrmMap::UpdatePlacement(bool offer) {
         } else if (BoxBesidePicture(Calibration, SurfaceHeight(), picture_.width(), picture_.height(), LonMin, LonMax,
                                     LatMin, LatMax)) {
             beside = true;
-            text = QStringLiteral("Track liegt au\u00dferhalb der Karte");
+            text = QStringLiteral("Track au\u00dferhalb der Karte");
         }
     }
     if (offer && beside) {

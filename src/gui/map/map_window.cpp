@@ -488,8 +488,11 @@ void TfrmMap::LayoutControls() {
     panToolsBottom->setGeometry(0, h - kToolsHeight, w, kToolsHeight);
     Panel4->setGeometry(0, 0, kZoomPanelWidth, std::max(0, h - kToolsHeight));
     ImgViewMap->setGeometry(kZoomPanelWidth, 0, std::max(0, w - kZoomPanelWidth), std::max(0, h - kToolsHeight));
-    // The notice lies over the top of the view, which keeps its size.
-    panNotice->setGeometry(kZoomPanelWidth, 0, std::max(0, w - kZoomPanelWidth), panNotice->sizeHint().height());
+    // The notice lies over the top of the view, which keeps its size, beside its vertical scroll bar.
+    const int frame = ImgViewMap->frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ImgViewMap);
+    panNotice->setGeometry(kZoomPanelWidth + frame, frame, std::max(0, ImgViewMap->width() - 2 * frame - bar),
+                           panNotice->sizeHint().height());
     // FormResize
     ImgViewMap->setVisible(h >= kMinViewHeight);
 }

@@ -55,7 +55,7 @@ TEST_F(MainWindowMap, ARealLogBesideTheSampleMapIsToldInAPanelOfItsOwnAndOffered
     EXPECT_TRUE(lines.startsWith(QStringLiteral("Logfile: ")));
     EXPECT_TRUE(file.endsWith(QStringLiteral("neo-m8n.log")));
     EXPECT_FALSE(w.MapStatusPanel->isHidden());
-    EXPECT_EQ(w.MapStatusPanel->text(), QStringLiteral("Track liegt au\u00dferhalb der Karte"));
+    EXPECT_EQ(w.MapStatusPanel->text(), QStringLiteral("Track au\u00dferhalb der Karte"));
     EXPECT_TRUE(w.frmMap->NoticeVisible());
     // No message box, and the other panels keep their texts.
     EXPECT_TRUE(dialogs.Messages.empty());

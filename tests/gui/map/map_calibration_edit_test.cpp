@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -34,7 +35,7 @@ constexpr TColor32 kTrackColour = 0xFFC00000u;
 constexpr TColor32 kWhite = 0xFFFFFFFFu;
 constexpr double kPi = 3.14159265358979323846;
 const QString kFitted = QStringLiteral("Karte ohne Kalibrierung: Track eingepasst, nicht verortet");
-const QString kBeside = QStringLiteral("Track liegt au\u00dferhalb der Karte");
+const QString kBeside = QStringLiteral("Track au\u00dferhalb der Karte");
 
 class TOneColour : public IColourChoice {
 public:
@@ -278,9 +279,12 @@ TEST_F(MapCalibrationEdit, ATrackBesideThePictureIsToldAndOfferedWithoutThePictu
     EXPECT_EQ(map.labNotice->text(),
               QStringLiteral("Der Track liegt ganz au\u00dferhalb der Karte \u201eschwarzwald.bmp\u201c."));
     EXPECT_EQ(map.pbWithoutPicture->text(), QStringLiteral("Ohne Karte anzeigen"));
-    // Over the top of the view, which keeps its size.
-    EXPECT_EQ(map.panNotice->geometry().top(), map.ImgViewMap->geometry().top());
-    EXPECT_EQ(map.panNotice->width(), map.ImgViewMap->width());
+    // Over the top of the view, which keeps its size, beside the vertical scroll bar.
+    const QRect viewport(map.ImgViewMap->viewport()->mapTo(&map, QPoint(0, 0)), map.ImgViewMap->viewport()->size());
+    const int bar = map.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, map.ImgViewMap);
+    EXPECT_EQ(map.panNotice->geometry().topLeft(), viewport.topLeft());
+    EXPECT_EQ(map.panNotice->geometry().right(), map.ImgViewMap->geometry().right() - map.ImgViewMap->frameWidth() - bar);
+    EXPECT_LT(map.panNotice->height(), viewport.height() / 4);
     // Closed, it stays closed for this log; the status still says it.
     map.tbCloseNotice->click();
     EXPECT_FALSE(map.NoticeVisible());
