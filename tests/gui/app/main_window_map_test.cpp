@@ -11,6 +11,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "map/map_view.h"
 #include "map/map_window.h"
 #include "map/reference_dialog.h"
 #include "program_test.h"
@@ -169,6 +172,42 @@ TEST_F(MainWindowMap, ClosingTheMapAsksAboutAnUnsavedCalibration) {
     // Nor does the program's end.
     Stop();
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MainWindowMap, ARealLogWithoutAPictureKeepsItsShape) {
+    TfrmGPSmain& w = StartShown();
+    ASSERT_TRUE(test::DataFileExists((kDataNmea + "NmeaSampleData.txt").toStdString()));
+    w.OpenLogFile(kDataNmea + "NmeaSampleData.txt");
+    ASSERT_FALSE(w.frmMap->HasPicture());
+    // The track's box, counted with a few lines of Python from the log's GGA
+    // sentences: 119.746567..120.167375 W, 39.226885..39.523222 N, that is
+    // 36211 m east by 32929 m north (111319.54 m times the cosine of the
+    // middle latitude a degree east, 111120 m north): 1.0997 : 1.
+    const QImage surface = w.frmMap->Surface();
+    ASSERT_FALSE(surface.isNull());
+    int left = surface.width(), right = -1, top = surface.height(), bottom = -1;
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            if (surface.pixel(x, y) == 0xFFFFFFFFu) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GT(right - left, 50);
+    ASSERT_GT(bottom - top, 50);
+    // The pen's width on both sides aside, a pixel or two.
+    const int pen = w.frmMap->PenWidth();
+    const double across = right - left + 1 - pen, down = bottom - top + 1 - pen;
+    EXPECT_NEAR(across / down, 1.0997, 0.02) << across << " x " << down;
+    // The view is wider than the track: its height fills the surface, in the middle.
+    EXPECT_LE(bottom - top + 1, surface.height());
+    EXPECT_GE(bottom - top + 1 + 2 * pen, surface.height() - 2);
+    EXPECT_NEAR(left + right, surface.width() - 1, 2 + pen);
+    // And a scale bar says the distances.
+    EXPECT_FALSE(w.frmMap->ImgViewMap->ScaleBarRect().isEmpty());
+    EXPECT_TRUE(w.frmMap->ImgViewMap->ScaleBarText().endsWith(QStringLiteral(" km")));
 }
 
 }  // namespace
