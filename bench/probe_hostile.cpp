@@ -128,6 +128,7 @@ int Picture(const QString& picture, const QString& log, bool drag) {
     Step("map painted");
     if (drag) {
         PrintCalibration(map);
+        map.SetEditCalibration(true);
         map.ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 100, 100, false);
         map.ImgViewMapMouseMove(101, 100, false);
         map.ImgViewMapMouseUp();

@@ -13,6 +13,7 @@ struct TMapCalibration {
     double OffBreite = 0;  // latitude of the bottom pixel row, degrees north
     double ScaleX = 0;     // pixels per degree of longitude
     double ScaleY = 0;     // pixels per degree of latitude
+    bool operator==(const TMapCalibration&) const = default;
 };
 
 struct TPointD {
@@ -41,7 +42,9 @@ inline TPointD PixelToGeo(const TMapCalibration& c, int surfaceHeight, double x,
 // The calibration that makes the box LonMin..LonMax x LatMin..LatMax fill a
 // surface of Width x Height pixels: LonMin on column 0, LonMax on column
 // Width - 1, LatMin on the bottom row, LatMax on row 0. A range of exactly 0
-// counts as 1 degree. The axes are scaled independently.
+// counts as 1 degree. The axes are scaled independently: the fit under a map
+// picture, which the picture's calibration file then overrides. Without a
+// picture the track keeps its shape (FitTrackShape, map/track_fit.h).
 TMapCalibration FitCalibration(double lonMin, double lonMax, double latMin, double latMax, int width, int height);
 
 // The calibration file of a picture: its extension (after the last dot of the

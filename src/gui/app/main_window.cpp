@@ -291,6 +291,7 @@ void TfrmGPSmain::CreateActions() {
                                     &TfrmGPSmain::acViewSignalverlaufExecute, true);
     acViewLogpruefung = NewAction("acViewLogpruefung", "View", QStringLiteral("Logpr\u00fcfung"),
                                   &TfrmGPSmain::acViewLogpruefungExecute, true);
+    CreateMapActions();
 
     // The desktop's usual keys, also while a tool window has the focus.
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
@@ -323,6 +324,7 @@ void TfrmGPSmain::CreateMenu() {
     file->addAction(acExportTrack);
     file->addSeparator();
     file->addAction(acExit);
+    CreateEditMenu();
     QMenu* view = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
     view->setObjectName(QStringLiteral("Ansicht1"));
     view->addAction(acFarbauswahl);
@@ -337,7 +339,7 @@ void TfrmGPSmain::CreateMenu() {
     map->addSeparator();
     map->addAction(acKarteZoomBesser);
     map->addSeparator();
-    map->addAction(acKarteReferenzpunkte);
+    AddCalibrationEntries(map);
     QMenu* help = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
     help->setObjectName(QStringLiteral("Hilfe1"));
     help->addAction(acAbout);
@@ -380,6 +382,7 @@ void TfrmGPSmain::FormCreate() {
     frmMap->Tracks = &Tracks;
     frmMap->ColourWindow = frmFarbenType;
     frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
+    ConnectMapWindow();
 
     CreateSignalWindow();
 

@@ -91,6 +91,15 @@ public:
     QAction* acKarteReferenzpunkte = nullptr;
     QAction* acViewSignalverlauf = nullptr;
     QAction* acViewLogpruefung = nullptr;
+    // The calibration's editing and the picture (main_window_map.cpp).
+    QAction* acUndo = nullptr;
+    QAction* acRedo = nullptr;
+    QAction* acEditCalibration = nullptr;
+    QAction* acResetCalibration = nullptr;
+    QAction* acClosePicture = nullptr;
+    // Right of the status panels: what the map says about the track's place,
+    // shown only while it has something to say.
+    QLabel* MapStatusPanel = nullptr;
 
     // The settings file in the directory of the executable (or the one given).
     QString SettingsFileName() const;
@@ -155,6 +164,15 @@ public:
     void acViewSignalverlaufExecute();
     void SignalsVisibleChanged(bool visible);
 
+    // ---- The map (main_window_map.cpp): "Bearbeiten > Rückgängig" and
+    // "Wiederholen" of calibration steps; "Karte > Kalibrierung bearbeiten",
+    // "Kalibrierung zurücksetzen" and "Karte schließen".
+    void acUndoExecute();
+    void acRedoExecute();
+    void acEditCalibrationExecute();
+    void acResetCalibrationExecute();
+    void acClosePictureExecute();
+
     // ---- The log check (main_window_check.cpp): "Ansicht > Logprüfung".
     void acViewLogpruefungExecute();
     void LogCheckVisibleChanged(bool visible);
@@ -215,6 +233,12 @@ private:
     // The graph and the map take the settings' measures of the tracks (they
     // keep their own copy; the exports and the load ask TrackSettings).
     void HandOutTrackSettings();
+    // main_window_map.cpp
+    void CreateMapActions();
+    void CreateEditMenu();
+    void AddCalibrationEntries(QMenu* map);
+    void ConnectMapWindow();
+    void UpdateMapActions();
     // main_window_signals.cpp
     void CreateSignalWindow();
     void CollectSignalSettings();

@@ -116,4 +116,26 @@ QImage SliderPicture(TSliderPicture which) {
     return image;
 }
 
+QImage CalibrationPicture() {
+    QImage image(25, 25, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    PaintMap(p, 1.0);
+    p.fillRect(QRectF(0, 0, 25, 25), QColor(255, 255, 255, 110));
+    // The track, moved over the map: a coloured curve and the anchor's cross.
+    QPainterPath path(QPointF(3, 20));
+    path.cubicTo(QPointF(8, 6), QPointF(15, 22), QPointF(22, 5));
+    p.setPen(QPen(QColor(200, 0, 0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(0, 0, 0));
+    p.drawLine(12, 7, 12, 17);
+    p.drawLine(7, 12, 17, 12);
+    p.setPen(QColor(128, 128, 128));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, 24, 24);
+    return image;
+}
+
 }  // namespace velomar

@@ -1,6 +1,6 @@
 #pragma once
 // The map window's small pictures, drawn by code: the position marker and the
-// pictures beside the three sliders.
+// pictures beside the three sliders and on the calibration's button.
 
 #include <QImage>
 
@@ -21,5 +21,9 @@ enum class TSliderPicture {
 
 // 25 x 25 pixels, opaque.
 QImage SliderPicture(TSliderPicture which);
+
+// 25 x 25 pixels, opaque: the button of the calibration's mode, a track with
+// the anchor's cross over a map.
+QImage CalibrationPicture();
 
 }  // namespace velomar

@@ -1,5 +1,6 @@
 #include "map/map_view.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +11,9 @@
 #include <cmath>
 
 #include "map/map_surface.h"
+#include "map/scale_bar.h"
+#include "platform/format_settings.h"
+#include "platform/ui_text.h"
 
 namespace velomar {
 
@@ -20,6 +24,13 @@ TMapView::TMapView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
     horizontalScrollBar()->setSingleStep(16);
     verticalScrollBar()->setSingleStep(16);
+    viewport()->setCursor(Qt::CrossCursor);
+}
+
+void TMapView::SetDragScrolls(bool on) {
+    dragScrolls_ = on;
+    scrollDragging_ = false;
+    viewport()->setCursor(on ? Qt::OpenHandCursor : Qt::CrossCursor);
 }
 
 void TMapView::SetRenderer(TRenderPart render) {
@@ -197,6 +208,64 @@ bool TMapView::PaintScaledDown(QPainter& painter, const QRect& exposed, QPointF 
     return true;
 }
 
+namespace {
+
+// The scale bar: at most this long, and a third of the view's width.
+constexpr int kScaleBarLongest = 200;
+constexpr int kScaleBarMargin = 8;   // from the view's left and bottom edges
+constexpr int kScaleBarHeight = 3;   // the bar's thickness
+constexpr int kScaleBarTick = 6;     // the ticks at its ends reach this far up
+constexpr int kScaleBarPadding = 4;  // the plate around bar and text
+
+TScaleBar ScaleBarIn(const QWidget& viewport, double metresPerViewPixel) {
+    const double longest = std::min(kScaleBarLongest, viewport.width() / 3);
+    return ScaleBarFor(metresPerViewPixel, longest, FormatSettings());
+}
+
+}  // namespace
+
+void TMapView::SetScaleBar(double metresPerSurfacePixel) {
+    const double metres = std::isfinite(metresPerSurfacePixel) && metresPerSurfacePixel > 0 ? metresPerSurfacePixel : 0;
+    if (metres == scaleBarMetres_) return;
+    scaleBarMetres_ = metres;
+    viewport()->update();
+}
+
+QRect TMapView::ScaleBarRect() const {
+    if (scaleBarMetres_ <= 0) return {};
+    const TScaleBar bar = ScaleBarIn(*viewport(), scaleBarMetres_ / scale_);
+    const int length = static_cast<int>(std::lround(bar.Pixels));
+    if (bar.Metres <= 0 || length < 1) return {};
+    const int bottom = viewport()->height() - kScaleBarMargin - kScaleBarPadding;
+    return {kScaleBarMargin + kScaleBarPadding, bottom - kScaleBarHeight, length, kScaleBarHeight};
+}
+
+QString TMapView::ScaleBarText() const {
+    if (ScaleBarRect().isEmpty()) return {};
+    return UiText(ScaleBarIn(*viewport(), scaleBarMetres_ / scale_).Text);
+}
+
+void TMapView::PaintScaleBar(QPainter& painter) const {
+    const QRect bar = ScaleBarRect();
+    if (bar.isEmpty()) return;
+    const QString text = ScaleBarText();
+    const QFontMetrics metrics(font());
+    const int textTop = bar.top() - kScaleBarTick - 1 - metrics.height();
+    const QRect plate(bar.left() - kScaleBarPadding, textTop - kScaleBarPadding,
+                      std::max(bar.width(), metrics.horizontalAdvance(text)) + 2 * kScaleBarPadding,
+                      bar.bottom() + 1 + kScaleBarPadding - (textTop - kScaleBarPadding));
+    painter.setClipping(false);
+    painter.fillRect(plate, QColor(255, 255, 255, 200));
+    const QColor black(0, 0, 0);
+    painter.fillRect(bar, black);
+    painter.fillRect(QRect(bar.left(), bar.top() - kScaleBarTick, 1, kScaleBarTick), black);
+    painter.fillRect(QRect(bar.right(), bar.top() - kScaleBarTick, 1, kScaleBarTick), black);
+    painter.setPen(black);
+    painter.setFont(font());
+    painter.drawText(QRect(bar.left(), textTop, plate.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     text);
+}
+
 void TMapView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect exposed = event->rect();
@@ -212,6 +281,7 @@ void TMapView::paintEvent(QPaintEvent* event) {
                              QStringLiteral("Die Karte ist zu gro\u00df f\u00fcr den Arbeitsspeicher."));
         }
     }
+    PaintScaleBar(painter);
     if (markerVisible_ && !marker_.isNull()) {
         painter.setClipping(false);
         painter.drawImage(markerPlace_, marker_);
@@ -230,16 +300,34 @@ void TMapView::scrollContentsBy(int, int) {
 }
 
 void TMapView::mousePressEvent(QMouseEvent* event) {
+    if (dragScrolls_ && event->button() == Qt::LeftButton) {
+        scrollDragging_ = true;
+        dragStartView_ = event->position().toPoint();
+        dragStartScroll_ = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (OnMouseDown)
         OnMouseDown(event->button(), event->buttons(), ViewToSurface(event->position().toPoint()),
                     event->modifiers());
 }
 
 void TMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (scrollDragging_) {
+        // The surface point grabbed stays under the pointer, as far as the surface can scroll.
+        const QPoint moved = event->position().toPoint() - dragStartView_;
+        horizontalScrollBar()->setValue(dragStartScroll_.x() - moved.x());
+        verticalScrollBar()->setValue(dragStartScroll_.y() - moved.y());
+    }
     if (OnMouseMove) OnMouseMove(ViewToSurface(event->position().toPoint()), event->modifiers());
 }
 
 void TMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (scrollDragging_ && event->button() == Qt::LeftButton) {
+        scrollDragging_ = false;
+        viewport()->setCursor(Qt::OpenHandCursor);
+        return;
+    }
     if (OnMouseUp) OnMouseUp(event->button(), ViewToSurface(event->position().toPoint()));
 }
 

@@ -7,6 +7,10 @@
 // part of the surface in sight and a margin around it, scaled by QPainter;
 // zoomed out, the surface pixels that the screen's pixels show (TAxisSamples),
 // resampled here into a picture of the view's size.
+//
+// A left drag moves the view over the surface, as the scroll bars do, while
+// DragScrolls is set; otherwise the drags go to the handlers. A scale bar may
+// stand in the view's bottom-left corner, at the view's zoom.
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -54,6 +58,16 @@ public:
     // A surface point in viewport coordinates (the pixel's top-left corner).
     QPoint SurfaceToView(double x, double y) const;
 
+    // While set, a left drag scrolls the view and reaches no handler but OnMouseMove.
+    bool DragScrolls() const { return dragScrolls_; }
+    void SetDragScrolls(bool on);
+    // The metres one surface column spans, for the scale bar; 0: no scale bar.
+    void SetScaleBar(double metresPerSurfacePixel);
+    double ScaleBarMetresPerPixel() const { return scaleBarMetres_; }
+    // Where the scale bar's bar lies in the viewport (empty without one), and its text.
+    QRect ScaleBarRect() const;
+    QString ScaleBarText() const;
+
     // Mouse events in surface pixels.
     std::function<void(Qt::MouseButton button, Qt::MouseButtons held, QPoint pixel, Qt::KeyboardModifiers)> OnMouseDown;
     std::function<void(QPoint pixel, Qt::KeyboardModifiers)> OnMouseMove;
@@ -79,6 +93,7 @@ private:
     bool PaintScaledUp(QPainter& painter, const QRect& exposed, QPointF origin);
     // Zoomed out: the picture of the view's size, resampled from the surface.
     bool PaintScaledDown(QPainter& painter, const QRect& exposed, QPointF origin);
+    void PaintScaleBar(QPainter& painter) const;
 
     TRenderPart render_;
     QSize surfaceSize_;
@@ -93,6 +108,11 @@ private:
     bool displaySmooth_ = false;
     float scale_ = 1.0f;
     bool smooth_ = false;
+    bool dragScrolls_ = false;
+    bool scrollDragging_ = false;
+    QPoint dragStartView_;    // where the scrolling drag began, in the viewport
+    QPoint dragStartScroll_;  // the scroll bars' values then
+    double scaleBarMetres_ = 0;
     QImage marker_;  // premultiplied, for painting
     bool markerVisible_ = false;
     QPoint markerPlace_;

@@ -22,6 +22,7 @@
 #include "map/map_georef.h"
 #include "map/map_pictures.h"
 #include "map/map_view.h"
+#include "map/track_fit.h"
 #include "platform/bmp_writer.h"
 #include "platform/picture_export.h"
 #include "platform/dialog_service.h"
@@ -172,6 +173,7 @@ void TfrmMap::CreateControls() {
     connect(GaugeBarDunkeln, &QSlider::valueChanged, this, &TfrmMap::TrackBarDunkelnChange);
     connect(GaugeBarPenWidth, &QSlider::valueChanged, this, &TfrmMap::TrackBarPenWidthChange);
     connect(GaugeBarZoom, &QSlider::valueChanged, this, &TfrmMap::GaugeBarZoomChange);
+    CreateCalibrationControls();
 }
 
 // --- Calibration ----------------------------------------------------------
@@ -209,7 +211,11 @@ QString TfrmMap::CalibrationFile() const {
 }
 
 void TfrmMap::Rebuild() {
-    if (!HasTrack()) return;
+    if (!HasTrack()) {
+        StartHistory();
+        UpdatePlacement(false);
+        return;
+    }
     Tracks->MinMax(vk::Lat, LatMin, LatMax, Settings);
     Tracks->MinMax(vk::Lon, LonMin, LonMax, Settings);
     LatRange = LatMax - LatMin;
@@ -217,11 +223,16 @@ void TfrmMap::Rebuild() {
     if (LatRange == 0) LatRange = 1.0;
     if (LonRange == 0) LonRange = 1.0;
     const QSize size = SurfaceSize();
-    Calibration = FitCalibration(LonMin, LonMax, LatMin, LatMax, size.width(), size.height());
+    // Under a picture the track's box fills it until the picture's calibration
+    // places it; without one the track keeps its shape.
+    Calibration = HasPicture() ? FitCalibration(LonMin, LonMax, LatMin, LatMax, size.width(), size.height())
+                               : FitTrackShape(LonMin, LonMax, LatMin, LatMax, size.width(), size.height());
     colours_.Reset();
     PictureCalibrated = false;
     if (HasPicture()) ReadCalibration(PictureFileName);
     CalibrationChanged = false;
+    StartHistory();
+    UpdatePlacement(true);
 }
 
 void TfrmMap::ReadCalibration(const QString& pictureName) {
@@ -268,6 +279,9 @@ void TfrmMap::SaveCalibration() {
     WriteCalibrationFile(FileNameBytes(file), Calibration, FormatSettings().DecimalSeparator);
     CalibrationChanged = false;
     PictureCalibrated = true;
+    history_.MarkSaved();
+    UpdatePlacement(false);
+    CalibrationStateTold();
     WriteWorldFileBeside(this, PictureFileName, picture_.size(), SurfaceHeight(), Calibration);
     MessageDlg(this, QStringLiteral("Kalibrierung wurde gespeichert.\n\n") + file, TMsgKind::Information, mbOK);
 }
@@ -317,6 +331,8 @@ void TfrmMap::Redraw(bool fast) {
             scene.Track = ProjectTracks(tracks, scene.Size.height());
         }
         scene_ = std::move(scene);
+        // Without a picture the track alone shows the distances: a scale bar says them.
+        ImgViewMap->SetScaleBar(HasTrack() && !HasPicture() ? MetresPerColumn(Calibration, (LatMin + LatMax) / 2) : 0);
         ImgViewMap->SetSurfaceSize(scene_.Size);
         ImgViewMap->SurfaceChanged();
         if (HasTrack()) ShowPosition(SelectedIndex);
@@ -415,80 +431,6 @@ bool TfrmMap::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// --- Mouse calibration ----------------------------------------------------
-
-void TfrmMap::ImgViewMapMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y, bool) {
-    if (OnPickPoint && button == Qt::LeftButton) {
-        OnPickPoint(x, y);
-        return;
-    }
-    if (!HasTrack()) return;
-    if (held & Qt::RightButton) {
-        Panning = false;
-        Scaling = true;
-        DragX = x;
-        DragY = y;
-        scaleDrag_.AnchorLon = AnchorLon;
-        scaleDrag_.AnchorLat = AnchorLat;
-        scaleDrag_.PointerX = x;
-        scaleDrag_.PointerY = y;
-        const TPointD grab = PixelToGeo(x, y);
-        scaleDrag_.GrabLon = grab.X;
-        scaleDrag_.GrabLat = grab.Y;
-    } else if (held & Qt::LeftButton) {
-        Scaling = false;
-        Panning = true;
-        DragX = x;
-        DragY = y;
-    }
-}
-
-void TfrmMap::ImgViewMapMouseMove(int x, int y, bool shift) {
-    if ((Panning || Scaling) && HasTrack()) {
-        const double dx = DragDelta(x, DragX, shift);
-        const double dy = DragDelta(y, DragY, shift);
-        if (Panning) {
-            PanStep(Calibration, dx, dy);
-        } else {
-            ScaleStep(Calibration, HeightOf(scene_.Size, SurfaceSize()), scaleDrag_, dx, dy);
-        }
-        DragX = x;
-        DragY = y;
-        Redraw(true);
-        CalibrationChanged = true;
-        PictureCalibrated = true;
-    }
-    LastMouseX = x;
-    LastMouseY = y;
-}
-
-void TfrmMap::ImgViewMapMouseUp() {
-    if (Panning || Scaling) Redraw();
-    Panning = false;
-    Scaling = false;
-}
-
-void TfrmMap::MarkPoints(const std::vector<QPoint>& points) {
-    Redraw();
-    if (!scene_.Size.isValid()) return;
-    for (const QPoint& p : points) scene_.Crosses.push_back({double(p.x()), double(p.y())});
-    ImgViewMap->SurfaceChanged();
-    ImgViewMap->viewport()->update();
-}
-
-void TfrmMap::ImgViewMapDblClick() {
-    if (!HasTrack()) return;
-    const TPointD anchor = PixelToGeo(LastMouseX, LastMouseY);
-    AnchorLon = anchor.X;
-    AnchorLat = anchor.Y;
-    const TPointD p = GeoToPixel(AnchorLon, AnchorLat);
-    if (scene_.Size.isValid()) {
-        scene_.Crosses.push_back(p);
-        ImgViewMap->SurfaceChanged();
-    }
-    ImgViewMap->viewport()->update();
-}
-
 // --- Export and docking ---------------------------------------------------
 
 void TfrmMap::SaveTrackPicture() {
@@ -546,6 +488,11 @@ void TfrmMap::LayoutControls() {
     panToolsBottom->setGeometry(0, h - kToolsHeight, w, kToolsHeight);
     Panel4->setGeometry(0, 0, kZoomPanelWidth, std::max(0, h - kToolsHeight));
     ImgViewMap->setGeometry(kZoomPanelWidth, 0, std::max(0, w - kZoomPanelWidth), std::max(0, h - kToolsHeight));
+    // The notice lies over the top of the view, which keeps its size, beside its vertical scroll bar.
+    const int frame = ImgViewMap->frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ImgViewMap);
+    panNotice->setGeometry(kZoomPanelWidth + frame, frame, std::max(0, ImgViewMap->width() - 2 * frame - bar),
+                           panNotice->sizeHint().height());
     // FormResize
     ImgViewMap->setVisible(h >= kMinViewHeight);
 }

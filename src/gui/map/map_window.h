@@ -1,7 +1,8 @@
 #pragma once
 // The map window: the user's map picture with the track drawn onto it by a
 // linear calibration, the position marker, zoom, brightness and pen width, the
-// mouse calibration, and saving the drawn picture.
+// mouse calibration (in its mode, with undo), what the map says about the
+// track's place, and saving the drawn picture.
 
 #include <QImage>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "colour/colour_scale.h"
+#include "map/calibration_history.h"
 #include "map/map_calibration.h"
 #include "map/map_render.h"
 #include "map/map_surface.h"
@@ -18,7 +20,9 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QSlider;
+class QToolButton;
 
 namespace velomar {
 
@@ -51,6 +55,13 @@ public:
     QLabel* Image5 = nullptr;
     QLabel* Image6 = nullptr;
     QSlider* GaugeBarZoom = nullptr;
+    // Beside the zoom slider: the mode in which the mouse changes the calibration.
+    QToolButton* tbEditCalibration = nullptr;
+    // Over the top of the view: the offer to show a track beside the picture without it.
+    QFrame* panNotice = nullptr;
+    QLabel* labNotice = nullptr;
+    QPushButton* pbWithoutPicture = nullptr;
+    QToolButton* tbCloseNotice = nullptr;
 
     // Set by the main window; not owned, only read.
     const IColourChoice* ColourWindow = nullptr;
@@ -70,6 +81,9 @@ public:
     bool Scaling = false;
     int DragX = 0, DragY = 0;
     QString PictureFileName;  // empty while no picture is loaded
+    // The calibration differs from what its file holds (the calibration the
+    // picture was loaded with, or the one saved last): the question when the
+    // picture is replaced or the program ends.
     bool CalibrationChanged = false;
     int SelectedIndex = 0;
     bool ZoomDetails = false;
@@ -127,6 +141,31 @@ public:
     // Redraws and marks each of Points (surface pixels) with a cross until the next redraw.
     void MarkPoints(const std::vector<QPoint>& points);
 
+    // ---- Editing the calibration (map_calibration_edit.cpp).
+    // Only in this mode do the drags below change the calibration; otherwise a
+    // left drag moves the view as the scroll bars do. On while the
+    // reference-point window is open.
+    bool EditingCalibration() const { return editCalibration_; }
+    void SetEditCalibration(bool on);
+    // Each drag, reference points taken over and a reset is one step, back to
+    // the calibration the picture (or the log) was loaded with.
+    bool CanUndoCalibration() const { return history_.CanUndo(); }
+    bool CanRedoCalibration() const { return history_.CanRedo(); }
+    void UndoCalibration();
+    void RedoCalibration();
+    // Back to the loaded calibration at once, as one step.
+    void ResetCalibration();
+    bool CalibrationIsLoaded() const { return history_.AtLoaded(); }
+    // A calibration that places the picture, as one step (reference points).
+    void TakeCalibration(const TMapCalibration& calibration);
+    // Takes the picture away after the question about an unsaved calibration;
+    // the track is then fitted in its true shape. False when the user cancelled.
+    bool ClosePicture();
+    // What the map says about the track's place: beside the picture, or
+    // fitted to a picture without calibration; empty otherwise.
+    QString StatusText() const { return statusText_; }
+    bool NoticeVisible() const;
+
     // Event handlers, callable from tests; X, Y are surface pixels.
     void ImgViewMapMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y, bool shift);
     void ImgViewMapMouseMove(int x, int y, bool shift);
@@ -136,6 +175,12 @@ public:
     void GaugeBarZoomMouseUp();
     // The wheel over the map at view point ViewPos: zooms about that point, the zoom slider following.
     void ImgViewMapWheel(QPoint viewPos, int angleDelta);
+
+signals:
+    // The mode, the steps that can be undone or redone, the picture, or whether
+    // the calibration is unsaved changed.
+    void CalibrationStateChanged();
+    void StatusTextChanged(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -150,6 +195,19 @@ private:
     void TrackBarPenWidthChange(int position);
     void UpdateBrightness();
     void ApplyZoomDetails();
+    void CreateCalibrationControls();
+    TCalibrationStep CurrentStep() const { return {Calibration, PictureCalibrated}; }
+    // Sets the calibration of Step, redraws, and tells who listens.
+    void GoToStep(const TCalibrationStep& step);
+    // Records the present calibration as a step, after a change.
+    void RecordStep();
+    // The calibration was just fitted or loaded: editing starts anew from it.
+    void StartHistory();
+    void CalibrationStateTold();
+    // The track's place on the picture into the status; Offer shows the notice
+    // when the track lies beside the picture (after a log or a picture was loaded).
+    void UpdatePlacement(bool offer);
+    void SetStatusText(const QString& text);
 
     TTrackColour colours_{TColourAlpha::Opaque};
     QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32; the one full-size picture
@@ -159,6 +217,10 @@ private:
     TScaleDrag scaleDrag_;  // anchor, grabbed point and pointer of a scale drag
     int wheelRest_ = 0;     // wheel turn not yet worth a slider step
     QString georefToldFor_;  // the picture whose other calibration file was already reported
+    bool editCalibration_ = false;
+    TCalibrationHistory history_;
+    TCalibrationStep dragStart_;  // the calibration when the present drag began
+    QString statusText_;
 };
 
 }  // namespace velomar

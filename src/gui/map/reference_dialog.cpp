@@ -48,6 +48,10 @@ TfrmReferenzpunkte::TfrmReferenzpunkte(TfrmMap* map, QWidget* parent)
     setModal(false);
     CreateControls();
     resize(520, 380);
+    // The mode turned off or the picture closed: the points have no map to be set on.
+    connect(map_, &TfrmMap::CalibrationStateChanged, this, [this] {
+        if (isVisible() && (!map_->EditingCalibration() || !map_->HasPicture())) reject();
+    });
 }
 
 TfrmReferenzpunkte::~TfrmReferenzpunkte() {
@@ -121,6 +125,9 @@ void TfrmReferenzpunkte::Open() {
         return;
     }
     ForgetOtherPicture();
+    // The clicks on the map are the window's while it is open: the calibration's mode is on.
+    if (!isVisible()) modeBefore_ = map_->EditingCalibration();
+    map_->SetEditCalibration(true);
     map_->OnPickPoint = [this](int x, int y) { PickPixel(x, y); };
     if (!placed_) PlaceBesideMainWindow();
     show();
@@ -314,15 +321,16 @@ void TfrmReferenzpunkte::MarkOnMap() {
 void TfrmReferenzpunkte::Accept() {
     Refit();
     if (!fit_.Ok()) return;
-    map_->Calibration = fit_.Calibration;
-    map_->CalibrationChanged = true;
-    map_->PictureCalibrated = true;
+    // One step of the calibration's editing, to be undone as a whole.
+    map_->TakeCalibration(fit_.Calibration);
     accept();
 }
 
 void TfrmReferenzpunkte::done(int result) {
     map_->OnPickPoint = nullptr;
     QDialog::done(result);
+    // The mode as it was before the window opened.
+    if (!modeBefore_) map_->SetEditCalibration(false);
     // Without the crosses; with the new calibration when it was taken over.
     map_->Redraw();
 }

@@ -75,6 +75,7 @@ private:
     TReferenceFit fit_;
     bool refitting_ = false;
     bool placed_ = false;
+    bool modeBefore_ = false;  // the map's calibration mode before the window opened
 };
 
 }  // namespace velomar

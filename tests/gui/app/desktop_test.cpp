@@ -180,6 +180,7 @@ TEST_F(Desktop, APictureDroppedOnTheMapAsksAboutAnUnsavedCalibrationFirst) {
     TfrmGPSmain& w = Start();
     w.OpenLogFile(Log(QStringLiteral("tour.log")));
     w.OpenPictureFile(first);
+    w.acEditCalibration->trigger();
     w.frmMap->ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 10, 10, false);
     w.frmMap->ImgViewMapMouseMove(40, 30, false);
     w.frmMap->ImgViewMapMouseUp();

@@ -70,6 +70,7 @@ protected:
         picture.fill(0xFF80A080u);
         ASSERT_TRUE(picture.save(dir.filePath("karte.bmp"), "BMP"));
         w.frmMap->LoadPicture(dir.filePath("karte.bmp"));
+        w.acEditCalibration->trigger();
         w.frmMap->ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 10, 10, false);
         w.frmMap->ImgViewMapMouseMove(30, 20, false);
         w.frmMap->ImgViewMapMouseUp();

@@ -99,13 +99,16 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {"&Datei",
          {"acOpenLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
           "acSaveGraphic", "acExportTrack", "-", "acExit"}},
+        {"&Bearbeiten", {"acUndo", "acRedo"}},
         {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "acViewLogpruefung", "-", "acOptions"}},
-        {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acKarteReferenzpunkte"}},
+        {"&Karte",
+         {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acEditCalibration", "acKarteReferenzpunkte",
+          "acResetCalibration", "-", "acClosePicture"}},
         {"&Hilfe", {"acAbout"}},
     };
     const QList<QAction*> top = w.MainMenu1->actions();
-    ASSERT_EQ(top.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(top.size(), 5);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(top[i]->text(), QString::fromUtf8(menus[i].Menu));
         QStringList items;
         for (QAction* a : top[i]->menu()->actions()) {
@@ -141,6 +144,11 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {w.acKarteReferenzpunkte, "acKarteReferenzpunkte", "Karte", "Referenzpunkte...", false, ""},
         {w.acViewSignalverlauf, "acViewSignalverlauf", "View", "Signalverlauf", true, ""},
         {w.acViewLogpruefung, "acViewLogpruefung", "View", "Logprüfung", true, ""},
+        {w.acUndo, "acUndo", "Edit", "Rückgängig", false, "Ctrl+Z"},
+        {w.acRedo, "acRedo", "Edit", "Wiederholen", false, "Ctrl+Y"},
+        {w.acEditCalibration, "acEditCalibration", "Karte", "Kalibrierung bearbeiten", true, ""},
+        {w.acResetCalibration, "acResetCalibration", "Karte", "Kalibrierung zurücksetzen", false, ""},
+        {w.acClosePicture, "acClosePicture", "Karte", "Karte schließen", false, ""},
     };
     for (const Action& a : actions) {
         ASSERT_NE(a.Act, nullptr) << a.Name;
@@ -150,6 +158,9 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         EXPECT_EQ(a.Act->isCheckable(), a.Checkable) << a.Name;
         EXPECT_EQ(a.Act->shortcut(), QKeySequence(QString::fromLatin1(a.Shortcut))) << a.Name;
     }
+    // Redo also by the other key the desktops use.
+    EXPECT_EQ(w.acRedo->shortcuts(),
+              QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
 }
 
 TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
@@ -479,6 +490,7 @@ TEST_F(MainWindow, ClosingWithAnUnsavedCalibrationAsksFirst) {
     w.acOpenKarte->trigger();
     ASSERT_EQ(w.frmMap->PictureFileName, pictureName);
     EXPECT_EQ(dialogs.FileRequests.back().Kind, TFakeDialogs::TFileKind::Picture);
+    w.acEditCalibration->trigger();
     w.frmMap->ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 10, 10, false);
     w.frmMap->ImgViewMapMouseMove(30, 20, false);
     w.frmMap->ImgViewMapMouseUp();

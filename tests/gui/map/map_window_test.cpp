@@ -139,33 +139,39 @@ TEST_F(MapWindow, WithoutPictureAndTrackTheSurfaceIsWhite) {
     EXPECT_FALSE(map.ImgViewMap->MarkerVisible());
 }
 
-TEST_F(MapWindow, TheTrackFillsTheSurfaceAndTheMarkerPointsAtItsPosition) {
+TEST_F(MapWindow, WithoutAPictureTheTrackKeepsItsShapeAndTheMarkerPointsAtItsPosition) {
     MakeTrack();
     map.Rebuild();
     map.Redraw();
     const QSize size = map.Surface().size();
     EXPECT_EQ(size, map.SurfaceSize());
+    // The surface is wider than the box: the box's height fills it.
+    ASSERT_GT(double(size.width()) / size.height(), 1.4);
     const TPointD lowerLeft = map.GeoToPixel(8.0, 48.0);
     const TPointD upperRight = map.GeoToPixel(8.1, 48.05);
-    EXPECT_NEAR(lowerLeft.X, 0, 1e-6);
     EXPECT_NEAR(lowerLeft.Y, size.height() - 1, 1e-6);
-    EXPECT_NEAR(upperRight.X, size.width() - 1, 1e-6);
     EXPECT_NEAR(upperRight.Y, 0, 1e-6);
-    // The bottom edge of the box is drawn along the bottom row.
+    // East to north as 0.1 * 111319.54 m * cos 48.025 to 0.05 * 111120 m, centred.
+    EXPECT_NEAR((upperRight.X - lowerLeft.X) / (lowerLeft.Y - upperRight.Y), 1.34001, 1e-5);
+    EXPECT_NEAR(lowerLeft.X + upperRight.X, size.width() - 1, 1e-6);
+    // The bottom edge of the box is drawn along the bottom row, and nothing beside the box.
     EXPECT_EQ(SurfaceAt(size.width() / 2, size.height() - 1), kTrackColour);
     EXPECT_EQ(SurfaceAt(size.width() / 2, size.height() / 3), 0xFFFFFFFFu);
+    EXPECT_EQ(SurfaceAt(static_cast<int>(lowerLeft.X) - 3, size.height() - 1), 0xFFFFFFFFu);
 
     // The first redraw shows position 0.
     ASSERT_TRUE(map.ImgViewMap->MarkerVisible());
-    EXPECT_EQ(map.ImgViewMap->MarkerPlace(), map.ImgViewMap->SurfaceToView(0, size.height() - 1));
+    const QPoint first = map.ImgViewMap->SurfaceToView(std::nearbyint(lowerLeft.X), size.height() - 1);
+    EXPECT_EQ(map.ImgViewMap->MarkerPlace(), first);
     map.ShowPosition(2);
     EXPECT_EQ(map.SelectedIndex, 2);
-    EXPECT_EQ(map.ImgViewMap->MarkerPlace(), map.ImgViewMap->SurfaceToView(size.width() - 1, 0));
+    const QPoint third = map.ImgViewMap->SurfaceToView(std::nearbyint(upperRight.X), 0);
+    EXPECT_EQ(map.ImgViewMap->MarkerPlace(), third);
     // Past the end: nothing changes.
     map.ShowPosition(5);
     map.ShowPosition(-1);
     EXPECT_EQ(map.SelectedIndex, 2);
-    EXPECT_EQ(map.ImgViewMap->MarkerPlace(), map.ImgViewMap->SurfaceToView(size.width() - 1, 0));
+    EXPECT_EQ(map.ImgViewMap->MarkerPlace(), third);
 }
 
 TEST_F(MapWindow, APictureWithACalibrationFileWithOnlyScaleX) {
@@ -321,6 +327,7 @@ TEST_F(MapWindow, QueryCloseAsksOnlyAfterAMouseCalibration) {
         map.GaugeBarZoom->setValue(-100);
         map.GaugeBarZoom->setValue(0);
         if (c.Pan) {
+            map.SetEditCalibration(true);
             map.ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 10, 10, false);
             map.ImgViewMapMouseMove(15, 10, false);
             map.ImgViewMapMouseUp();
@@ -345,6 +352,7 @@ TEST_F(MapWindow, CancellingTheQuestionKeepsTheFirstPicture) {
     MakeTrack();
     const QString first = MakePicture("erste.bmp", 100, 80, 0xFF808080u);
     map.LoadPicture(first);
+    map.SetEditCalibration(true);
     map.ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 10, 10, false);
     map.ImgViewMapMouseMove(30, 10, false);
     map.ImgViewMapMouseUp();
@@ -358,6 +366,7 @@ TEST_F(MapWindow, CancellingTheQuestionKeepsTheFirstPicture) {
 }
 
 TEST_F(MapWindow, PanDragsMoveTheTrack) {
+    map.SetEditCalibration(true);
     map.ImgViewMapMouseDown(Qt::LeftButton, Qt::LeftButton, 10, 10, false);
     EXPECT_FALSE(map.Panning);  // no log: nothing starts
     MakeTrack();
@@ -386,6 +395,7 @@ TEST_F(MapWindow, PanDragsMoveTheTrack) {
 }
 
 TEST_F(MapWindow, ScaleDragStretchesAboutTheDoubleClickedAnchor) {
+    map.SetEditCalibration(true);
     MakeTrack();
     map.Rebuild();
     map.Redraw();
@@ -420,6 +430,7 @@ TEST_F(MapWindow, ScaleDragStretchesAboutTheDoubleClickedAnchor) {
 }
 
 TEST_F(MapWindow, TheMouseOnTheViewDragsInSurfacePixels) {
+    map.SetEditCalibration(true);
     MakeTrack();
     map.Rebuild();
     map.Redraw();

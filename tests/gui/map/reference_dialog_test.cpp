@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "map/map_window.h"
 #include "map/reference_dialog.h"
@@ -138,6 +139,50 @@ TEST_F(ReferenceDialog, TooFewOrMirroredPointsCannotBeTakenOver) {
     Click(5, 6);
     ASSERT_EQ(dialog.gridPunkte->rowCount(), 1);
     EXPECT_EQ(Cell(0, Dialog::colX), "5");
+}
+
+TEST_F(ReferenceDialog, WhileOpenTheCalibrationsModeIsOnAndTheFitTakenOverIsOneStep) {
+    const TMapCalibration before = map.Calibration;
+    dialog.Open();
+    EXPECT_TRUE(map.EditingCalibration());
+    EXPECT_TRUE(map.tbEditCalibration->isChecked());
+    Click(0, 0);
+    Type(0, Dialog::colBreite, QStringLiteral("48,1"));
+    Type(0, Dialog::colLaenge, QStringLiteral("8"));
+    Click(100, 100);
+    Type(1, Dialog::colBreite, QStringLiteral("48"));
+    Type(1, Dialog::colLaenge, QStringLiteral("8,1"));
+    ASSERT_TRUE(dialog.Fit().Ok());
+    const TMapCalibration fit = dialog.Fit().Calibration;
+    dialog.pbUebernehmen->click();
+    // The mode as before the window opened.
+    EXPECT_FALSE(map.EditingCalibration());
+    ASSERT_TRUE(map.CanUndoCalibration());
+    map.UndoCalibration();
+    EXPECT_EQ(map.Calibration.ScaleX, before.ScaleX);
+    EXPECT_EQ(map.Calibration.OffBreite, before.OffBreite);
+    EXPECT_FALSE(map.PictureCalibrated);
+    EXPECT_FALSE(map.CalibrationChanged);
+    map.RedoCalibration();
+    EXPECT_EQ(map.Calibration.ScaleX, fit.ScaleX);
+    EXPECT_TRUE(map.PictureCalibrated);
+    EXPECT_TRUE(map.CalibrationChanged);
+
+    // The mode turned off closes the window; one that was on stays on after it.
+    dialog.Open();
+    map.SetEditCalibration(false);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(map.OnPickPoint);
+    map.SetEditCalibration(true);
+    dialog.Open();
+    dialog.pbAbbrechen->click();
+    EXPECT_TRUE(map.EditingCalibration());
+    // The picture closed: no map to set points on.
+    dialog.Open();
+    dialogs.MessageAnswers = {TModalResult::No};
+    EXPECT_TRUE(map.ClosePicture());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(map.OnPickPoint);
 }
 
 TEST_F(ReferenceDialog, TheGraphCursorGivesThePlace) {
