@@ -14,6 +14,7 @@
 #include "export/position_table.h"
 #include "export/signal_table.h"
 #include "export/track_export.h"
+#include "geoid/egm96_geoid.h"
 #include "import/fault_log.h"
 #include "import/load_log.h"
 #include "platform/convert.h"
@@ -145,11 +146,11 @@ constexpr std::string_view kOneExportOnStandardOutput =
 // Writes the exports of a loaded track; false (with the message on Err) when one could not be written.
 // A FIFO or a device (/dev/null, a terminal) is written into as it is.
 bool WriteExports(const std::vector<TExportRequest>& exports, const std::string& logName, const TGPSPosList& track,
-                  std::ostream& out, std::ostream& err) {
+                  const TTrackSettings& settings, std::ostream& out, std::ostream& err) {
     TKmlExport what;
     what.Track.Track = &track;
     what.Track.Name = TrackNameOf(logName);
-    // Without a settings file: the valid positions, their heights as logged (the default settings).
+    what.Track.Settings = settings;
     for (const TExportRequest& e : exports) {
         try {
             if (e.ToStandardOutput) {
@@ -190,6 +191,30 @@ void WriteTable(const TGPSPosList& track, bool signals, std::ostream& out) {
         WritePositionTable(track, text, '\t');
     }
     text.Flush();
+}
+
+// The heights of the exports. Without a settings file: the valid positions,
+// their heights as the viewer's first start corrects them when the log is read
+// as today's receivers write it: an NMEA position whose GGA gives no geoid
+// separation takes the geoid of EGM96 at its place (GPSU and PocketGPS heights
+// stand as they are). Read as of old (--strict): every height as logged.
+// Only GPX and KML carry heights: without them PROJ is not asked.
+TTrackSettings ExportSettings(const std::vector<TExportRequest>& exports, const TImportOptions& reading,
+                              const TVelomarList& tracks, TEgm96Geoid& geoid,
+                              std::unique_ptr<TGeoidTable>& table, std::ostream& err) {
+    TTrackSettings settings;
+    if (!reading.ModernLogs) return settings;
+    settings.UserGeoid = true;
+    settings.GeoidMode = TGeoidMode::Auto;
+    const bool heights = std::any_of(exports.begin(), exports.end(),
+                                     [](const TExportRequest& e) { return e.Format != TExportFormat::Csv; });
+    if (!heights) return settings;
+    table = geoid.TableFor(tracks);
+    settings.Geoid = table.get();
+    if (!table && !geoid.Problem().empty()) {
+        err << "velomar-info: " << Cp1252ToUtf8(GeoidMissingText(geoid.Problem(), "bleiben, wie sie geloggt sind")) << '\n';
+    }
+    return settings;
 }
 
 }  // namespace
@@ -293,7 +318,10 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
         err << ReportLine(CrToNewline(result.Message)) << '\n';
         return 1;
     }
-    if (!WriteExports(exports, fileName, *tracks.Get(0), out, err)) return 3;
+    TEgm96Geoid geoid;
+    std::unique_ptr<TGeoidTable> geoidTable;
+    const TTrackSettings settings = ExportSettings(exports, reading, tracks, geoid, geoidTable, err);
+    if (!WriteExports(exports, fileName, *tracks.Get(0), settings, out, err)) return 3;
     return check && logCheck.Report().HasFindings() ? 3 : 0;
 }
 

@@ -107,23 +107,34 @@ const QByteArray kInvalidAtBothEnds = "$GPGGA,115950.00,4807.0370,N,01131.0000,E
 
 TEST_F(OptionsInTheProgram, TheOptionsReachTheLoadTheViewsAndTheExport) {
     TfrmGPSmain& w = Start();
-    // First start: the user's geoid at -48 m, invalid positions left out, HDOP up to 5.
+    // First start: the user's geoid automatic (-48 m where the geoid is not
+    // at hand), invalid positions left out, HDOP up to 5.
     TTrackSettings expected;
     expected.UserGeoid = true;
     expected.UserGeoidSep = -48;
+    expected.GeoidMode = TGeoidMode::Auto;
     expected.HDOPMax = 5;
     EXPECT_EQ(w.TrackSettings(), expected);
     EXPECT_EQ(w.frmGraph->Settings, expected);
     EXPECT_EQ(w.frmMap->Settings, expected);
     const QString log = WriteFile(QStringLiteral("enden.log"), kInvalidAtBothEnds);
     OpenLog(log);
+    // The log's places got the geoid of EGM96; the views have it.
+    ASSERT_NE(w.TrackSettings().Geoid, nullptr);
+    expected.Geoid = w.TrackSettings().Geoid;
+    EXPECT_EQ(w.frmGraph->Settings, expected);
+    EXPECT_EQ(w.frmMap->Settings, expected);
     EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:00:30"));
     MoveGraphCursorTo(1);
-    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
-    EXPECT_EQ(w.frmGraph->Scale().YMax, 497.4);
+    // echo "11.5166666666667 48.1173 0" | cct -d 10 +proj=vgridshift +grids=egm96_15.gtx +multiplier=1
+    // gives 45.5696183541 m: 545.4 - 45.57.
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("499,8 m (45,6 m *)"));
+    EXPECT_NEAR(w.frmGraph->Scale().YMax, 545.4 - 45.5696183541, 1e-9);
 
+    // The fixed value, as of old.
     dialogs.OnModal = [](QDialog& dialog) {
         auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.rbGeoidFixed->click();
         options.dfGeoidUserKorr->SetValue(-40.0);
         options.cbUseInvalid->setChecked(true);
         options.pbOkClick();
@@ -132,6 +143,7 @@ TEST_F(OptionsInTheProgram, TheOptionsReachTheLoadTheViewsAndTheExport) {
     dialogs.OnModal = nullptr;
     expected.UseInvalid = true;
     expected.UserGeoidSep = -40;
+    expected.GeoidMode = TGeoidMode::Fixed;
     EXPECT_EQ(w.frmGraph->Settings, expected);
     EXPECT_EQ(w.frmMap->Settings, expected);
     // The graph's scale takes in the invalid positions: 540 - 40 to 550 - 40.
