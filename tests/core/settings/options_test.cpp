@@ -290,6 +290,47 @@ TEST_F(OptionsFile, LogCheckInItsOwnSection) {
     EXPECT_EQ(kept.LogCheckMaxSpeed, 500);
 }
 
+// Where the correction of today's NMEA logs takes its separation: the key
+// GeoidMode in [Heights], after [LogCheck], in either case; anything else is
+// reported and read as automatic.
+TEST_F(OptionsFile, GeoidModeInItsOwnSection) {
+    struct Case {
+        const char* Section;
+        TGeoidMode Mode;
+        const char* Report;  // the report's line after the file's name, "" without one
+    };
+    const Case cases[] = {
+        {"", TGeoidMode::Auto, ""},
+        {"[Heights]\nGeoidMode=\n", TGeoidMode::Auto, ""},
+        {"[Heights]\nGeoidMode=auto\n", TGeoidMode::Auto, ""},
+        {"[Heights]\nGeoidMode=fixed\n", TGeoidMode::Fixed, ""},
+        {"[Heights]\nGeoidMode=FIXED\n", TGeoidMode::Fixed, ""},
+        {"[Heights]\nGeoidMode=egm96\n", TGeoidMode::Auto,
+         "GeoidMode: 'egm96' ist weder auto noch fixed; es gilt der Standardwert auto."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Section);
+        Put("[Options]\nGeoidUserKorrVal=-40\n" + std::string(c.Section));
+        TVelomarOptions o = FirstStartOptions();
+        o.GeoidMode = c.Mode == TGeoidMode::Auto ? TGeoidMode::Fixed : TGeoidMode::Auto;
+        const TSettingsReport report = o.LoadFromFile(path_);
+        EXPECT_EQ(o.GeoidMode, c.Mode);
+        EXPECT_EQ(report.Message,
+                  *c.Report ? "Fehlerhafte Werte in der Einstellungsdatei " + path_ + ":\r" + c.Report : "");
+        // The track model gets it with the fixed value beside it.
+        EXPECT_EQ(o.TrackSettings().GeoidMode, c.Mode);
+        EXPECT_EQ(o.TrackSettings().UserGeoidSep, -40.0);
+        EXPECT_EQ(o.TrackSettings().Geoid, nullptr);
+    }
+    std::filesystem::remove(path_);
+    TVelomarOptions fixed = FirstStartOptions();
+    fixed.GeoidMode = TGeoidMode::Fixed;
+    fixed.SaveToFile(path_);
+    const std::string text = Get();
+    EXPECT_EQ(text.substr(text.find("\n[LogCheck]")),
+              kLogCheckSection + "\n[Heights]\nGeoidMode=fixed\n");
+}
+
 TEST_F(OptionsFile, MissingFileChangesNothing) {
     TVelomarOptions o = FirstStartOptions();
     o.LoadFromFile(path_);
