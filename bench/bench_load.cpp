@@ -16,6 +16,7 @@
 #include "import/import_nmea.h"
 #include "import/load_log.h"
 #include "import/progress.h"
+#include "geoid/egm96_geoid.h"
 #include "bench_log.h"
 
 namespace {
@@ -57,6 +58,64 @@ void LoadLog(benchmark::State& state, const std::string& log, bool modern, bool 
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_rss_MB"] = PeakRssMB();
 }
+
+// The geoid of EGM96 after a load of today's reading, as the viewer asks for
+// it: the whole benchmark log as if its GGAs gave no separation. Built once a
+// load (BM_GeoidTable, beside BM_LoadLogFileModern), then read by every
+// height the views draw (BM_HeightExtremes: the extremes of the heights with
+// the fixed value, 0, and the automatic geoid, 1).
+velomar::TVelomarList& TracksWithoutSeparation() {
+    static velomar::TVelomarList tracks;
+    static velomar::TLogLines lines;
+    if (tracks.Count() == 0 && !BenchLog().empty()) {
+        velomar::TSilentProgress progress;
+        velomar::LoadLogFile(BenchLog(), lines, tracks, progress, velomar::TImportOptions{});
+        velomar::TGPSPosList& track = *tracks.Get(0);
+        for (int i = 0; i < track.Count(); ++i) track.Get(i)->GeoidSep = 0;
+    }
+    return tracks;
+}
+
+void BM_GeoidTable(benchmark::State& state) {
+    velomar::TVelomarList& tracks = TracksWithoutSeparation();
+    if (tracks.Count() == 0) {
+        state.SkipWithError("no benchmark log");
+        return;
+    }
+    std::size_t blocks = 0;
+    for (auto _ : state) {
+        velomar::TEgm96Geoid geoid;
+        const std::unique_ptr<velomar::TGeoidTable> table = geoid.TableFor(tracks);
+        if (!table) state.SkipWithError("no geoid grid (egm96_15.gtx)");
+        blocks = table ? table->FilledBlocks() : 0;
+    }
+    state.counters["positions"] = tracks.Get(0)->Count();
+    state.counters["blocks"] = static_cast<double>(blocks);
+}
+BENCHMARK(BM_GeoidTable)->Unit(benchmark::kMillisecond);
+
+void BM_HeightExtremes(benchmark::State& state) {
+    velomar::TVelomarList& tracks = TracksWithoutSeparation();
+    velomar::TEgm96Geoid geoid;
+    const std::unique_ptr<velomar::TGeoidTable> table = geoid.TableFor(tracks);
+    if (!table) {
+        state.SkipWithError("no benchmark log or no geoid grid");
+        return;
+    }
+    velomar::TTrackSettings settings;
+    settings.UserGeoid = true;
+    settings.UserGeoidSep = -48;
+    settings.GeoidMode = state.range(0) == 1 ? velomar::TGeoidMode::Auto : velomar::TGeoidMode::Fixed;
+    settings.Geoid = table.get();
+    for (auto _ : state) {
+        double min = -1, max = -1;
+        tracks.MinMax(velomar::vk::Height, min, max, settings);
+        benchmark::DoNotOptimize(min);
+        benchmark::DoNotOptimize(max);
+    }
+    state.counters["positions"] = tracks.Get(0)->Count();
+}
+BENCHMARK(BM_HeightExtremes)->Arg(0)->Arg(1)->ArgName("auto")->Unit(benchmark::kMillisecond);
 
 // The GPS-only log, read as of old and as today's receivers write; the log of
 // four systems as today's receivers write (its bytes per second should match).

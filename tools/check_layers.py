@@ -40,6 +40,7 @@ LAYERS = {
         "colour": 2,     # the colour blend and scale, the signals' colours
         "satview": 2,    # the sky chart's geometry
         "signals": 2,    # the signal chart's rows
+        "geoid": 2,      # the geoid of EGM96 through PROJ, for the heights
         "check": 3,      # the log check, over the importer's lines and positions
         "map": 3,        # map calibrations, written with the export's numbers
     },

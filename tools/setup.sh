@@ -28,6 +28,7 @@ VELOMAR_PACKAGES=(
   python3
   qt6-base-dev libgl-dev fonts-dejavu-core qt6-translations-l10n
   libjpeg62-turbo-dev liblz4-dev libexpat1-dev libsqlite3-dev
+  libproj-dev proj-data  # the geoid of EGM96 (egm96_15.gtx) through PROJ
   gdal-bin gpsbabel libxml2-utils
 )
 

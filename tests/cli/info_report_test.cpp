@@ -250,6 +250,38 @@ TEST_F(VelomarInfo, ExportsTheTrackAsGpxCsvAndKml) {
     EXPECT_NE(ReadFile(kml).find("11.516666666666667,48.11729999999999,545.4\n"), std::string::npos);
 }
 
+// An NMEA position whose GGA gives no geoid separation: velomar-info has no
+// settings of a user, so its exports carry every height as logged, in both
+// readings (the geoid correction is the viewer user's choice).
+TEST_F(VelomarInfo, ExportedHeightsStandAsLoggedWithoutASeparation) {
+    const std::string log = Write("ohne.nmea", std::string(kTwoFixes) +
+                                                   "$GPGGA,120002,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,*5E\r\n");
+    const fs::path gpx = dir_ / "a.gpx", csv = dir_ / "a.csv", kml = dir_ / "a.kml";
+    const auto lastElevation = [](const std::string& text, const std::string& open, const std::string& close) {
+        const std::size_t end = text.rfind(close);
+        const std::size_t begin = text.rfind(open, end) + open.size();
+        return std::stod(text.substr(begin, end - begin));
+    };
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "--strict" : "today");
+        std::vector<std::string> args{"--gpx", gpx.string(), "--csv", csv.string(), "--kml", kml.string(), log};
+        if (strict) args.insert(args.begin(), "--strict");
+        EXPECT_EQ(Run(args), 0) << err_.str();
+        EXPECT_EQ(err_.str(), "");
+        const double expected = 545.4;
+        const std::string g = ReadFile(gpx);
+        EXPECT_NEAR(lastElevation(g, "<ele>", "</ele>"), expected, 1e-9) << g;
+        // The first position has its own separation: as logged.
+        EXPECT_NE(g.find("<ele>545.4</ele><time>1994-03-23T12:00:00Z"), std::string::npos) << g;
+        const std::string k = ReadFile(kml);
+        EXPECT_NEAR(lastElevation(k, ",", "\n      </coordinates>"), expected, 1e-9) << k;
+        // The CSV's height and separation columns: as logged.
+        EXPECT_NE(ReadFile(csv).find("\n2,34416,0.5000231481481482,48.11729999999999,11.516666666666667,545.4,0,"),
+                  std::string::npos)
+            << ReadFile(csv);
+    }
+}
+
 TEST_F(VelomarInfo, AnExportThatCannotBeWrittenExitsWithThree) {
     std::string log = Write("fahrt.nmea", kTwoFixes);
     const fs::path target = dir_ / "fehlt" / "a.gpx";

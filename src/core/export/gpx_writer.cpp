@@ -72,7 +72,7 @@ void WriteGpx(const TTrackExport& track, TTextOut& out) {
         out.Put("\" lon=\"");
         out.PutDecimal(GpxLongitude(p.Lon));
         out.Put("\">");
-        const double ele = p.CorrectedHeight(track.Settings);
+        const double ele = p.CorrectedHeight(track.Settings, list->HeightReading());
         if (std::isfinite(ele)) {
             out.Put("<ele>");
             out.PutDecimal(ele);

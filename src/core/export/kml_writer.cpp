@@ -81,7 +81,7 @@ void WriteKml(const TKmlExport& kml, TTextOut& out) {
         out.Put(',');
         out.PutDecimal(p.Lat);
         out.Put(',');
-        const double ele = p.CorrectedHeight(kml.Track.Settings);
+        const double ele = p.CorrectedHeight(kml.Track.Settings, list->HeightReading());
         out.PutDecimal(std::isfinite(ele) ? ele : 0.0);
         out.Put('\n');
     }

@@ -20,6 +20,11 @@ TLoadResult Failure(std::string message, int line) {
 
 }  // namespace
 
+THeightReading HeightReadingOf(TLogFormat format, const TImportOptions& options) {
+    if (!options.ModernLogs) return THeightReading::Original;
+    return format == TLogFormat::NMEA ? THeightReading::Nmea : THeightReading::AsLogged;
+}
+
 std::string StatusLinesText(int lineCount, int positionCount) {
     return "Logfile: " + IntToStr(lineCount) + " Zeilen" + "  Positionen: " + IntToStr(positionCount);
 }
@@ -45,6 +50,7 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
         }
         importer = CreateImporter(format, options);
         if (!importer) return Failure("Logfile laden: Dateiformat konnte nicht ermittelt werden.", 0);
+        track.SetHeightReading(HeightReadingOf(format, options));
         importer->Progress = &progress;
         if (watch != nullptr) importer->PositionLines = watch->PositionLines();
         importer->Import(lines, track);

@@ -9,6 +9,7 @@
 #include "import/load_watch.h"
 #include "import/log_lines.h"
 #include "import/progress.h"
+#include "import/scan_file_type.h"
 #include "platform/format_settings.h"
 #include "track/gps.h"
 #include "track/track_settings.h"
@@ -50,6 +51,11 @@ TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, 
 TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& progress,
                            const TImportOptions& options = {}, ILoadWatch* watch = nullptr,
                            const TTrackSettings& settings = {});
+
+// How the heights of a log of Format are read: as of old, or as today's
+// receivers write them (NMEA heights may lack the geoid, GPSU and PocketGPS
+// heights are above sea level).
+THeightReading HeightReadingOf(TLogFormat format, const TImportOptions& options);
 
 // "Logfile: N Zeilen  Positionen: M"
 std::string StatusLinesText(int lineCount, int positionCount);

@@ -209,6 +209,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
     LoadSignalSettings(ini, Signals);
     LoadLogCheckFromIni(ini);
+    LoadHeightsFromIni(ini, bad);
     for (const auto& item : PlaceKeys) {
         this->*item.Place = item.Fallback;
         LoadWindowPlace(ini, MainSection, item.Name, this->*item.Place);
@@ -248,6 +249,7 @@ TTrackSettings TVelomarOptions::TrackSettings() const {
     settings.UseInvalid = UseInvalid;
     settings.UserGeoid = GeoidUserKorrJN;
     settings.UserGeoidSep = GeoidUserKorrVal;
+    settings.GeoidMode = GeoidMode;
     settings.HDOPMax = HDOPMax;
     return settings;
 }
@@ -267,6 +269,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(ImportSection, "ModernLogs", ModernLogs);
     SaveSignalSettings(ini, Signals);
     SaveLogCheckToIni(ini);
+    SaveHeightsToIni(ini);
 }
 
 // ---- The desktop's own sections --------------------------------------------
@@ -375,6 +378,44 @@ void TVelomarOptions::SaveLogCheckToIni(TIniFile& ini) const {
     SaveWindowPlace(ini, LogCheckSection, "", LogCheckPlace);
     ini.WriteBool(LogCheckSection, "Visible", LogCheckVisible);
     ini.WriteFloat(LogCheckSection, "MaxSpeed", LogCheckMaxSpeed, FormatSettings().DecimalSeparator);
+}
+
+// ---- The heights' section -------------------------------------------------
+
+namespace {
+
+constexpr const char* HeightsSection = "Heights";
+
+struct TGeoidModeName {
+    TGeoidMode Mode;
+    const char* Name;
+};
+
+constexpr std::array<TGeoidModeName, 2> GeoidModeNames{{
+    {TGeoidMode::Auto, "auto"},
+    {TGeoidMode::Fixed, "fixed"},
+}};
+
+}  // namespace
+
+void TVelomarOptions::LoadHeightsFromIni(const TIniFile& ini, std::vector<std::string>& bad) {
+    GeoidMode = TGeoidMode::Auto;
+    const std::string text = ini.ReadString(HeightsSection, "GeoidMode", "");
+    if (text.empty()) return;
+    for (const TGeoidModeName& item : GeoidModeNames) {
+        if (SameAscii(text, item.Name)) {
+            GeoidMode = item.Mode;
+            return;
+        }
+    }
+    bad.push_back("GeoidMode: '" + Excerpt(text) + "' ist weder auto noch fixed" +
+                  FormatMessage(DefaultTaken, "auto"));
+}
+
+void TVelomarOptions::SaveHeightsToIni(TIniFile& ini) const {
+    for (const TGeoidModeName& item : GeoidModeNames) {
+        if (item.Mode == GeoidMode) ini.WriteString(HeightsSection, "GeoidMode", item.Name);
+    }
 }
 
 }  // namespace velomar

@@ -57,7 +57,8 @@ public:
     double GeoidUserKorrVal = 0.0;
     double HDOPMax = 0.0;
     bool UseInvalid = false;
-    // The four keys above as the track model, the views and the exports take them.
+    // The four keys above and GeoidMode as the track model, the views and the
+    // exports take them (without a geoid table: its holder adds it).
     TTrackSettings TrackSettings() const;
 
     // ---- What the desktop remembers besides the keys above, in sections of
@@ -91,6 +92,15 @@ public:
     double LogCheckMaxSpeed = 500;  // km/h
     void LoadLogCheckFromIni(const TIniFile& ini);
     void SaveLogCheckToIni(TIniFile& ini) const;
+
+    // Section [Heights], after [LogCheck]: where the geoid correction of logs
+    // read as today's receivers write them takes its separation, key
+    // GeoidMode: "auto" (the geoid of EGM96 at the position) or "fixed"
+    // (GeoidUserKorrVal). Missing or empty: auto; any other text: auto and a
+    // line of the report in Bad.
+    TGeoidMode GeoidMode = TGeoidMode::Auto;
+    void LoadHeightsFromIni(const TIniFile& ini, std::vector<std::string>& bad);
+    void SaveHeightsToIni(TIniFile& ini) const;
 };
 
 // Colour texts of the settings file.

@@ -224,9 +224,10 @@ bool KindHasValue(TValueKind kind) {
     }
 }
 
-double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings) {
+double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings,
+               THeightReading reading) {
     switch (kind) {
-    case vk::Height: return pos.CorrectedHeight(settings);
+    case vk::Height: return pos.CorrectedHeight(settings, reading);
     case vk::Speed: return pos.Speed;
     case vk::SatsInUse: return pos.SatsInUse;
     case vk::SatsInView: return pos.SatsInView;
@@ -493,7 +494,7 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
 
 double TGPSPosList::Value(TValueKind kind, int index, const TTrackSettings& settings) const {
     const TGPSPos* pos = Get(index);
-    return pos ? ValueOf(*pos, kind, index, settings) : 0;
+    return pos ? ValueOf(*pos, kind, index, settings, heightReading_) : 0;
 }
 
 void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const {
@@ -504,7 +505,7 @@ void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrack
     for (int i = 0; i < count_; ++i) {
         const TGPSPos& pos = *Get(i);
         if (!useInvalid && pos.Quality < 1) continue;
-        double v = ValueOf(pos, kind, i, settings);
+        double v = ValueOf(pos, kind, i, settings, heightReading_);
         if (v < min || min == -1) min = v;
         if (v > max || max == -1) max = v;
     }

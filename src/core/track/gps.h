@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/big_buffer.h"
+#include "track/geoid_table.h"
 #include "track/gnss_system.h"
 #include "track/track_settings.h"
 #include "track/value_kinds.h"
@@ -187,6 +188,20 @@ private:
 };
 static_assert(sizeof(TSatellitList) == 16);
 
+// How the heights of a track are read; the loading of its log decides it.
+enum class THeightReading : std::uint8_t {
+    // As of old, every log: a position without a geoid separation takes the
+    // user's fixed value (UserGeoidSep).
+    Original,
+    // Today's reading of an NMEA log: a position whose GGA gives no separation
+    // takes the user's correction, the geoid of EGM96 at the position or the
+    // fixed value (GeoidMode).
+    Nmea,
+    // Today's reading of GPSU and PocketGPS logs: their heights are above sea
+    // level already and are taken as they stand.
+    AsLogged,
+};
+
 // One position. A plain value: importers fill one and move it into its track.
 class TGPSPos {
 public:
@@ -212,19 +227,48 @@ public:
     double NorthKm() const;
     double EastKm() const;
 
-    // The user's geoid separation stands in for a missing one of the log.
-    bool UserGeoidUsed(const TTrackSettings& settings) const { return GeoidSep == 0 && settings.UserGeoid; }
-    double CorrectedHeight(const TTrackSettings& settings) const {
-        return UserGeoidUsed(settings) ? Height + settings.UserGeoidSep : Height;
+    // The user's geoid correction stands in for a missing separation of the
+    // log, as Settings and the reading of the position's track have it. With
+    // the automatic geoid, a place the table holds no value for (no table: the
+    // grid is missing) takes the fixed value.
+    bool UserGeoidUsed(const TTrackSettings& settings, THeightReading reading = THeightReading::Original) const {
+        double separation = 0;
+        return UserSeparation(settings, reading, separation) != TUserSeparation::None;
     }
-    double GeoidValue(const TTrackSettings& settings) const {
-        return UserGeoidUsed(settings) ? settings.UserGeoidSep : GeoidSep;
+    // The height with that correction: Height + UserGeoidSep with the user's
+    // value, Height minus the geoid's separation with the automatic one.
+    double CorrectedHeight(const TTrackSettings& settings, THeightReading reading = THeightReading::Original) const {
+        double separation = 0;
+        switch (UserSeparation(settings, reading, separation)) {
+        case TUserSeparation::Fixed: return Height + separation;
+        case TUserSeparation::Geoid: return Height - separation;
+        case TUserSeparation::None: break;
+        }
+        return Height;
+    }
+    // The separation the height shows with: the user's value, the geoid's, or
+    // the log's own.
+    double GeoidValue(const TTrackSettings& settings, THeightReading reading = THeightReading::Original) const {
+        double separation = 0;
+        return UserSeparation(settings, reading, separation) != TUserSeparation::None ? separation : GeoidSep;
     }
     // Degrees, minutes and seconds, e.g. 48° 7' 2'' (Windows-1252 degree sign).
     std::string LatText() const;
     std::string LonText() const;
     // The user's short date, or "<NN>" without a date.
     std::string DateText() const;
+
+private:
+    enum class TUserSeparation { None, Fixed, Geoid };
+    TUserSeparation UserSeparation(const TTrackSettings& settings, THeightReading reading, double& separation) const {
+        if (GeoidSep != 0 || !settings.UserGeoid || reading == THeightReading::AsLogged) return TUserSeparation::None;
+        if (reading == THeightReading::Nmea && settings.GeoidMode == TGeoidMode::Auto && settings.Geoid != nullptr) {
+            separation = settings.Geoid->SeparationAt(Lat, Lon);
+            if (separation == separation) return TUserSeparation::Geoid;
+        }
+        separation = settings.UserGeoidSep;
+        return TUserSeparation::Fixed;
+    }
 };
 
 // One track: positions in reading order.
@@ -236,6 +280,10 @@ public:
     virtual ~TGPSPosList() { Clear(); }
 
     int Count() const { return count_; }
+    // How the track's heights are read (see THeightReading); set by the
+    // loading of its log, kept by Clear and Splice.
+    THeightReading HeightReading() const { return heightReading_; }
+    void SetHeightReading(THeightReading reading) { heightReading_ = reading; }
     // Null outside 0..Count-1. Pointers stay valid until Clear.
     TGPSPos* Get(int index);
     const TGPSPos* Get(int index) const;
@@ -334,6 +382,7 @@ private:
     // begins at or before the block's first position (0 when none does).
     std::vector<std::uint32_t> stretchOfBlock_;
     int count_ = 0;
+    THeightReading heightReading_ = THeightReading::Original;
 };
 
 // All tracks.
@@ -352,8 +401,9 @@ private:
 };
 
 // The value of position Index for a kind, its height corrected as Settings
-// say; 0 when the kind has none.
-double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings);
+// and the reading of its track say; 0 when the kind has none.
+double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings,
+               THeightReading reading = THeightReading::Original);
 
 // Mean SNR of the satellites in use that report one; 0 when none does.
 double MeanSnrInUse(const TSatellitList& sats);

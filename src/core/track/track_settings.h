@@ -1,13 +1,24 @@
 #pragma once
 // What the user's settings change in the measures of a track. Whoever holds
 // the settings hands this value to the track model, the views and the
-// exports; the defaults are those of a run without a settings file
-// (velomar-info): invalid positions left out, no geoid correction, the HDOP
-// profile up to the largest HDOP of the tracks.
+// exports; the defaults are those of a run without a settings file: invalid
+// positions left out, no geoid correction, the HDOP profile up to the largest
+// HDOP of the tracks.
 
+#include <cstdint>
 #include <optional>
 
 namespace velomar {
+
+class TGeoidTable;
+
+// Where the user's geoid correction takes the separation it stands in with.
+enum class TGeoidMode : std::uint8_t {
+    Fixed,  // the user's value, UserGeoidSep
+    // The geoid of EGM96 at the position (Geoid), for the tracks read as
+    // today's NMEA logs (THeightReading::Nmea); the others take UserGeoidSep.
+    Auto,
+};
 
 struct TTrackSettings {
     // Positions without a valid fix count too: in the extremes, the duration
@@ -17,6 +28,10 @@ struct TTrackSettings {
     // gives none: their corrected height is Height + UserGeoidSep.
     bool UserGeoid = false;
     double UserGeoidSep = 0;
+    TGeoidMode GeoidMode = TGeoidMode::Fixed;
+    // The separations of Auto at the places of the tracks shown; where it has
+    // none (no table: the grid is missing), UserGeoidSep stands in.
+    const TGeoidTable* Geoid = nullptr;
     // The top of the HDOP profile; none: the largest HDOP of the tracks.
     std::optional<double> HDOPMax;
 

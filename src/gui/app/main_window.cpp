@@ -532,6 +532,7 @@ void TfrmGPSmain::CollectSettings() {
     o.ModernLogs = frmOptionen->ModernLogs();
     CollectSignalSettings();
     CollectLogCheckSettings();
+    o.GeoidMode = frmOptionen->GeoidMode();
     HandOutTrackSettings();
 }
 
@@ -562,9 +563,14 @@ void TfrmGPSmain::ApplySettings() {
     ApplyDesktopSettings();
     ApplySignalSettings();
     ApplyLogCheckSettings();
+    frmOptionen->SetGeoidMode(o.GeoidMode);
 }
 
-TTrackSettings TfrmGPSmain::TrackSettings() const { return options_ ? options_->TrackSettings() : TTrackSettings{}; }
+TTrackSettings TfrmGPSmain::TrackSettings() const {
+    TTrackSettings settings = options_ ? options_->TrackSettings() : TTrackSettings{};
+    settings.Geoid = geoidTable_.get();
+    return settings;
+}
 
 void TfrmGPSmain::HandOutTrackSettings() {
     // Taken in by each view when it next draws, as the options dialog's OK
@@ -640,6 +646,7 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
     pendingCheck_.reset();
     logCheckRunner_.Drop();
     TGPSPosList& track = ClearForLoad(Lines, Tracks);
+    geoidTableCurrent_ = false;
     progress->SetStatus("Lese Logfile...", 0, 0, 0);
     progress->show();
     TLoadResult result;
@@ -718,6 +725,7 @@ void TfrmGPSmain::acViewSatellitenExecute() { ToggleToolWindow(acViewSatelliten,
 void TfrmGPSmain::acOptionsExecute() {
     if (frmOptionen->ShowModal() != TModalResult::OK) return;
     CollectSettings();
+    UpdateGeoid();
     frmGraph->Rebuild();
     frmGraph->Redraw();
 }

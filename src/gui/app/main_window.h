@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "check/log_check_runner.h"
+#include "geoid/egm96_geoid.h"
 #include "import/log_lines.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -245,6 +246,11 @@ private:
     void ApplySignalSettings();
     // A log was loaded or failed to: the views of the whole log's signals start anew.
     void SignalsDataChanged();
+    // main_window_heights.cpp
+    // After a load and after the options: the geoid of EGM96 read for the
+    // log's places when its heights take it, the user told once when its grid
+    // is missing, and the settings handed out.
+    void UpdateGeoid();
     // main_window_check.cpp
     void CreateLogCheckWindow();
     void CollectLogCheckSettings();
@@ -267,6 +273,12 @@ private:
     std::unique_ptr<TLogCheck> pendingCheck_;
     TLoadResult pendingResult_;
     std::unique_ptr<TVelomarOptions> options_;
+    // The geoid of EGM96 (on this thread alone), the table of the log shown
+    // when its heights take it, and whether it is that log's.
+    TEgm96Geoid geoid_;
+    std::unique_ptr<TGeoidTable> geoidTable_;
+    bool geoidTableCurrent_ = false;
+    bool geoidMissingTold_ = false;
     bool loading_ = false;
     // Set once closing is allowed: the tool windows closing with the
     // application no longer count as the user's choice.

@@ -77,6 +77,7 @@ void TfrmGPSmain::OpenLogFile(const QString& fileName) {
     SetPanelText(2, QDir::toNativeSeparators(full));
     setWindowTitle(TitleText(ShownFileName(QFileInfo(full).fileName())) + QStringLiteral(" \u2013 ") + kProgramTitle);
     RememberRecentLog(full);
+    UpdateGeoid();
     frmGraph->Rebuild();
     frmGraph->Redraw();
     frmMap->Rebuild();

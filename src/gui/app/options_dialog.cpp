@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -99,6 +100,18 @@ TfrmOptionen::TfrmOptionen(QWidget* parent) : QDialog(parent) {
         "Auch ung\u00FCltige NMEA-Positionen (GGA.Quality <> 1) auswerten/anzeigen"), panOptProfil), "cbUseInvalid");
     PlaceFitted(cbUseInvalid, 12, 108);
     cbUseInvalid->setChecked(false);
+    labGeoidMode = Named(new QLabel(QStringLiteral("Korrekturwert f\u00FCr Logs aktueller Empf\u00E4nger:"),
+                                    panOptProfil), "labGeoidMode");
+    PlaceFitted(labGeoidMode, 300, 60);
+    rbGeoidAuto = Named(new QRadioButton(QStringLiteral("automatisch"), panOptProfil), "rbGeoidAuto");
+    rbGeoidAuto->setToolTip(QStringLiteral(
+        "NMEA-Positionen ohne Geoid-Angabe: die Geoid-H\u00F6he des EGM96 an der Position "
+        "(PROJ, egm96_15.gtx); GPSU- und PocketGPS-H\u00F6hen bleiben, wie sie sind"));
+    PlaceFitted(rbGeoidAuto, 312, 78);
+    rbGeoidFixed = Named(new QRadioButton(QStringLiteral("fester Wert"), panOptProfil), "rbGeoidFixed");
+    rbGeoidFixed->setToolTip(QStringLiteral("NMEA-Positionen ohne Geoid-Angabe: der Wert links oben"));
+    PlaceFitted(rbGeoidFixed, rbGeoidAuto->geometry().right() + 17, 78);
+    rbGeoidAuto->setChecked(true);
 
     panOptImport = Panel(this, "panOptImport", 161, 25, false);
     cbModernLogs = Named(new QCheckBox(QStringLiteral(
@@ -113,11 +126,17 @@ TfrmOptionen::TfrmOptionen(QWidget* parent) : QDialog(parent) {
     pbCancel = Button(Panel2, "pbCancel", QStringLiteral("Abbrechen"), 284, 8);
     // The correction value can be edited exactly while its switch is on.
     connect(cbGeoidUserKorr, &QCheckBox::toggled, dfGeoidUserKorr, &QWidget::setEnabled);
+    // The choice counts while the correction is on and logs are read as today's.
+    connect(cbGeoidUserKorr, &QCheckBox::toggled, this, &TfrmOptionen::EnableGeoidMode);
+    connect(cbModernLogs, &QCheckBox::toggled, this, &TfrmOptionen::EnableGeoidMode);
+    EnableGeoidMode();
     connect(pbOk, &QPushButton::clicked, this, &TfrmOptionen::pbOkClick);
     connect(pbCancel, &QPushButton::clicked, this, &TfrmOptionen::pbCancelClick);
 
     setTabOrder(cbGeoidUserKorr, dfGeoidUserKorr);
-    setTabOrder(dfGeoidUserKorr, dfHDOPMax);
+    setTabOrder(dfGeoidUserKorr, rbGeoidAuto);
+    setTabOrder(rbGeoidAuto, rbGeoidFixed);
+    setTabOrder(rbGeoidFixed, dfHDOPMax);
     setTabOrder(dfHDOPMax, cbUseInvalid);
     setTabOrder(cbUseInvalid, cbModernLogs);
     setTabOrder(cbModernLogs, pbOk);
@@ -130,6 +149,7 @@ bool TfrmOptionen::GeoidUserKorrJN() const { return cbGeoidUserKorr->isChecked()
 void TfrmOptionen::SetGeoidUserKorrJN(bool value) {
     cbGeoidUserKorr->setChecked(value);
     dfGeoidUserKorr->setEnabled(value);
+    EnableGeoidMode();
 }
 
 double TfrmOptionen::GeoidUserKorrVal() const { return dfGeoidUserKorr->Value(); }
@@ -146,7 +166,25 @@ void TfrmOptionen::SetUseInvalid(bool value) { cbUseInvalid->setChecked(value); 
 
 bool TfrmOptionen::ModernLogs() const { return cbModernLogs->isChecked(); }
 
-void TfrmOptionen::SetModernLogs(bool value) { cbModernLogs->setChecked(value); }
+void TfrmOptionen::SetModernLogs(bool value) {
+    cbModernLogs->setChecked(value);
+    EnableGeoidMode();
+}
+
+TGeoidMode TfrmOptionen::GeoidMode() const {
+    return rbGeoidFixed->isChecked() ? TGeoidMode::Fixed : TGeoidMode::Auto;
+}
+
+void TfrmOptionen::SetGeoidMode(TGeoidMode mode) {
+    (mode == TGeoidMode::Fixed ? rbGeoidFixed : rbGeoidAuto)->setChecked(true);
+}
+
+void TfrmOptionen::EnableGeoidMode() {
+    const bool counts = cbGeoidUserKorr->isChecked() && cbModernLogs->isChecked();
+    labGeoidMode->setEnabled(counts);
+    rbGeoidAuto->setEnabled(counts);
+    rbGeoidFixed->setEnabled(counts);
+}
 
 TModalResult TfrmOptionen::ShowModal() { return Dialogs().ExecModal(*this); }
 

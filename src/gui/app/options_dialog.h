@@ -4,11 +4,13 @@
 #include <QDialog>
 
 #include "platform/dialog_service.h"
+#include "track/track_settings.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 
 namespace velomar {
 
@@ -33,6 +35,10 @@ public:
     // The settings' ModernLogs: logs of today's receivers.
     bool ModernLogs() const;
     void SetModernLogs(bool value);
+    // The settings' GeoidMode: where the correction of today's NMEA logs takes
+    // its separation. The choice can be made while both switches above are on.
+    TGeoidMode GeoidMode() const;
+    void SetGeoidMode(TGeoidMode mode);
 
     // Shows the dialog modally: OK after pbOk or Enter, Cancel after pbCancel,
     // Escape or the close box.
@@ -40,6 +46,11 @@ public:
 
     void pbOkClick();
     void pbCancelClick();
+
+private:
+    void EnableGeoidMode();
+
+public:
 
     QFrame* Panel1;
     QLabel* Profil;
@@ -50,6 +61,10 @@ public:
     QLabel* Label2;
     TNumericField* dfHDOPMax;
     QCheckBox* cbUseInvalid;
+    // Beside the HDOP maximum: the geoid's choice for today's logs.
+    QLabel* labGeoidMode;
+    QRadioButton* rbGeoidAuto;
+    QRadioButton* rbGeoidFixed;
     // Between the profile options and the buttons.
     QFrame* panOptImport;
     QCheckBox* cbModernLogs;

@@ -530,9 +530,11 @@ void TfrmGraph::ShowReadOut() {
     } else {
         const TGPSPos& p = *currentPos_;
         const TFormatSettings& fs = FormatSettings();
-        std::string height = FormatNumber(p.CorrectedHeight(Settings), 1, fs) + " m (" +
-                             FormatNumber(p.GeoidValue(Settings), 1, fs) + " m";
-        if (p.UserGeoidUsed(Settings)) height += " *";
+        // The cursor's positions are those of the first track.
+        const THeightReading reading = Tracks->Get(0)->HeightReading();
+        std::string height = FormatNumber(p.CorrectedHeight(Settings, reading), 1, fs) + " m (" +
+                             FormatNumber(p.GeoidValue(Settings, reading), 1, fs) + " m";
+        if (p.UserGeoidUsed(Settings, reading)) height += " *";
         height += ")";
         labHoehe->setText(UiText(height));
         labSpeed->setText(UiText(FormatNumber(p.Speed, 1, fs) + " km/h"));

@@ -70,6 +70,8 @@ const std::string kSignalsSection =
 // The log check's window and speed limit, after [Import].
 const std::string kLogCheckSection =
     "\n[LogCheck]\nPosX=0\nPosY=0\nSizeX=0\nSizeY=0\nVisible=0\nMaxSpeed=500\n";
+// Where the geoid correction of today's logs takes its separation, after [LogCheck].
+const std::string kHeightsSection = "\n[Heights]\nGeoidMode=auto\n";
 
 const std::string kDesktopSections =
     "\n"
@@ -195,7 +197,7 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection);
 }
 
 // The reading of today's receivers' logs: its own section after the others, on when the key is missing.
@@ -226,7 +228,7 @@ TEST_F(OptionsFile, ModernLogsInItsOwnSection) {
     const std::string text = Get();
     // After the desktop's sections.
     EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")),
-              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection);
+              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection + kHeightsSection);
 }
 
 TEST_F(OptionsFile, SignalsInTheirOwnSection) {
@@ -268,7 +270,7 @@ TEST_F(OptionsFile, LogCheckInItsOwnSection) {
     saved.SaveToFile(path_);
     const std::string text = Get();
     EXPECT_EQ(text.substr(text.find("[LogCheck]")),
-              "[LogCheck]\nPosX=-40\nPosY=300\nSizeX=640\nSizeY=420\nVisible=1\nMaxSpeed=950,5\n");
+              "[LogCheck]\nPosX=-40\nPosY=300\nSizeX=640\nSizeY=420\nVisible=1\nMaxSpeed=950,5\n" + kHeightsSection);
     TVelomarOptions read = FirstStartOptions();
     read.LoadFromFile(path_);
     EXPECT_EQ(read.LogCheckPlace.Left, -40);
@@ -286,6 +288,47 @@ TEST_F(OptionsFile, LogCheckInItsOwnSection) {
     EXPECT_EQ(kept.LogCheckPlace.Height, 0);
     EXPECT_FALSE(kept.LogCheckVisible);
     EXPECT_EQ(kept.LogCheckMaxSpeed, 500);
+}
+
+// Where the correction of today's NMEA logs takes its separation: the key
+// GeoidMode in [Heights], after [LogCheck], in either case; anything else is
+// reported and read as automatic.
+TEST_F(OptionsFile, GeoidModeInItsOwnSection) {
+    struct Case {
+        const char* Section;
+        TGeoidMode Mode;
+        const char* Report;  // the report's line after the file's name, "" without one
+    };
+    const Case cases[] = {
+        {"", TGeoidMode::Auto, ""},
+        {"[Heights]\nGeoidMode=\n", TGeoidMode::Auto, ""},
+        {"[Heights]\nGeoidMode=auto\n", TGeoidMode::Auto, ""},
+        {"[Heights]\nGeoidMode=fixed\n", TGeoidMode::Fixed, ""},
+        {"[Heights]\nGeoidMode=FIXED\n", TGeoidMode::Fixed, ""},
+        {"[Heights]\nGeoidMode=egm96\n", TGeoidMode::Auto,
+         "GeoidMode: 'egm96' ist weder auto noch fixed; es gilt der Standardwert auto."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Section);
+        Put("[Options]\nGeoidUserKorrVal=-40\n" + std::string(c.Section));
+        TVelomarOptions o = FirstStartOptions();
+        o.GeoidMode = c.Mode == TGeoidMode::Auto ? TGeoidMode::Fixed : TGeoidMode::Auto;
+        const TSettingsReport report = o.LoadFromFile(path_);
+        EXPECT_EQ(o.GeoidMode, c.Mode);
+        EXPECT_EQ(report.Message,
+                  *c.Report ? "Fehlerhafte Werte in der Einstellungsdatei " + path_ + ":\r" + c.Report : "");
+        // The track model gets it with the fixed value beside it.
+        EXPECT_EQ(o.TrackSettings().GeoidMode, c.Mode);
+        EXPECT_EQ(o.TrackSettings().UserGeoidSep, -40.0);
+        EXPECT_EQ(o.TrackSettings().Geoid, nullptr);
+    }
+    std::filesystem::remove(path_);
+    TVelomarOptions fixed = FirstStartOptions();
+    fixed.GeoidMode = TGeoidMode::Fixed;
+    fixed.SaveToFile(path_);
+    const std::string text = Get();
+    EXPECT_EQ(text.substr(text.find("\n[LogCheck]")),
+              kLogCheckSection + "\n[Heights]\nGeoidMode=fixed\n");
 }
 
 TEST_F(OptionsFile, MissingFileChangesNothing) {
@@ -575,7 +618,7 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection);
 }
 
 TEST_F(OptionsFile, TheDesktopsStateComesBack) {

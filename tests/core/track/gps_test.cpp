@@ -318,6 +318,76 @@ TEST(Values, GeoidCorrectionOnlyWithoutLoggedSeparation) {
     EXPECT_FALSE(bare.UserGeoidUsed(TTrackSettings{}));
 }
 
+// The heights by the reading of their track. The geoid is a table of our
+// own: 45 m at every node, 30 m in the blocks from 20 degrees south on.
+TEST(Values, TheReadingOfTheTrackDecidesWhoseSeparationAHeightTakes) {
+    TGeoidTable geoid;
+    geoid.Need(48.1, 11.5);
+    geoid.Need(-30, 150);
+    geoid.Fill([](const double*, const double* lat, float* values, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) values[i] = lat[0] < -20 ? 30.0f : 45.0f;
+        return true;
+    });
+    constexpr auto Original = THeightReading::Original;
+    constexpr auto Nmea = THeightReading::Nmea;
+    constexpr auto AsLogged = THeightReading::AsLogged;
+    constexpr auto Auto = TGeoidMode::Auto;
+    constexpr auto Fixed = TGeoidMode::Fixed;
+    struct Case {
+        const char* What;
+        THeightReading Reading;
+        TGeoidMode Mode;
+        bool Table;
+        double Lat, Lon, Separation;
+        double Height, Geoid;
+        bool Used;
+    };
+    const Case cases[] = {
+        {"today's NMEA without a separation: the geoid", Nmea, Auto, true, 48.1, 11.5, 0, 500, 45, true},
+        {"another place, another geoid", Nmea, Auto, true, -30, 150, 0, 515, 30, true},
+        {"a GGA with a separation is left alone", Nmea, Auto, true, 48.1, 11.5, 46.4, 545, 46.4, false},
+        {"the fixed value still", Nmea, Fixed, true, 48.1, 11.5, 0, 497, -48, true},
+        {"no table (the grid missing): the fixed value", Nmea, Auto, false, 48.1, 11.5, 0, 497, -48, true},
+        {"a place the table has no block for: the fixed value", Nmea, Auto, true, 0, 0, 0, 497, -48, true},
+        {"GPSU, PocketGPS today: as they stand", AsLogged, Auto, true, 48.1, 11.5, 0, 545, 0, false},
+        {"... also with the fixed value", AsLogged, Fixed, true, 48.1, 11.5, 0, 545, 0, false},
+        {"read as of old: the fixed value", Original, Auto, true, 48.1, 11.5, 0, 497, -48, true},
+        {"... and a logged separation kept", Original, Fixed, true, 48.1, 11.5, 46.4, 545, 46.4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TTrackSettings s = UserGeoid();
+        s.GeoidMode = c.Mode;
+        s.Geoid = c.Table ? &geoid : nullptr;
+        TGPSPos p = At(c.Lat, c.Lon);
+        p.Height = 545;
+        p.GeoidSep = c.Separation;
+        EXPECT_DOUBLE_EQ(p.CorrectedHeight(s, c.Reading), c.Height);
+        EXPECT_DOUBLE_EQ(p.GeoidValue(s, c.Reading), c.Geoid);
+        EXPECT_EQ(p.UserGeoidUsed(s, c.Reading), c.Used);
+        // The correction switched off: every height as logged.
+        s.UserGeoid = false;
+        EXPECT_EQ(p.CorrectedHeight(s, c.Reading), 545);
+        EXPECT_FALSE(p.UserGeoidUsed(s, c.Reading));
+
+        // A track measures its positions by its own reading.
+        s.UserGeoid = true;
+        TGPSPosList track;
+        track.SetHeightReading(c.Reading);
+        track.Add(std::move(p));
+        EXPECT_DOUBLE_EQ(track.Value(vk::Height, 0, s), c.Height);
+        double min = 0, max = 0;
+        track.MinMax(vk::Height, min, max, s);
+        EXPECT_DOUBLE_EQ(min, c.Height);
+        EXPECT_DOUBLE_EQ(max, c.Height);
+        // Cleared for the next log, it keeps its reading until the load sets it.
+        track.Clear();
+        EXPECT_EQ(track.HeightReading(), c.Reading);
+    }
+    // A list made by hand reads as of old.
+    EXPECT_EQ(TGPSPosList().HeightReading(), Original);
+}
+
 class Extremes : public ::testing::Test {
 protected:
     void Fill(std::initializer_list<std::pair<double, double>> speedAndQuality) {

@@ -232,6 +232,9 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "SizeY=554",
         "Visible=0",
         "MaxSpeed=500",
+        // The geoid correction of today's logs: EGM96 at the position.
+        "[Heights]",
+        "GeoidMode=auto",
     };
     EXPECT_EQ(IniLines(), expected);
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -199,6 +200,59 @@ TEST(OptionsDialog, GeoidSwitchOffDisablesTheValueField) {
     EXPECT_TRUE(d.dfGeoidUserKorr->isEnabled());
     d.cbGeoidUserKorr->click();
     EXPECT_FALSE(d.dfGeoidUserKorr->isEnabled());
+}
+
+// Where the correction of today's NMEA logs takes its separation: automatic
+// (EGM96) at the first start, the fixed value as the other choice; the choice
+// counts, and can be made, while the correction and today's reading are on.
+TEST(OptionsDialog, GeoidModeChoice) {
+    TfrmOptionen d;
+    for (const char* name : {"labGeoidMode", "rbGeoidAuto", "rbGeoidFixed"}) {
+        SCOPED_TRACE(name);
+        auto* w = d.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), d.panOptProfil);
+        // Whole, inside the panel, right of the HDOP maximum and below the correction's row.
+        EXPECT_GE(w->width(), w->sizeHint().width());
+        EXPECT_LE(w->geometry().right(), d.panOptProfil->width() - 1);
+        EXPECT_GT(w->x(), d.Label2->geometry().right());
+        EXPECT_GT(w->y(), d.Label1->geometry().bottom());
+        EXPECT_LT(w->geometry().bottom(), d.cbUseInvalid->y());
+    }
+    EXPECT_EQ(d.labGeoidMode->text(), QStringLiteral("Korrekturwert für Logs aktueller Empfänger:"));
+    EXPECT_EQ(d.rbGeoidAuto->text(), QStringLiteral("automatisch"));
+    EXPECT_EQ(d.rbGeoidFixed->text(), QStringLiteral("fester Wert"));
+    EXPECT_LT(d.rbGeoidAuto->geometry().right(), d.rbGeoidFixed->x());
+
+    EXPECT_EQ(d.GeoidMode(), TGeoidMode::Auto);
+    EXPECT_TRUE(d.rbGeoidAuto->isChecked());
+    d.rbGeoidFixed->click();
+    EXPECT_EQ(d.GeoidMode(), TGeoidMode::Fixed);
+    EXPECT_FALSE(d.rbGeoidAuto->isChecked());
+    d.SetGeoidMode(TGeoidMode::Auto);
+    EXPECT_EQ(d.GeoidMode(), TGeoidMode::Auto);
+
+    struct Case {
+        bool Correction, Modern, Enabled;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false},
+                         Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.Correction << c.Modern);
+        d.SetGeoidUserKorrJN(c.Correction);
+        d.SetModernLogs(c.Modern);
+        EXPECT_EQ(d.rbGeoidAuto->isEnabled(), c.Enabled);
+        EXPECT_EQ(d.rbGeoidFixed->isEnabled(), c.Enabled);
+        EXPECT_EQ(d.labGeoidMode->isEnabled(), c.Enabled);
+        // Clicked in the open dialog as well.
+        d.cbModernLogs->click();
+        d.cbModernLogs->click();
+        EXPECT_EQ(d.rbGeoidAuto->isEnabled(), c.Enabled);
+    }
+    // The choice outlives being greyed out.
+    d.SetGeoidMode(TGeoidMode::Fixed);
+    d.SetModernLogs(false);
+    d.SetModernLogs(true);
+    EXPECT_EQ(d.GeoidMode(), TGeoidMode::Fixed);
 }
 
 TEST(OptionsDialog, ModalResultByKeyButtonAndCloseBox) {

@@ -107,23 +107,34 @@ const QByteArray kInvalidAtBothEnds = "$GPGGA,115950.00,4807.0370,N,01131.0000,E
 
 TEST_F(OptionsInTheProgram, TheOptionsReachTheLoadTheViewsAndTheExport) {
     TfrmGPSmain& w = Start();
-    // First start: the user's geoid at -48 m, invalid positions left out, HDOP up to 5.
+    // First start: the user's geoid automatic (-48 m where the geoid is not
+    // at hand), invalid positions left out, HDOP up to 5.
     TTrackSettings expected;
     expected.UserGeoid = true;
     expected.UserGeoidSep = -48;
+    expected.GeoidMode = TGeoidMode::Auto;
     expected.HDOPMax = 5;
     EXPECT_EQ(w.TrackSettings(), expected);
     EXPECT_EQ(w.frmGraph->Settings, expected);
     EXPECT_EQ(w.frmMap->Settings, expected);
     const QString log = WriteFile(QStringLiteral("enden.log"), kInvalidAtBothEnds);
     OpenLog(log);
+    // The log's places got the geoid of EGM96; the views have it.
+    ASSERT_NE(w.TrackSettings().Geoid, nullptr);
+    expected.Geoid = w.TrackSettings().Geoid;
+    EXPECT_EQ(w.frmGraph->Settings, expected);
+    EXPECT_EQ(w.frmMap->Settings, expected);
     EXPECT_EQ(w.PanelText(1), QStringLiteral("Strecke: 0,01 km / Zeit: 00:00:30"));
     MoveGraphCursorTo(1);
-    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
-    EXPECT_EQ(w.frmGraph->Scale().YMax, 497.4);
+    // echo "11.5166666666667 48.1173 0" | cct -d 10 +proj=vgridshift +grids=egm96_15.gtx +multiplier=1
+    // gives 45.5696183541 m: 545.4 - 45.57.
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("499,8 m (45,6 m *)"));
+    EXPECT_NEAR(w.frmGraph->Scale().YMax, 545.4 - 45.5696183541, 1e-9);
 
+    // The fixed value, as of old.
     dialogs.OnModal = [](QDialog& dialog) {
         auto& options = static_cast<TfrmOptionen&>(dialog);
+        options.rbGeoidFixed->click();
         options.dfGeoidUserKorr->SetValue(-40.0);
         options.cbUseInvalid->setChecked(true);
         options.pbOkClick();
@@ -132,6 +143,7 @@ TEST_F(OptionsInTheProgram, TheOptionsReachTheLoadTheViewsAndTheExport) {
     dialogs.OnModal = nullptr;
     expected.UseInvalid = true;
     expected.UserGeoidSep = -40;
+    expected.GeoidMode = TGeoidMode::Fixed;
     EXPECT_EQ(w.frmGraph->Settings, expected);
     EXPECT_EQ(w.frmMap->Settings, expected);
     // The graph's scale takes in the invalid positions: 540 - 40 to 550 - 40.
@@ -154,6 +166,104 @@ TEST_F(OptionsInTheProgram, TheOptionsReachTheLoadTheViewsAndTheExport) {
         if (at >= 0) heights << QString::fromLatin1(line.mid(at + 5, line.indexOf("</ele>") - at - 5));
     }
     EXPECT_EQ(heights, (QStringList{"500", "505.4", "505.4", "510"}));
+}
+
+// A GPS Utility track: its heights are above sea level already.
+const QByteArray kGpsuTrack =
+    "H  SOFTWARE NAME & VERSION\r\nI  GPSU 4.20 01 FREEWARE VERSION\r\n"
+    "T N48.000000 W089.000000    205.4 01.06.2005 10:00:00\r\n"
+    "T N48.000100 W089.000100    205.6 01.06.2005 10:00:10\r\n"
+    "T N48.000200 W089.000200    205.8 01.06.2005 10:00:20\r\n";
+
+// The heights the cursor reads out by the log's format, today's reading and
+// the geoid's choice; the choice is kept in [Heights] for the next start.
+TEST_F(OptionsInTheProgram, TheGeoidsChoiceAndTheLogsFormat) {
+    TfrmGPSmain& w = Start();
+    const QString gpsu = WriteFile(QStringLiteral("insel.txt"), kGpsuTrack);
+    const QString nmea = WriteFile(QStringLiteral("enden.log"), kInvalidAtBothEnds);
+    const auto set = [&](bool modern, TGeoidMode mode) {
+        dialogs.OnModal = [modern, mode](QDialog& dialog) {
+            auto& options = static_cast<TfrmOptionen&>(dialog);
+            options.cbModernLogs->setChecked(modern);
+            (mode == TGeoidMode::Fixed ? options.rbGeoidFixed : options.rbGeoidAuto)->click();
+            options.pbOkClick();
+        };
+        w.acOptions->trigger();
+        dialogs.OnModal = nullptr;
+    };
+    struct Case {
+        const char* What;
+        bool Modern;
+        TGeoidMode Mode;
+        const QString* Log;
+        const char* Height;
+    };
+    // 545.4 - 45.5696 m (cct at 11.516667 E 48.1173 N, the options test above).
+    const Case cases[] = {
+        {"GPSU today, automatic", true, TGeoidMode::Auto, &gpsu, "205,6 m (0,0 m)"},
+        {"GPSU today, the fixed value", true, TGeoidMode::Fixed, &gpsu, "205,6 m (0,0 m)"},
+        {"GPSU as of old", false, TGeoidMode::Auto, &gpsu, "157,6 m (-48,0 m *)"},
+        {"NMEA today, automatic", true, TGeoidMode::Auto, &nmea, "499,8 m (45,6 m *)"},
+        {"NMEA today, the fixed value", true, TGeoidMode::Fixed, &nmea, "497,4 m (-48,0 m *)"},
+        {"NMEA as of old", false, TGeoidMode::Auto, &nmea, "497,4 m (-48,0 m *)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        set(c.Modern, c.Mode);
+        OpenLog(*c.Log);
+        MoveGraphCursorTo(1);
+        EXPECT_EQ(w.frmGraph->labHoehe->text(), QString::fromUtf8(c.Height));
+    }
+    // The reading is the load's: switched on again, the log open stays read as of old.
+    set(true, TGeoidMode::Auto);
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
+    // The geoid's choice changed with the log open: the read-out follows at once.
+    OpenLog(nmea);
+    set(true, TGeoidMode::Fixed);
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
+    set(true, TGeoidMode::Auto);
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("499,8 m (45,6 m *)"));
+    set(true, TGeoidMode::Fixed);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    Stop();
+    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Heights]"))),
+              (QStringList{QStringLiteral("[Heights]"), QStringLiteral("GeoidMode=fixed")}));
+    TfrmGPSmain& again = Start();
+    EXPECT_EQ(again.frmOptionen->GeoidMode(), TGeoidMode::Fixed);
+    EXPECT_EQ(again.TrackSettings().GeoidMode, TGeoidMode::Fixed);
+}
+
+// Without the grid (PROJ looks in a folder without it) the user is told once,
+// and the heights take the fixed value.
+TEST_F(OptionsInTheProgram, AMissingGeoidGridIsSaidOnceAndTheFixedValueTaken) {
+    QTemporaryDir noGrid;
+    const QByteArray before = qgetenv("PROJ_DATA");
+    const bool had = qEnvironmentVariableIsSet("PROJ_DATA");
+    qputenv("PROJ_DATA", noGrid.path().toLocal8Bit());
+    TfrmGPSmain& w = Start();
+    const QString nmea = WriteFile(QStringLiteral("enden.log"), kInvalidAtBothEnds);
+    OpenLog(nmea);
+    MoveGraphCursorTo(1);
+    EXPECT_EQ(w.frmGraph->labHoehe->text(), QStringLiteral("497,4 m (-48,0 m *)"));
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Kind, TMsgKind::Warning);
+    const QString& text = dialogs.Messages[0].Text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Das Geoid EGM96 ist nicht verfügbar (egm96_15.gtx aus dem Paket "
+                                               "proj-data: egm96_15.gtx: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(
+        "Die Höhen der NMEA-Positionen ohne Geoid-Angabe erhalten den festen Korrekturwert von -48,0 m.")))
+        << text.toStdString();
+    OpenLog(nmea);
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    if (had) {
+        qputenv("PROJ_DATA", before);
+    } else {
+        qunsetenv("PROJ_DATA");
+    }
 }
 
 }  // namespace
