@@ -100,9 +100,19 @@ void TImportNMEA::ReportFault(std::string_view message, std::string_view context
 }
 
 void TImportNMEA::ReportFault(const std::string& message) {
-    Errors.push_back(message);
+    const int index = gsvFieldLine_ >= 0 ? gsvFieldLine_ : lineNumber_ - 1;
+    ReportPlacedFault(message, {index, Track != nullptr ? Track->Count() - 1 : -1});
+}
+
+void TImportNMEA::ReportFaultAt(std::string_view message, std::string_view context, int index) {
+    // The lines since then made no position: it is the line's second's still.
+    ReportPlacedFault(FaultEntry(message, context), {index, Track != nullptr ? Track->Count() - 1 : -1});
+}
+
+void TImportNMEA::ReportPlacedFault(const std::string& entry, TFaultPlace place) {
+    Errors.push_back(entry, place);
     Report().SetErrorCount(static_cast<int>(Errors.size()));
-    Report().AddLogLine(Errors.back());
+    Report().AddLogLine(Errors.back(), place);
 }
 
 double TImportNMEA::DecimalToFloat(std::string_view text) {
@@ -350,6 +360,11 @@ bool TImportNMEA::ReadPlainGsvMessage(std::string_view line) {
 bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstLine) {
     if (index <= LastGsvLine) return false;
     LastGsvLine = index;
+    // A faulty field of a later message names that message's line.
+    struct TFieldLine {
+        int& Line;
+        ~TFieldLine() { Line = -1; }
+    } fieldLine{gsvFieldLine_};
     // Line Index, already read by the caller: plain, or split into fields_.
     const TFieldList* fields = &fields_;
     std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(fields->At(TGsv::Messages));
@@ -365,8 +380,9 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
         if (number == total) break;
         bool cut = false;
         std::string_view next = StripChecksum(NextGsvLine(cut));
-        if (cut) ReportFault(kGsvGroupIncomplete, firstLine);
+        if (cut) ReportFaultAt(kGsvGroupIncomplete, firstLine, index);
         if (next.empty()) break;
+        gsvFieldLine_ = LastGsvLine;
         plain = ReadPlainGsvMessage(next);
         if (!plain) {
             StringOp.Split(next, "", ",", gsvFields_);

@@ -88,9 +88,15 @@ public:
         }
         return PlainDecimal(text, value);
     }
+    // Reports an entry about the line being read (or, in a GSV group, the
+    // message whose fields are being read) at the last position made so far.
     void ReportFault(const std::string& message);
-    // Reports Message + "(" + Context + ")".
+    // Reports Message + "(" + Context + ")" so.
     void ReportFault(std::string_view message, std::string_view context);
+    // Reports Message + "(" + Context + ")" about line Index, read before.
+    void ReportFaultAt(std::string_view message, std::string_view context, int index);
+    // Reports Entry at Place.
+    void ReportPlacedFault(const std::string& entry, TFaultPlace place);
 
     // A log is read on as many threads as it has parts of ThreadLines lines,
     // at most Threads: an importer of its own reads each later part, and its
@@ -216,6 +222,9 @@ private:
     int fillLine_ = 0;  // the line (from 1) of the last fill
     IProgress* progress_ = nullptr;
     int takenOver_ = 0;
+    // While a GSV group's later messages are read with its first: the index of
+    // the message whose fields are read (a faulty field names its line); else -1.
+    int gsvFieldLine_ = -1;
 
     // Today's receivers: the second being gathered.
     TSecondSatellites second_;

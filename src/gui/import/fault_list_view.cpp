@@ -37,6 +37,12 @@ void TFaultListModel::Publish() {
     endInsertRows();
 }
 
+void TFaultListModel::Forget() {
+    beginResetModel();
+    rows_ = 0;
+    endResetModel();
+}
+
 QSize TFaultItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QSize natural = QStyledItemDelegate::sizeHint(option, index);
     return {std::max(Width, 1), natural.height()};

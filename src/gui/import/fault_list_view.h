@@ -23,6 +23,8 @@ public:
 
     // Makes the entries added to the log since the last call rows of the model.
     void Publish();
+    // Shows no rows until the next Publish (the log is about to be emptied).
+    void Forget();
     // An entry as shown: decoded from Windows-1252, a NUL byte as "␀".
     QString EntryText(int row) const;
 
