@@ -101,6 +101,10 @@ void TImportNMEA::ReportFault(std::string_view message, std::string_view context
 
 void TImportNMEA::ReportFault(const std::string& message) {
     const int index = gsvFieldLine_ >= 0 ? gsvFieldLine_ : lineNumber_ - 1;
+    if (holdFaults_) {
+        heldFaults_.emplace_back(message, index);
+        return;
+    }
     ReportPlacedFault(message, {index, Track != nullptr ? Track->Count() - 1 : -1});
 }
 
@@ -244,9 +248,23 @@ TGPSPos* TImportNMEA::AddGgaPosition(std::string_view line) {
     p.Speed = 0;
     p.SatsInView = CurSatsInView;
     p.Date = CurDate;
-    if (!DecodeGGA(line, p)) return nullptr;
-    if (p.RawLat == 0 || p.RawLon == 0) return nullptr;
-    return Track->Get(Track->Add(std::move(p)));
+    // A faulty field of a GGA that still makes a position (a height, say)
+    // belongs to that position, not to the second before.
+    struct THold {
+        TImportNMEA& In;
+        ~THold() {
+            In.holdFaults_ = false;
+            In.heldFaults_.clear();
+        }
+    } hold{*this};
+    holdFaults_ = true;
+    const bool made = DecodeGGA(line, p) && p.RawLat != 0 && p.RawLon != 0;
+    TGPSPos* position = made ? Track->Get(Track->Add(std::move(p))) : nullptr;
+    holdFaults_ = false;
+    if (!heldFaults_.empty()) {
+        for (const auto& [entry, index] : heldFaults_) ReportPlacedFault(entry, {index, Track->Count() - 1});
+    }
+    return position;
 }
 
 bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
