@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "check/log_check.h"
+#include "graph/graph_window.h"
 #include "import/fault_report.h"
 #include "import/progress_window.h"
 
@@ -21,6 +22,12 @@ void TfrmGPSmain::TakeFaultReport(TfrmProgress& progress, const QString& fileNam
         frmFaultReport = new TfrmFaultReport(this);
         // As a finding of the log check: the map and the sky view follow the graph.
         frmFaultReport->OnPositionChosen = [this](int position) { LogCheckPositionChosen(position); };
+        // The graph and its read-out stay in sight: there the chosen position shows.
+        frmFaultReport->KeepInSight = [this] {
+            if (frmGraph == nullptr || !frmGraph->isVisible()) return QRect();
+            return frmGraph->isWindow() ? frmGraph->frameGeometry()
+                                        : QRect(frmGraph->mapToGlobal(QPoint(0, 0)), frmGraph->size());
+        };
     }
     frmFaultReport->SetReport(progress.TakeLog(), fileName, loaded);
 }

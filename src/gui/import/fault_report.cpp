@@ -158,6 +158,17 @@ void TfrmFaultReport::PlaceOverOwner() {
     QRect frame = frameGeometry();
     frame.setSize(size());
     frame.moveCenter(area.center());
+    // Below the part to keep in sight, if the whole report fits there on the screen.
+    const QRect keep = KeepInSight ? KeepInSight() : QRect();
+    const QScreen* shown = QGuiApplication::screenAt(area.center());
+    if (shown == nullptr) shown = screen();
+    if (keep.isValid() && shown != nullptr) {
+        constexpr int kGap = 8;
+        // The frame the window manager draws above the window, roughly.
+        constexpr int kTitleBar = 32;
+        const int top = keep.bottom() + 1 + kGap;
+        if (top + kTitleBar + frame.height() <= shown->availableGeometry().bottom() + 1) frame.moveTop(top);
+    }
     move(frame.topLeft());
 }
 

@@ -8,6 +8,7 @@
 // there.
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -43,8 +44,8 @@ public:
     bool HasLineNumbers() const;
     const QString& FileName() const { return fileName_; }
     // Shows the report, sized to its entries and activated (Enter or Escape
-    // closes it): over the middle of the owner the first time, afterwards
-    // where the user left it.
+    // closes it): the first time over the owner, below KeepInSight where it
+    // fits, else over the owner's middle; afterwards where the user left it.
     void Open();
 
     int Rows() const;
@@ -59,6 +60,10 @@ public:
     void ChooseRow(int row);
 
     std::function<void(int position)> OnPositionChosen;
+    // The part of the screen (global coordinates) the report leaves in sight
+    // when it first opens, if it fits below it: the graph and its read-out,
+    // whose cursor a double click moves. None: over the middle of the owner.
+    std::function<QRect()> KeepInSight;
 
     // Controls.
     TFaultReportList* lvFaults = nullptr;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -142,6 +143,50 @@ TEST(FaultReport, ADoubleClickHandsOnThePositionOfTheEntry) {
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());
         EXPECT_EQ(chosen, c.Chosen);
         EXPECT_EQ(list.currentIndex().row(), c.Row);
+    }
+}
+
+// The first time it opens over its owner: below the part to keep in sight
+// (the graph and its read-out) when the whole report fits there on the
+// screen, else over the owner's middle.
+TEST(FaultReport, OpensBelowWhatItKeepsInSightWhereItFits) {
+    QWidget owner;
+    const QRect screen = owner.screen()->availableGeometry();
+    owner.setGeometry(screen.left() + 20, screen.top() + 20, screen.width() - 40, screen.height() - 40);
+    owner.show();
+    struct TCase {
+        const char* Name;
+        int KeepHeight;  // from the owner's top; 0: nothing to keep in sight
+        bool Below;
+    };
+    const std::vector<TCase> cases = {
+        {"the graph at the top", 120, true},
+        {"nothing to keep", 0, false},
+        {"no room below", screen.height() - 60, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmFaultReport report(&owner);
+        const QRect keep(owner.geometry().topLeft(), QSize(owner.width(), c.KeepHeight));
+        if (c.KeepHeight > 0) report.KeepInSight = [keep] { return keep; };
+        report.SetReport(FourEntries(), QStringLiteral("fahrt.nmea"), true);
+        report.Open();
+        const QRect placed = report.frameGeometry();
+        EXPECT_NEAR(placed.center().x(), owner.frameGeometry().center().x(), 2) << "centred across the owner";
+        if (c.Below) {
+            EXPECT_GT(placed.top(), keep.bottom());
+            EXPECT_LT(placed.top(), keep.bottom() + 40);
+        } else {
+            EXPECT_NEAR(placed.center().y(), owner.frameGeometry().center().y(), 2)
+                << placed.y() << "+" << placed.height() << " in " << owner.frameGeometry().y() << "+"
+                << owner.frameGeometry().height();
+        }
+        // Opened again, it stays where it was (the user may have moved it).
+        report.move(placed.topLeft() + QPoint(5, 7));
+        const QPoint moved = report.pos();
+        report.hide();
+        report.Open();
+        EXPECT_EQ(report.pos(), moved);
     }
 }
 
