@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -89,6 +90,7 @@ void TfrmFaultReport::SetLineNumbers(const TEditorLines& lines, int lineCount) {
 }
 
 void TfrmFaultReport::Clear() {
+    waitingForOwner_ = false;
     hide();
     model_->SetLog(TFaultLog());
     fileName_.clear();
@@ -117,6 +119,14 @@ void TfrmFaultReport::ChooseRow(int row) {
 }
 
 void TfrmFaultReport::Open() {
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    QWindow* ownerWindow = owner != nullptr ? owner->windowHandle() : nullptr;
+    if (ownerWindow != nullptr && owner->isVisible() && !ownerWindow->isExposed()) {
+        if (!waitingForOwner_) ownerWindow->installEventFilter(this);
+        waitingForOwner_ = true;
+        return;
+    }
+    waitingForOwner_ = false;
     FitToEntries();
     if (!placed_ || QGuiApplication::screenAt(frameGeometry().center()) == nullptr) PlaceOverOwner();
     placed_ = true;
@@ -126,6 +136,20 @@ void TfrmFaultReport::Open() {
     lvFaults->setFocus();
     lvFaults->scrollToTop();
     lvFaults->horizontalScrollBar()->setValue(0);
+}
+
+bool TfrmFaultReport::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose) {
+        auto* ownerWindow = qobject_cast<QWindow*>(watched);
+        if (ownerWindow != nullptr && ownerWindow->isExposed()) {
+            ownerWindow->removeEventFilter(this);
+            // After the owner has handled its exposure: then it is on the screen.
+            if (waitingForOwner_) QMetaObject::invokeMethod(this, [this] {
+                    if (waitingForOwner_) Open();
+                }, Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmFaultReport::FitToEntries() {

@@ -46,7 +46,11 @@ public:
     // Shows the report, sized to its entries and activated (Enter or Escape
     // closes it): the first time over the owner, below KeepInSight where it
     // fits, else over the owner's middle; afterwards where the user left it.
+    // While the owner is shown but not yet on the screen (a log named on the
+    // command line loads before the desktop has mapped the main window), it
+    // opens once the owner is: the desktop would otherwise lay the owner over it.
     void Open();
+    bool WaitsForOwner() const { return waitingForOwner_; }
 
     int Rows() const;
     // Row as shown, the number of its line as an editor counts it (0 while
@@ -70,6 +74,9 @@ public:
     QLabel* labFaultCount = nullptr;
     QPushButton* pbClose = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The size at which the entries fit (within the screen) and a few of them show.
     void FitToEntries();
@@ -79,6 +86,7 @@ private:
     QString fileName_;
     bool positions_ = false;
     bool placed_ = false;
+    bool waitingForOwner_ = false;
 };
 
 }  // namespace velomar

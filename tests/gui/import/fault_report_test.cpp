@@ -153,7 +153,33 @@ TEST(FaultReport, OpensBelowWhatItKeepsInSightWhereItFits) {
     QWidget owner;
     const QRect screen = owner.screen()->availableGeometry();
     owner.setGeometry(screen.left() + 20, screen.top() + 20, screen.width() - 40, screen.height() - 40);
-    owner.show();
+    {
+        // Opened while the owner is shown but not yet on the screen, it waits
+        // for it: the desktop would lay the owner over it.
+        TfrmFaultReport report(&owner);
+        report.SetReport(FourEntries(), QStringLiteral("fahrt.nmea"), true);
+        owner.show();
+        report.Open();
+        EXPECT_TRUE(report.WaitsForOwner());
+        EXPECT_FALSE(report.isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(report.WaitsForOwner());
+        EXPECT_TRUE(report.isVisible());
+    }
+    {
+        // A report cleared meanwhile does not open.
+        QWidget other;
+        TfrmFaultReport report(&other);
+        report.SetReport(FourEntries(), QStringLiteral("fahrt.nmea"), true);
+        other.show();
+        report.Open();
+        ASSERT_TRUE(report.WaitsForOwner());
+        report.Clear();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(report.isVisible());
+    }
     struct TCase {
         const char* Name;
         int KeepHeight;  // from the owner's top; 0: nothing to keep in sight
