@@ -59,7 +59,7 @@ void BM_ProgressWindowAlone(benchmark::State& state) {
             window->SetPosition(i + 1);
             if (i % 7600 == 0) {
                 window->SetErrorCount(++errors);
-                window->AddLogLine("'x' ist kein g\xFCltiger Integerwert(x)");
+                window->AddLogLine("'x' ist kein g\xFCltiger Integerwert(x)", {});
             }
         }
     }
@@ -81,7 +81,7 @@ void BM_ReportOfAMillionEntries(benchmark::State& state) {
             entry = "Ung\xFCltiges Argument zum Codieren der Uhrzeit($GPGGA," + std::to_string(i) +
                     ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,)";
             window->SetErrorCount(i + 1);
-            window->AddLogLine(entry);
+            window->AddLogLine(entry, {});
         }
         window->hide();
         window->ClickDetails();

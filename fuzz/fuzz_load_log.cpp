@@ -38,12 +38,13 @@ public:
         if (position < 0 || position > max_) __builtin_trap();
     }
     void SetErrorCount(int count) override { errors_ = count; }
-    void AddLogLine(std::string_view text) override {
+    void AddLogLine(std::string_view text, velomar::TFaultPlace place) override {
         if (text.empty()) __builtin_trap();
         // An entry quotes at most 200 characters of its field or line (twice: in its message and after it).
         if (text.size() > 700) __builtin_trap();
-        Log.push_back(text);
+        Log.push_back(text, place);
         Sizes.push_back(text.size());
+        Places.push_back(place);
     }
     void ClickDetails() override {}
     int ErrorCount() const override { return errors_; }
@@ -51,6 +52,7 @@ public:
     // Kept as the report keeps them, to be read back.
     velomar::TFaultLog Log;
     std::vector<std::size_t> Sizes;
+    std::vector<velomar::TFaultPlace> Places;
 
 private:
     int max_ = 0;
@@ -157,14 +159,25 @@ void LoadAs(const std::string& bytes, bool modern) {
     progress.Log.ForEach([&](std::string_view entry) {
         if (entry.size() != progress.Sizes[i++]) __builtin_trap();
     });
+    // Each entry names a line that was read, and a position made before it or none.
+    for (std::size_t k = 0; k < progress.Places.size(); ++k) {
+        const velomar::TFaultPlace place = progress.Places[k];
+        if (place.Line < 0 || place.Line >= lines.Count()) __builtin_trap();
+        if (place.Position < -1 || place.Position >= track.Count()) __builtin_trap();
+        if (!(progress.Log.Place(k) == place)) __builtin_trap();
+    }
     CheckSignals(track);
 }
 
 // Keeps the faulty-line entries in order.
 class TEntries : public velomar::TSilentProgress {
 public:
-    void AddLogLine(std::string_view text) override { Entries.emplace_back(text); }
+    void AddLogLine(std::string_view text, velomar::TFaultPlace place) override {
+        Entries.emplace_back(text);
+        Places.push_back(place);
+    }
     std::vector<std::string> Entries;
+    std::vector<velomar::TFaultPlace> Places;
 };
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -200,7 +213,9 @@ void CompareThreads(const std::string& bytes, bool modern) {
     const TRun& a = runs[0];
     for (int r = 1; r < 3; ++r) {
         const TRun& b = runs[r];
-        if (a.Failure != b.Failure || a.LineNumber != b.LineNumber || a.Progress.Entries != b.Progress.Entries) __builtin_trap();
+        if (a.Failure != b.Failure || a.LineNumber != b.LineNumber || a.Progress.Entries != b.Progress.Entries ||
+            a.Progress.Places != b.Progress.Places)
+            __builtin_trap();
         if (a.Track.Count() != b.Track.Count() || a.Lines.Count() != b.Lines.Count()) __builtin_trap();
         for (int i = 0; i < a.Lines.Count(); ++i) {
             if (a.Lines[i] != b.Lines[i]) __builtin_trap();

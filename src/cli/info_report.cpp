@@ -51,7 +51,8 @@ public:
         drawn_ = true;
     }
     void SetErrorCount(int count) override { errorCount_ = count; }
-    void AddLogLine(std::string_view text) override { log_.push_back(text); }
+    // The report names no lines: the place is the viewer's.
+    void AddLogLine(std::string_view text, TFaultPlace) override { log_.push_back(text); }
     void ClickDetails() override {}
     int ErrorCount() const override { return errorCount_; }
 

@@ -29,6 +29,8 @@ public:
     // The editor number of a line taken before (any order); 0 for an index
     // below 0.
     std::int32_t Of(int index) const;
+    // How many lines were taken: Of knows the lines below.
+    int Taken() const { return next_; }
     // The editor's line count of the bytes read, once every line was taken:
     // every line end, and a last line without one.
     std::int32_t Count(std::string_view bytes) const;

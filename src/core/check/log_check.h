@@ -54,6 +54,9 @@ public:
 
     const TCheckReport& Report() const { return report_; }
     TCheckReport& Report() { return report_; }
+    // The editor's numbers of the lines the pass took (after Finish), for
+    // other reports that name lines by their index.
+    const TEditorLines& EditorLines() const { return editor_; }
 
 private:
     // The pass over the lines: Bytes as read, cut into lines again by the

@@ -22,34 +22,60 @@ std::string FaultEntry(std::string_view message, std::string_view context) {
 
 namespace {
 
-void PutLength(std::string& out, std::size_t length) {
-    while (length >= 0x80) {
-        out += static_cast<char>((length & 0x7F) | 0x80);
-        length >>= 7;
+// Room for an entry's length and the two differences of its place.
+constexpr std::size_t kMostHeaderBytes = 10 + 2 * 5;
+
+void PutUnsigned(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
     }
-    out += static_cast<char>(length);
+    out += static_cast<char>(value);
+}
+
+std::uint64_t GetUnsigned(std::string_view raw, std::size_t& position) {
+    std::uint64_t value = 0;
+    int shift = 0;
+    while (position < raw.size() && shift < 64) {
+        const auto byte = static_cast<unsigned char>(raw[position++]);
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) break;
+        shift += 7;
+    }
+    return value;
+}
+
+// A difference of two places' numbers, small either way: zigzag, then a varint.
+void PutDifference(std::string& out, std::int32_t value, std::int32_t before) {
+    const std::int64_t d = std::int64_t{value} - before;
+    PutUnsigned(out, (static_cast<std::uint64_t>(d) << 1) ^ static_cast<std::uint64_t>(d >> 63));
+}
+
+std::int32_t GetDifference(std::string_view raw, std::size_t& position, std::int32_t before) {
+    const std::uint64_t z = GetUnsigned(raw, position);
+    const auto d = static_cast<std::int64_t>(z >> 1) ^ -static_cast<std::int64_t>(z & 1);
+    return static_cast<std::int32_t>(before + d);
 }
 
 }  // namespace
 
-std::string_view TFaultLog::NextEntry(std::string_view raw, std::size_t& position) {
-    std::size_t length = 0;
-    int shift = 0;
-    while (position < raw.size()) {
-        const auto byte = static_cast<unsigned char>(raw[position++]);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) break;
-        shift += 7;
-    }
-    const std::string_view entry = raw.substr(position, length);
+std::string_view TFaultLog::NextEntry(std::string_view raw, std::size_t& position, TFaultPlace& place) {
+    const auto length = static_cast<std::size_t>(GetUnsigned(raw, position));
+    place.Line = GetDifference(raw, position, place.Line);
+    place.Position = GetDifference(raw, position, place.Position);
+    const std::string_view entry = raw.substr(std::min(position, raw.size()), length);
     position += length;
     return entry;
 }
 
-void TFaultLog::push_back(std::string_view entry) {
-    if (!open_.empty() && open_.size() + entry.size() + 10 > kBlockBytes) SealOpenBlock();
+void TFaultLog::push_back(std::string_view entry, TFaultPlace place) {
+    if (!open_.empty() && open_.size() + entry.size() + kMostHeaderBytes > kBlockBytes) SealOpenBlock();
     openStarts_.push_back(static_cast<std::uint32_t>(open_.size()));
-    PutLength(open_, entry.size());
+    openPlaces_.push_back(place);
+    PutUnsigned(open_, entry.size());
+    PutDifference(open_, place.Line, openLast_.Line);
+    PutDifference(open_, place.Position, openLast_.Position);
+    openLast_ = place;
     lastOffset_ = open_.size();
     lastLength_ = entry.size();
     open_.append(entry);
@@ -82,6 +108,8 @@ void TFaultLog::SealOpenBlock() {
     openFirst_ = count_;
     open_.clear();
     openStarts_.clear();
+    openPlaces_.clear();
+    openLast_ = TFaultPlace();
 }
 
 void TFaultLog::clear() {
@@ -93,6 +121,9 @@ void TFaultLog::clear() {
     open_.shrink_to_fit();
     openStarts_.clear();
     openStarts_.shrink_to_fit();
+    openPlaces_.clear();
+    openPlaces_.shrink_to_fit();
+    openLast_ = TFaultPlace();
     openFirst_ = 0;
     lastOffset_ = lastLength_ = 0;
     count_ = 0;
@@ -100,6 +131,7 @@ void TFaultLog::clear() {
     cachedBlock_ = static_cast<std::size_t>(-1);
     cache_.clear();
     cacheStarts_.clear();
+    cachePlaces_.clear();
 }
 
 std::string_view TFaultLog::back() const {
@@ -121,10 +153,13 @@ void TFaultLog::LoadBlock(std::size_t b) const {
         if (got != static_cast<int>(block.RawSize)) cache_.clear();
     }
     cacheStarts_.clear();
+    cachePlaces_.clear();
     std::size_t position = 0;
+    TFaultPlace place;
     while (position < cache_.size()) {
         cacheStarts_.push_back(static_cast<std::uint32_t>(position));
-        NextEntry(cache_, position);
+        NextEntry(cache_, position, place);
+        cachePlaces_.push_back(place);
     }
     cachedBlock_ = b;
 }
@@ -132,28 +167,44 @@ void TFaultLog::LoadBlock(std::size_t b) const {
 std::string_view TFaultLog::Entry(std::size_t index) const {
     if (index >= count_) return {};
     if (index >= openFirst_) {
-        std::size_t position = openStarts_[index - openFirst_];
-        return NextEntry(open_, position);
+        const std::size_t within = index - openFirst_;
+        std::size_t position = openStarts_[within];
+        TFaultPlace place = within > 0 ? openPlaces_[within - 1] : TFaultPlace();
+        return NextEntry(open_, position, place);
     }
+    const std::size_t within = LoadBlockOf(index);
+    if (within >= cacheStarts_.size()) return {};
+    std::size_t position = cacheStarts_[within];
+    TFaultPlace place = within > 0 ? cachePlaces_[within - 1] : TFaultPlace();
+    return NextEntry(cache_, position, place);
+}
+
+TFaultPlace TFaultLog::Place(std::size_t index) const {
+    if (index >= count_) return {};
+    if (index >= openFirst_) return openPlaces_[index - openFirst_];
+    const std::size_t within = LoadBlockOf(index);
+    return within < cachePlaces_.size() ? cachePlaces_[within] : TFaultPlace();
+}
+
+std::size_t TFaultLog::LoadBlockOf(std::size_t index) const {
     // The last block whose first entry is not after Index.
     const auto it = std::upper_bound(blocks_.begin(), blocks_.end(), index,
                                      [](std::size_t i, const TBlock& block) { return i < block.FirstEntry; });
     const std::size_t b = static_cast<std::size_t>(it - blocks_.begin()) - 1;
     LoadBlock(b);
-    const std::size_t within = index - blocks_[b].FirstEntry;
-    if (within >= cacheStarts_.size()) return {};
-    std::size_t position = cacheStarts_[within];
-    return NextEntry(cache_, position);
+    return index - blocks_[b].FirstEntry;
 }
 
 void TFaultLog::ForEach(const std::function<void(std::string_view)>& visit) const {
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
         LoadBlock(b);
         std::size_t position = 0;
-        while (position < cache_.size()) visit(NextEntry(cache_, position));
+        TFaultPlace place;
+        while (position < cache_.size()) visit(NextEntry(cache_, position, place));
     }
     std::size_t position = 0;
-    while (position < open_.size()) visit(NextEntry(open_, position));
+    TFaultPlace place;
+    while (position < open_.size()) visit(NextEntry(open_, position, place));
 }
 
 std::vector<std::string> TFaultLog::Entries() const {
@@ -165,8 +216,9 @@ std::vector<std::string> TFaultLog::Entries() const {
 
 std::size_t TFaultLog::MemoryBytes() const {
     return packed_.capacity() + blocks_.capacity() * sizeof(TBlock) + open_.capacity() +
-           openStarts_.capacity() * sizeof(std::uint32_t) + cache_.capacity() +
-           cacheStarts_.capacity() * sizeof(std::uint32_t);
+           openStarts_.capacity() * sizeof(std::uint32_t) + openPlaces_.capacity() * sizeof(TFaultPlace) +
+           cache_.capacity() + cacheStarts_.capacity() * sizeof(std::uint32_t) +
+           cachePlaces_.capacity() * sizeof(TFaultPlace);
 }
 
 }  // namespace velomar

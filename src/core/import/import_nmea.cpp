@@ -100,9 +100,23 @@ void TImportNMEA::ReportFault(std::string_view message, std::string_view context
 }
 
 void TImportNMEA::ReportFault(const std::string& message) {
-    Errors.push_back(message);
+    const int index = gsvFieldLine_ >= 0 ? gsvFieldLine_ : lineNumber_ - 1;
+    if (holdFaults_) {
+        heldFaults_.emplace_back(message, index);
+        return;
+    }
+    ReportPlacedFault(message, {index, Track != nullptr ? Track->Count() - 1 : -1});
+}
+
+void TImportNMEA::ReportFaultAt(std::string_view message, std::string_view context, int index) {
+    // The lines since then made no position: it is the line's second's still.
+    ReportPlacedFault(FaultEntry(message, context), {index, Track != nullptr ? Track->Count() - 1 : -1});
+}
+
+void TImportNMEA::ReportPlacedFault(const std::string& entry, TFaultPlace place) {
+    Errors.push_back(entry, place);
     Report().SetErrorCount(static_cast<int>(Errors.size()));
-    Report().AddLogLine(Errors.back());
+    Report().AddLogLine(Errors.back(), place);
 }
 
 double TImportNMEA::DecimalToFloat(std::string_view text) {
@@ -234,9 +248,23 @@ TGPSPos* TImportNMEA::AddGgaPosition(std::string_view line) {
     p.Speed = 0;
     p.SatsInView = CurSatsInView;
     p.Date = CurDate;
-    if (!DecodeGGA(line, p)) return nullptr;
-    if (p.RawLat == 0 || p.RawLon == 0) return nullptr;
-    return Track->Get(Track->Add(std::move(p)));
+    // A faulty field of a GGA that still makes a position (a height, say)
+    // belongs to that position, not to the second before.
+    struct THold {
+        TImportNMEA& In;
+        ~THold() {
+            In.holdFaults_ = false;
+            In.heldFaults_.clear();
+        }
+    } hold{*this};
+    holdFaults_ = true;
+    const bool made = DecodeGGA(line, p) && p.RawLat != 0 && p.RawLon != 0;
+    TGPSPos* position = made ? Track->Get(Track->Add(std::move(p))) : nullptr;
+    holdFaults_ = false;
+    if (!heldFaults_.empty()) {
+        for (const auto& [entry, index] : heldFaults_) ReportPlacedFault(entry, {index, Track->Count() - 1});
+    }
+    return position;
 }
 
 bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
@@ -350,6 +378,11 @@ bool TImportNMEA::ReadPlainGsvMessage(std::string_view line) {
 bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstLine) {
     if (index <= LastGsvLine) return false;
     LastGsvLine = index;
+    // A faulty field of a later message names that message's line.
+    struct TFieldLine {
+        int& Line;
+        ~TFieldLine() { Line = -1; }
+    } fieldLine{gsvFieldLine_};
     // Line Index, already read by the caller: plain, or split into fields_.
     const TFieldList* fields = &fields_;
     std::int32_t total = plain ? plain_.Value[TGsv::Messages] : ToInt(fields->At(TGsv::Messages));
@@ -365,8 +398,9 @@ bool TImportNMEA::CollectGsvGroup(int index, bool plain, std::string_view firstL
         if (number == total) break;
         bool cut = false;
         std::string_view next = StripChecksum(NextGsvLine(cut));
-        if (cut) ReportFault(kGsvGroupIncomplete, firstLine);
+        if (cut) ReportFaultAt(kGsvGroupIncomplete, firstLine, index);
         if (next.empty()) break;
+        gsvFieldLine_ = LastGsvLine;
         plain = ReadPlainGsvMessage(next);
         if (!plain) {
             StringOp.Split(next, "", ",", gsvFields_);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "import/fault_log.h"
@@ -88,9 +89,16 @@ public:
         }
         return PlainDecimal(text, value);
     }
+    // Reports an entry about the line being read (or, in a GSV group, the
+    // message whose fields are being read) at the last position made so far;
+    // a GGA's entries at the position it makes, if it makes one.
     void ReportFault(const std::string& message);
-    // Reports Message + "(" + Context + ")".
+    // Reports Message + "(" + Context + ")" so.
     void ReportFault(std::string_view message, std::string_view context);
+    // Reports Message + "(" + Context + ")" about line Index, read before.
+    void ReportFaultAt(std::string_view message, std::string_view context, int index);
+    // Reports Entry at Place.
+    void ReportPlacedFault(const std::string& entry, TFaultPlace place);
 
     // A log is read on as many threads as it has parts of ThreadLines lines,
     // at most Threads: an importer of its own reads each later part, and its
@@ -216,6 +224,13 @@ private:
     int fillLine_ = 0;  // the line (from 1) of the last fill
     IProgress* progress_ = nullptr;
     int takenOver_ = 0;
+    // While a GSV group's later messages are read with its first: the index of
+    // the message whose fields are read (a faulty field names its line); else -1.
+    int gsvFieldLine_ = -1;
+    // While a GGA is decoded: its entries wait here until it is known whether
+    // the GGA makes a position (theirs then) or not (the last one made).
+    bool holdFaults_ = false;
+    std::vector<std::pair<std::string, int>> heldFaults_;  // entry, line index
 
     // Today's receivers: the second being gathered.
     TSecondSatellites second_;

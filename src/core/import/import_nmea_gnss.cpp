@@ -39,7 +39,7 @@ void TImportNMEA::ReadGnssSentence(std::string_view line, TGPSPos*& cur) {
 
 void TImportNMEA::CutGsvGroup() {
     const std::string_view first = gsvGroups_.Cut();
-    if (!first.empty()) ReportFault(kGsvGroupIncomplete, first);
+    if (!first.empty()) ReportFaultAt(kGsvGroupIncomplete, first, gsvGroups_.ReportedIndex());
 }
 
 void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, TGPSPos*& cur) {
@@ -132,7 +132,7 @@ void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_
             sats.Items[satCount++] = sat;
         }
         const std::string_view broken = gsvGroups_.Take(total, number, line, lineNumber_ - 1);
-        if (!broken.empty()) ReportFault(kGsvGroupIncomplete, broken);
+        if (!broken.empty()) ReportFaultAt(kGsvGroupIncomplete, broken, gsvGroups_.ReportedIndex());
         second_.TakeMessage(talkerSystem, number, inView);
         bool all = true;
         for (int i = 0; i < satCount; ++i) all = second_.Add(sats.Items[i]) && all;

@@ -65,6 +65,14 @@ bool SamePosition(const TGPSPos& a, const TGPSPos& b) {
            SameBits(a.Speed, b.Speed) && SameSatellites(a.Satellites, b.Satellites);
 }
 
+// A faulty line of a later part: the line (from 1) whose reading reported it,
+// the entry, and its place (the position in the part's own track).
+struct TRecordedFault {
+    int ReadLine = 0;
+    std::string Entry;
+    TFaultPlace Place;
+};
+
 // Takes the faulty lines of a later part's importer with the line that reported them.
 class TFaultRecorder : public IProgress {
 public:
@@ -72,21 +80,21 @@ public:
     void SetStatus(std::string_view, int, int, int) override {}
     void SetPosition(int) override {}
     void SetErrorCount(int) override {}
-    void AddLogLine(std::string_view text) override {
+    void AddLogLine(std::string_view text, TFaultPlace place) override {
         if (faults_.size() >= kMostFaults) {
             TooMany = true;
             return;
         }
-        faults_.emplace_back(importer_.LineNumber(), std::string(text));
+        faults_.push_back({importer_.LineNumber(), std::string(text), place});
     }
     void ClickDetails() override {}
     int ErrorCount() const override { return static_cast<int>(faults_.size()); }
-    const std::vector<std::pair<int, std::string>>& Faults() const { return faults_; }
+    const std::vector<TRecordedFault>& Faults() const { return faults_; }
     bool TooMany = false;
 
 private:
     const TImporter& importer_;
-    std::vector<std::pair<int, std::string>> faults_;
+    std::vector<TRecordedFault> faults_;
 };
 
 }  // namespace
@@ -539,10 +547,13 @@ private:
                 out.fillDate_ = in.fillDate_;
                 out.fillLine_ = in.fillLine_;
             }
-            for (const auto& [line, fault] : part->Recorder->Faults()) {
-                if (line <= before->EndLine + 1) continue;
-                out.lineNumber_ = line;
-                out.ReportFault(fault);
+            for (const TRecordedFault& fault : part->Recorder->Faults()) {
+                if (fault.ReadLine <= before->EndLine + 1) continue;
+                out.lineNumber_ = fault.ReadLine;
+                // The part's positions from Tail on follow this track's first Keep.
+                TFaultPlace place = fault.Place;
+                place.Position = place.Position >= tail ? keep + (place.Position - tail) : -1;
+                out.ReportPlacedFault(fault.Entry, place);
             }
             keep += part->Keep - tail;
             last = &in;

@@ -146,6 +146,7 @@ std::string_view TGsvGroups::Take(std::int32_t total, std::int32_t number, std::
     if (open_ && (number != std::int64_t{last_} + 1 || total != total_)) {
         if (!faulted_) {
             reported_.swap(first_);
+            reportedIndex_ = firstIndex_;
             broken = reported_;
         }
         open_ = false;
@@ -185,6 +186,7 @@ std::string_view TGsvGroups::Cut() {
     open_ = false;
     if (!report) return {};
     reported_.swap(first_);
+    reportedIndex_ = firstIndex_;
     return reported_;
 }
 

@@ -135,6 +135,8 @@ public:
     // Ends the open group: answers its first message when it is incomplete and
     // was not reported already, else empty.
     std::string_view Cut();
+    // The index of the line that Take or Cut answered last.
+    int ReportedIndex() const { return reportedIndex_; }
     void Clear() { open_ = false; }
     // Whether the next messages would be taken as by Other.
     bool SameState(const TGsvGroups& other) const;
@@ -150,6 +152,7 @@ private:
     int firstIndex_ = -1;
     int lastIndex_ = -1;
     std::string reported_;  // the first message of the group answered last
+    int reportedIndex_ = -1;
 };
 
 }  // namespace velomar

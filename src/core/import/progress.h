@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "import/fault_place.h"
+
 namespace velomar {
 
 class IProgress {
@@ -13,8 +15,9 @@ public:
     virtual void SetStatus(std::string_view text, int min, int max, int position) = 0;
     virtual void SetPosition(int position) = 0;
     virtual void SetErrorCount(int count) = 0;
-    // Appends one faulty-line entry (Windows-1252 text) to the log.
-    virtual void AddLogLine(std::string_view text) = 0;
+    // Appends one faulty-line entry (Windows-1252 text) to the log, with where
+    // in the log it stands.
+    virtual void AddLogLine(std::string_view text, TFaultPlace place) = 0;
     // Opens or closes the details with the faulty-line log.
     virtual void ClickDetails() = 0;
     // The count last passed to SetErrorCount; 0 after SetStatus.
@@ -27,7 +30,7 @@ public:
     void SetStatus(std::string_view, int, int, int) override { errorCount_ = 0; }
     void SetPosition(int) override {}
     void SetErrorCount(int count) override { errorCount_ = count; }
-    void AddLogLine(std::string_view) override {}
+    void AddLogLine(std::string_view, TFaultPlace) override {}
     void ClickDetails() override {}
     int ErrorCount() const override { return errorCount_; }
 

@@ -645,6 +645,7 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
     // previous log is gone before the progress window shows.
     pendingCheck_.reset();
     logCheckRunner_.Drop();
+    CloseFaultReport();
     TGPSPosList& track = ClearForLoad(Lines, Tracks);
     geoidTableCurrent_ = false;
     progress->SetStatus("Lese Logfile...", 0, 0, 0);
@@ -665,6 +666,8 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
         frmLogCheck->Clear();
         throw;
     }
+    // Before the check can number its lines (a message box below lets events through).
+    TakeFaultReport(*progress, fileName, result.Ok);
     StartLogCheck(std::move(check), fileName, result);
     if (result.Ok) {
         SetPanelText(0, UiText(result.StatusLines));
@@ -675,11 +678,6 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
         wait.Resume();
     }
     progress->hide();
-    if (progress->ErrorCount() > 0) {
-        progress->ClickDetails();
-        wait.Suspend();
-        progress->ShowModal();
-    }
     return result.Ok;
 }
 

@@ -29,6 +29,7 @@ class QStatusBar;
 namespace velomar {
 
 class TfrmFarbenType;
+class TfrmFaultReport;
 class TfrmGraph;
 class TfrmLogCheck;
 class TfrmMap;
@@ -62,6 +63,7 @@ public:
     TfrmReferenzpunkte* frmReferenzpunkte = nullptr;  // created when first asked for
     TfrmSignals* frmSignals = nullptr;                 // "Signalverlauf" (main_window_signals.cpp)
     TfrmLogCheck* frmLogCheck = nullptr;
+    TfrmFaultReport* frmFaultReport = nullptr;         // created at the first load with faulty lines
 
     // Controls.
     QFrame* panToolbar = nullptr;
@@ -262,6 +264,14 @@ private:
     void StartPendingLogCheck();
     // The report of run Generation into the window, once (a later run wins).
     void ShowFinishedLogCheck(unsigned generation);
+    // main_window_faults.cpp: the report of faulty lines. A load closes the
+    // last one; at its end it takes the progress window's entries; it opens
+    // once the views are drawn (FaultReportDue) and the log check has
+    // numbered the lines (NumberFaultReport), whichever comes last.
+    void CloseFaultReport();
+    void TakeFaultReport(TfrmProgress& progress, const QString& fileName, bool loaded);
+    void NumberFaultReport(const TLogCheck& check);
+    void FaultReportDue();
 
     QString programDir_;
     // The check of the last load, on its thread until its report is shown;
@@ -272,6 +282,8 @@ private:
     // views are drawn without it sharing the processor.
     std::unique_ptr<TLogCheck> pendingCheck_;
     TLoadResult pendingResult_;
+    // The views of the last load are drawn: its report of faulty lines may open.
+    bool faultReportDue_ = false;
     std::unique_ptr<TVelomarOptions> options_;
     // The geoid of EGM96 (on this thread alone), the table of the log shown
     // when its heights take it, and whether it is that log's.

@@ -72,7 +72,9 @@ void TfrmGPSmain::ShowFinishedLogCheck(unsigned generation) {
     const std::unique_ptr<TLogCheck> check = logCheckRunner_.Take();
     // The lines of a log that did not load are read no more: their memory goes back.
     if (!pendingResult_.Ok) Lines.Clear();
-    if (check != nullptr) frmLogCheck->ShowReport(std::move(check->Report()), logCheckFile_);
+    if (check == nullptr) return;
+    NumberFaultReport(*check);
+    frmLogCheck->ShowReport(std::move(check->Report()), logCheckFile_);
 }
 
 void TfrmGPSmain::WaitForLogCheck() {

@@ -72,7 +72,10 @@ QString TitleText(const QString& text) {
 void TfrmGPSmain::OpenLogFile(const QString& fileName) {
     const bool loaded = LoadLogFile(fileName);
     SignalsDataChanged();
-    if (!loaded) return;
+    if (!loaded) {
+        FaultReportDue();
+        return;
+    }
     const QString full = QFileInfo(fileName).absoluteFilePath();
     SetPanelText(2, QDir::toNativeSeparators(full));
     setWindowTitle(TitleText(ShownFileName(QFileInfo(full).fileName())) + QStringLiteral(" \u2013 ") + kProgramTitle);
@@ -84,6 +87,8 @@ void TfrmGPSmain::OpenLogFile(const QString& fileName) {
     frmMap->Redraw();
     // The keys move the graph's cursor at once.
     frmGraph->ImgViewGraph->setFocus();
+    // Then the report of faulty lines, beside the views.
+    FaultReportDue();
 }
 
 void TfrmGPSmain::OpenPictureFile(const QString& fileName) { frmMap->LoadPicture(fileName); }

@@ -10,18 +10,20 @@
 
 namespace velomar {
 
-TFaultListModel::TFaultListModel(const TFaultLog& log, QObject* parent) : QAbstractListModel(parent), log_(log) {}
-
-int TFaultListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
-QString TFaultListModel::EntryText(int row) const {
-    QString text = UiText(log_.Entry(static_cast<std::size_t>(row)));
+QString ShownFaultEntry(std::string_view entry) {
+    QString text = UiText(entry);
     // A NUL byte would end the text on the screen: it is shown as a sign.
     text.replace(QChar(0), QChar(0x2400));
     // One line per entry.
     text.replace(QLatin1Char('\n'), QChar(0x240D));
     return text;
 }
+
+TFaultListModel::TFaultListModel(const TFaultLog& log, QObject* parent) : QAbstractListModel(parent), log_(log) {}
+
+int TFaultListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QString TFaultListModel::EntryText(int row) const { return ShownFaultEntry(log_.Entry(static_cast<std::size_t>(row))); }
 
 QVariant TFaultListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_) return {};
@@ -35,6 +37,12 @@ void TFaultListModel::Publish() {
     beginInsertRows(QModelIndex(), rows_, count - 1);
     rows_ = count;
     endInsertRows();
+}
+
+void TFaultListModel::Forget() {
+    beginResetModel();
+    rows_ = 0;
+    endResetModel();
 }
 
 QSize TFaultItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -11,6 +11,10 @@
 
 namespace velomar {
 
+// An entry as shown: decoded from Windows-1252, a NUL byte as "␀", a line
+// break as "␍" (one line per entry).
+QString ShownFaultEntry(std::string_view entry);
+
 // The entries of a log as rows. New entries become rows only with Publish, so
 // a flood of entries is announced to the view a few times a second.
 class TFaultListModel : public QAbstractListModel {
@@ -23,7 +27,9 @@ public:
 
     // Makes the entries added to the log since the last call rows of the model.
     void Publish();
-    // An entry as shown: decoded from Windows-1252, a NUL byte as "␀".
+    // Shows no rows until the next Publish (the log is about to be emptied).
+    void Forget();
+    // An entry as shown (ShownFaultEntry).
     QString EntryText(int row) const;
 
 private:

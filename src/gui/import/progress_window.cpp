@@ -174,8 +174,8 @@ void TfrmProgress::SetErrorCount(int count) {
     }
 }
 
-void TfrmProgress::AddLogLine(std::string_view text) {
-    log_.push_back(text);
+void TfrmProgress::AddLogLine(std::string_view text, TFaultPlace place) {
+    log_.push_back(text, place);
     // With the log in sight, an entry shows at once.
     if (memLog->isVisible()) {
         FlushLog();
@@ -196,6 +196,13 @@ void TfrmProgress::FlushLog() {
 }
 
 QString TfrmProgress::LogText() const { return memLog->AllText(); }
+
+TFaultLog TfrmProgress::TakeLog() {
+    logModel_->Forget();
+    TFaultLog taken = std::move(log_);
+    log_.clear();
+    return taken;
+}
 
 void TfrmProgress::ClickDetails() { pbDetailsClick(); }
 

@@ -51,10 +51,10 @@ public:
     // Shows Count; the count, its caption and "Details" are visible exactly when Count > 0.
     void SetErrorCount(int count) override;
     // Appends one faulty-line entry (Windows-1252) as the last line of the log.
-    // The entries are kept packed (TFaultLog) and reach memLog together, a few
-    // times a second (see FlushLog): a flood of faulty lines costs little time
-    // and memory.
-    void AddLogLine(std::string_view text) override;
+    // The entries are kept packed (TFaultLog) with their places and reach
+    // memLog together, a few times a second (see FlushLog): a flood of faulty
+    // lines costs little time and memory.
+    void AddLogLine(std::string_view text, TFaultPlace place) override;
     // Clicks "Details".
     void ClickDetails() override;
     int ErrorCount() const override { return errorCount_; }
@@ -82,6 +82,8 @@ public:
     QString LogText() const;
     // The entries of the log, shown or not.
     const TFaultLog& Log() const { return log_; }
+    // Hands the entries over (to the report after the load); memLog is empty then.
+    TFaultLog TakeLog();
 
     // Controls.
     QFrame* panAnzeige = nullptr;

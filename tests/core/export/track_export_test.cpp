@@ -394,7 +394,7 @@ public:
     void SetStatus(std::string_view, int, int, int) override {}
     void SetPosition(int) override {}
     void SetErrorCount(int) override {}
-    void AddLogLine(std::string_view) override {}
+    void AddLogLine(std::string_view, TFaultPlace) override {}
     void ClickDetails() override {}
     int ErrorCount() const override { return 0; }
 };

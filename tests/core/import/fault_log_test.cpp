@@ -135,17 +135,54 @@ TEST(FaultLog, KeepsEveryEntryInOrderAcrossBlocks) {
     EXPECT_EQ(log.Entry(0), "neu");
 }
 
+// Every entry keeps its place, across blocks and in any order of reading:
+// lines that go back (a group reported at its first line), no place at all,
+// and jumps as far as the numbers reach.
+TEST(FaultLog, KeepsThePlaceOfEveryEntry) {
+    TFaultLog log;
+    std::vector<TFaultPlace> placed;
+    const std::size_t n = 20000;  // some thirty packed blocks
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto line = static_cast<std::int32_t>(3 * i + 1);
+        TFaultPlace place{line, line / 7};
+        if (i % 10 == 9) place.Line -= 5;        // back to an earlier line
+        if (i == 100) place = TFaultPlace();    // none
+        if (i == 101) place = {INT32_MAX, INT32_MAX - 1};
+        if (i == 102) place = {0, -1};
+        if (i == 7000) log.push_back(Repeat(3 * TFaultLog::kBlockBytes, 'L'), place);  // a block of its own
+        else log.push_back(Numbered(i), place);
+        placed.push_back(place);
+    }
+    for (std::size_t i : {n - 1, std::size_t{0}, std::size_t{100}, std::size_t{101}, std::size_t{102},
+                          std::size_t{7000}, std::size_t{6999}, std::size_t{7001}, n / 2, std::size_t{1}}) {
+        EXPECT_EQ(log.Place(i), placed[i]) << i;
+        // Reading an entry and its place in turn, each from its block.
+        EXPECT_EQ(log.Entry(i), i == 7000 ? Repeat(3 * TFaultLog::kBlockBytes, 'L') : Numbered(i)) << i;
+    }
+    for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(log.Place(i), placed[i]) << i;
+    EXPECT_EQ(log.Place(n), TFaultPlace());
+    log.clear();
+    log.push_back("neu", {4, 2});
+    EXPECT_EQ(log.Place(0), (TFaultPlace{4, 2}));
+}
+
 // A flood of similar entries costs a small part of their text: the report of
-// a log full of faulty lines stays well below the size of the log.
+// a log full of faulty lines stays well below the size of the log. Their
+// places, one line after another, add little to it.
 TEST(FaultLog, AFloodOfSimilarEntriesTakesLittleMemory) {
     TFaultLog log;
+    TFaultLog placed;
     std::size_t raw = 0;
     for (std::size_t i = 0; i < 200000; ++i) {
         const std::string entry = Numbered(i);
         raw += entry.size();
         log.push_back(entry);
+        const auto line = static_cast<std::int32_t>(5000000 + 3 * i);
+        placed.push_back(entry, {line, line / 9});
     }
     EXPECT_LT(log.MemoryBytes(), raw / 3) << "raw " << raw;
+    // Two numbers of four bytes each would be 1.6 MB.
+    EXPECT_LT(placed.MemoryBytes(), log.MemoryBytes() + 200000 * 2) << "without places " << log.MemoryBytes();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <fstream>
@@ -94,6 +95,7 @@ void ExpectSame(const TReading& one, const TReading& two, const std::string& nam
     }
     EXPECT_EQ(one.PositionLines, two.PositionLines) << name;
     EXPECT_EQ(one.Progress.Log, two.Progress.Log) << name;
+    EXPECT_EQ(one.Progress.Places, two.Progress.Places) << name;
     EXPECT_EQ(one.Progress.ErrorCounts, two.Progress.ErrorCounts) << name;
     ASSERT_FALSE(two.Progress.Positions.empty()) << name;
     EXPECT_EQ(one.Progress.Positions.back(), two.Progress.Positions.back()) << name;
@@ -108,6 +110,35 @@ void ExpectSame(const TReading& one, const TReading& two, const std::string& nam
     }
     ASSERT_EQ(one.Lines.Count(), two.Lines.Count()) << name;
     for (int i = 0; i < one.Lines.Count(); ++i) ASSERT_EQ(one.Lines[i], two.Lines[i]) << name << ": line " << i;
+}
+
+// Whether Entry quotes Line or a field of it: the text after one of the
+// entry's "(" up to its last ")" stands in the line (its first 200
+// characters, when the quote was cut).
+bool QuotesLine(const std::string& entry, std::string_view line) {
+    if (entry.empty() || entry.back() != ')') return false;
+    for (std::size_t open = entry.find('('); open != std::string::npos; open = entry.find('(', open + 1)) {
+        std::string quoted = entry.substr(open + 1, entry.size() - open - 2);
+        if (!quoted.empty() && quoted.back() == '\x85') quoted.pop_back();
+        if (line.find(quoted) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// Each faulty-line entry names the line it quotes, and the last position made
+// at or before that line (by the lines the positions were noted with).
+void ExpectPlaces(const TReading& r, const std::string& name) {
+    ASSERT_EQ(r.Progress.Places.size(), r.Progress.Log.size()) << name;
+    for (std::size_t k = 0; k < r.Progress.Places.size(); ++k) {
+        const TFaultPlace place = r.Progress.Places[k];
+        ASSERT_GE(place.Line, 0) << name << ": entry " << k;
+        ASSERT_LT(place.Line, r.Lines.Count()) << name << ": entry " << k;
+        EXPECT_TRUE(QuotesLine(r.Progress.Log[k], r.Lines[place.Line]))
+            << name << ": entry " << k << " " << r.Progress.Log[k] << " names line " << place.Line << " "
+            << r.Lines[place.Line];
+        const auto made = std::upper_bound(r.PositionLines.begin(), r.PositionLines.end(), place.Line);
+        EXPECT_EQ(place.Position, static_cast<int>(made - r.PositionLines.begin()) - 1) << name << ": entry " << k;
+    }
 }
 
 std::string FileBytes(const std::string& path) {
@@ -273,6 +304,7 @@ TEST(NmeaThreads, ReadsAsOneThreadDoes) {
         ASSERT_EQ(one.TakenOver, 0) << c.Name;
         EXPECT_EQ(two.TakenOver > 0, c.TakenOver) << c.Name;
         EXPECT_GT(one.Track.Count(), 0) << c.Name;
+        ExpectPlaces(one, c.Name);
         ExpectSame(one, two, c.Name);
         // More parts at first: each taken over from the one before it, or
         // read on by it where it never settles.
@@ -320,6 +352,7 @@ TEST(NmeaThreads, RealLogsReadAsOneThreadDoes) {
             Read(bytes, options, 1, one);
             Read(bytes, options, 2, two);
             if (two.TakenOver > 0) ++takenOver;
+            ExpectPlaces(one, reading + ")");
             ExpectSame(one, two, reading + ")");
             TReading more;
             Read(bytes, options, 6, more);

@@ -26,6 +26,7 @@
 #include "app/options_dialog.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
+#include "import/fault_report.h"
 #include "map/map_view.h"
 #include "map/map_window.h"
 #include "platform/numeric_field.h"
@@ -120,8 +121,6 @@ TEST_F(Desktop, TheCommandLinesLogLoadsFirstThenItsPicture) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELOMAR_SAMPLES_DIR "/rundfahrt.nmea"), log));
     const QString picture = Picture(QStringLiteral("karte.bmp"));
     TfrmGPSmain& w = Start();
-    bool pictureDuringReport = true;
-    dialogs.OnModal = [&w, &pictureDuringReport](QDialog&) { pictureDuringReport = w.frmMap->HasPicture(); };
     EXPECT_EQ(w.windowTitle(), kTitle);
     // Given relative to the folder the program was started in.
     const QString startFolder = QDir::currentPath();
@@ -129,8 +128,12 @@ TEST_F(Desktop, TheCommandLinesLogLoadsFirstThenItsPicture) {
     w.OpenFromCommandLine(QStringLiteral("rundfahrt.nmea"), QStringLiteral("karte.bmp"));
     QDir::setCurrent(startFolder);
     EXPECT_TRUE(dialogs.Messages.empty());
-    ASSERT_EQ(dialogs.ModalWindows, std::vector<QString>{QStringLiteral("frmProgress")});
-    EXPECT_FALSE(pictureDuringReport);  // the log first
+    // The report of faulty lines blocks nothing: it opens once the lines are numbered.
+    EXPECT_TRUE(dialogs.ModalWindows.empty());
+    w.WaitForLogCheck();
+    ASSERT_NE(w.frmFaultReport, nullptr);
+    EXPECT_TRUE(w.frmFaultReport->isVisible());
+    EXPECT_EQ(w.frmFaultReport->FileName(), QDir::toNativeSeparators(log));
     EXPECT_EQ(w.Tracks.Get(0)->Count(), 600);
     EXPECT_EQ(w.PanelText(2), QDir::toNativeSeparators(log));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("rundfahrt.nmea \u2013 Quendal Velomar"));

@@ -24,6 +24,7 @@
 #include "checkview/log_check_window.h"
 #include "colour/colour_window.h"
 #include "graph/graph_window.h"
+#include "import/fault_report.h"
 #include "import/progress_window.h"
 #include "map/map_view.h"
 #include "map/map_window.h"
@@ -452,34 +453,23 @@ TEST_F(MainWindow, AFileThatCannotBeReadGoesToTheErrorDisplay) {
     EXPECT_TRUE(dialogs.ModalWindows.empty());
 }
 
-TEST_F(MainWindow, FaultyLinesAreReportedModallyAfterTheStatusBar) {
+TEST_F(MainWindow, FaultyLinesAreReportedAfterTheLoadWithoutBlocking) {
     TfrmGPSmain& w = Start();
-    QString panelDuringReport;
-    QString logDuringReport;
-    bool hourglassDuringReport = true;
-    bool closedDuringReport = true;
-    dialogs.OnModal = [&](QDialog& dialog) {
-        panelDuringReport = w.PanelText(0);
-        if (auto* progress = qobject_cast<TfrmProgress*>(&dialog)) {
-            progress->FlushLog();
-            logDuringReport = progress->LogText();
-        }
-        hourglassDuringReport = QApplication::overrideCursor() != nullptr;
-        // The desktop's close request during a load is refused.
-        closedDuringReport = w.close();
-    };
     const QString log = kDataNmea + "gp-320fw-2019-04-07-coldboot.log";
     OpenLog(log);
+    // The load is over before the report comes: no window waits to be closed.
     EXPECT_TRUE(dialogs.Messages.empty());
-    ASSERT_EQ(dialogs.ModalWindows.size(), 1u);
-    EXPECT_EQ(dialogs.ModalWindows[0], QStringLiteral("frmProgress"));
-    EXPECT_EQ(panelDuringReport, QStringLiteral("Logfile: 154 Zeilen  Positionen: 2"));
-    EXPECT_FALSE(logDuringReport.isEmpty());
-    EXPECT_FALSE(hourglassDuringReport);
-    EXPECT_FALSE(closedDuringReport);
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(dialogs.ModalWindows.empty());
+    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 154 Zeilen  Positionen: 2"));
     EXPECT_EQ(w.PanelText(2), QFileInfo(log).absoluteFilePath());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // It opens once the log check has numbered the lines.
+    w.WaitForLogCheck();
+    ASSERT_NE(w.frmFaultReport, nullptr);
+    EXPECT_TRUE(w.frmFaultReport->isVisible());
+    EXPECT_FALSE(w.frmFaultReport->isModal());
+    EXPECT_EQ(w.frmFaultReport->Rows(), 3);
+    EXPECT_EQ(w.findChild<TfrmProgress*>(), nullptr);
 }
 
 TEST_F(MainWindow, ClosingWithAnUnsavedCalibrationAsksFirst) {

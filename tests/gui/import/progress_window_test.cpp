@@ -114,9 +114,9 @@ TEST_F(ProgressWindowTest, SecondStatusClearsCountAndClosesDetailsButKeepsLog) {
     window.SetStatus("Lese Logfile...", 0, 0, 0);
     window.SetStatus("Werte Logfile aus (NMEA)...", 0, 50, 0);
     window.SetErrorCount(1);
-    window.AddLogLine("erste(a)");
+    window.AddLogLine("erste(a)", {});
     window.SetErrorCount(2);
-    window.AddLogLine("zweite(b)");
+    window.AddLogLine("zweite(b)", {});
     window.ClickDetails();
     ASSERT_TRUE(Shown(window.panDetail));
 
@@ -208,7 +208,7 @@ TEST_F(ProgressWindowTest, ModalReportOpensWithDetailsAndCloses) {
     window.SetStatus("Werte Logfile aus (NMEA)...", 0, 3, 0);
     window.show();
     window.SetErrorCount(1);
-    window.AddLogLine("Fehler(1)");
+    window.AddLogLine("Fehler(1)", {});
     // The loading pipeline at the end of a load with faulty lines.
     window.hide();
     window.ClickDetails();
@@ -239,7 +239,7 @@ TEST_F(ProgressWindowTest, EnterLeavesTheReportAlsoFromTheDetailsButton) {
     TScopedDialogs scoped(dialogs);
     window.SetStatus("Werte Logfile aus (NMEA)...", 0, 3, 0);
     window.SetErrorCount(1);
-    window.AddLogLine("Fehler(1)");
+    window.AddLogLine("Fehler(1)", {});
     window.ClickDetails();
     int heightAtEnter = 0;
     dialogs.OnModal = [&](QDialog&) {
@@ -267,8 +267,8 @@ TEST_F(ProgressWindowTest, CentredOverItsOwner) {
 
 TEST_F(ProgressWindowTest, LogShowsWindows1252EntriesLineByLine) {
     window.SetStatus("Werte Logfile aus (NMEA)...", 0, 10, 0);
-    window.AddLogLine("'1,5x' ist kein g\xfcltiger Gleitkommawert(\x80 \xe4\xf6\xfc\xdf)");
-    window.AddLogLine("Ung\xfcltiges Argument zum Codieren der Uhrzeit($GPGGA,256000)");
+    window.AddLogLine("'1,5x' ist kein g\xfcltiger Gleitkommawert(\x80 \xe4\xf6\xfc\xdf)", {});
+    window.AddLogLine("Ung\xfcltiges Argument zum Codieren der Uhrzeit($GPGGA,256000)", {});
     // Entries collected during a load reach the memo once the event loop runs.
     QCoreApplication::processEvents();
     const QAbstractItemModel& log = *window.memLog->model();
@@ -278,16 +278,16 @@ TEST_F(ProgressWindowTest, LogShowsWindows1252EntriesLineByLine) {
               QStringLiteral("Ungültiges Argument zum Codieren der Uhrzeit($GPGGA,256000)"));
 
     // ... or when the details open, without the event loop.
-    window.AddLogLine("dritte(3)");
+    window.AddLogLine("dritte(3)", {});
     window.ClickDetails();
     EXPECT_EQ(log.rowCount(), 3);
     // With the log in sight, an entry shows at once.
     window.show();
-    window.AddLogLine("vierte(4)");
+    window.AddLogLine("vierte(4)", {});
     ASSERT_EQ(log.rowCount(), 4);
     EXPECT_EQ(log.index(3, 0).data().toString(), "vierte(4)");
     // A NUL byte shows as a sign, and the rest of the entry with it.
-    window.AddLogLine(std::string_view("'2\0" "5' ist kein g\xFCltiger Integerwert(,2\0" "5,)", 42));
+    window.AddLogLine(std::string_view("'2\0" "5' ist kein g\xFCltiger Integerwert(,2\0" "5,)", 42), {});
     EXPECT_EQ(log.index(4, 0).data().toString(), QStringLiteral("'2\u24005' ist kein gültiger Integerwert(,2\u24005,)"));
 }
 
@@ -300,7 +300,7 @@ TEST_F(ProgressWindowTest, AHundredThousandEntriesOpenAtTheNewest) {
     for (int i = 0; i < 100000; ++i) {
         entry = "Fehler " + std::to_string(i) + "(" + std::string(i == 500 ? 300 : 10, 'x') + ")";
         window.SetErrorCount(i + 1);
-        window.AddLogLine(entry);
+        window.AddLogLine(entry, {});
     }
     window.hide();
     window.ClickDetails();
