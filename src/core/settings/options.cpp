@@ -209,6 +209,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
     LoadSignalSettings(ini, Signals);
     LoadLogCheckFromIni(ini);
+    LoadGraphFromIni(ini);
     for (const auto& item : PlaceKeys) {
         this->*item.Place = item.Fallback;
         LoadWindowPlace(ini, MainSection, item.Name, this->*item.Place);
@@ -267,6 +268,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(ImportSection, "ModernLogs", ModernLogs);
     SaveSignalSettings(ini, Signals);
     SaveLogCheckToIni(ini);
+    SaveGraphToIni(ini);
 }
 
 // ---- The desktop's own sections --------------------------------------------
@@ -375,6 +377,16 @@ void TVelomarOptions::SaveLogCheckToIni(TIniFile& ini) const {
     SaveWindowPlace(ini, LogCheckSection, "", LogCheckPlace);
     ini.WriteBool(LogCheckSection, "Visible", LogCheckVisible);
     ini.WriteFloat(LogCheckSection, "MaxSpeed", LogCheckMaxSpeed, FormatSettings().DecimalSeparator);
+}
+
+// ---- The graph's section ---------------------------------------------------
+
+void TVelomarOptions::LoadGraphFromIni(const TIniFile& ini) {
+    LoadGraphSettings(ini, Graph, FormatSettings().DecimalSeparator);
+}
+
+void TVelomarOptions::SaveGraphToIni(TIniFile& ini) const {
+    SaveGraphSettings(ini, Graph, FormatSettings().DecimalSeparator);
 }
 
 }  // namespace velomar

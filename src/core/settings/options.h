@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/colour32.h"
+#include "settings/graph_settings.h"
 #include "settings/signal_settings.h"
 #include "settings/window_place.h"
 #include "track/track_settings.h"
@@ -91,6 +92,12 @@ public:
     double LogCheckMaxSpeed = 500;  // km/h
     void LoadLogCheckFromIni(const TIniFile& ini);
     void SaveLogCheckToIni(TIniFile& ini) const;
+
+    // Section [Graph], after [LogCheck]: the graph panel's share of the
+    // splitter, the time axis, the saved pictures' size and format.
+    TGraphSettings Graph;
+    void LoadGraphFromIni(const TIniFile& ini);
+    void SaveGraphToIni(TIniFile& ini) const;
 };
 
 // Colour texts of the settings file.

@@ -1,10 +1,14 @@
 #include "graph/graph_window.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -13,6 +17,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -25,6 +30,7 @@
 #include "platform/picture_export.h"
 #include "platform/convert.h"
 #include "platform/date_time.h"
+#include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
@@ -98,12 +104,18 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
     return label;
 }
 
-// Resizes Picture to Size (contents undefined) unless it has that size already.
-void SetPictureSize(QImage& picture, QSize size) {
-    if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
-        picture = QImage(size, QImage::Format_ARGB32);
-    }
+// At most this many device pixels a screen picture (the widest picture at ratio 1
+// has as many): a wider picture is drawn at a smaller ratio, down to 1.
+double LimitedRatio(QSize size, double ratio) {
+    if (!(ratio > 1) || size.width() <= 0) return ratio > 0 ? ratio : 1;
+    const double most = std::sqrt(double(kMaxPictureWidth) / size.width());
+    return std::max(1.0, std::min(ratio, most));
 }
+
+// A saved picture larger than the screen's holds at most this many pixels.
+constexpr double kMaxSavedPixels = 40e6;
+
+constexpr const char* kTooLarge = "Das Bild ist zu gro\xDF f\xFCr den Arbeitsspeicher";
 
 }  // namespace
 
@@ -128,7 +140,7 @@ QPoint TGraphImageView::ScrollOffset() const {
 }
 
 void TGraphImageView::UpdateScrollBars() {
-    const QSize picture = base_ != nullptr ? base_->size() : QSize();
+    const QSize picture = base_ != nullptr ? GraphSize(*base_) : QSize();
     const QSize shown = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, picture.width() - shown.width()));
     horizontalScrollBar()->setPageStep(std::max(1, shown.width()));
@@ -142,13 +154,17 @@ void TGraphImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QPoint offset = ScrollOffset();
     const QRect exposed = event->rect();
+    if (OnPaint) OnPaint(devicePixelRatioF());
     painter.fillRect(exposed, palette().color(QPalette::Window));
     if (base_ == nullptr || base_->isNull()) return;
-    const QRect area = exposed.translated(offset) & base_->rect();
+    const QRect area = exposed.translated(offset) & QRect(QPoint(0, 0), GraphSize(*base_));
     if (area.isEmpty()) return;
     static const QImage kNoLayer;
     const QImage shown = ComposeArea(*base_, cursorLayer_ != nullptr ? *cursorLayer_ : kNoLayer, area);
-    painter.drawImage(area.topLeft() - offset, shown);
+    // The device pixels that cover the area begin at or just before its corner.
+    const QRect device = DeviceRect(*base_, area);
+    const double ratio = base_->devicePixelRatio();
+    painter.drawImage(QPointF(device.left() / ratio, device.top() / ratio) - QPointF(offset), shown);
 }
 
 void TGraphImageView::mousePressEvent(QMouseEvent* event) {
@@ -178,6 +194,12 @@ void TGraphImageView::wheelEvent(QWheelEvent* event) {
         return;
     }
     QAbstractScrollArea::wheelEvent(event);
+}
+
+void TGraphImageView::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click opens the menu when the button comes up without a drag (the graph sees to it).
+    if (event->reason() == QContextMenuEvent::Keyboard && OnMenuKey) OnMenuKey(event->globalPos());
+    event->accept();
 }
 
 void TGraphImageView::resizeEvent(QResizeEvent* event) {
@@ -223,7 +245,13 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     ImgViewGraph->OnMouseMove = [this](QMouseEvent* e, QPoint p) {
         ImgViewGraphMouseMove(e->buttons(), e->modifiers(), p);
     };
-    ImgViewGraph->OnMouseUp = [this](QMouseEvent* e, QPoint) { ImgViewGraphMouseUp(e->button()); };
+    ImgViewGraph->OnMouseUp = [this](QMouseEvent* e, QPoint) {
+        const bool rightClick = e->button() == Qt::RightButton && zooming_ && !rightDragged_;
+        ImgViewGraphMouseUp(e->button());
+        if (rightClick) ShowGraphMenu(e->globalPosition().toPoint());
+    };
+    ImgViewGraph->OnMenuKey = [this](QPoint globalPos) { ShowGraphMenu(globalPos); };
+    ImgViewGraph->OnPaint = [this](double ratio) { FollowScreenRatio(ratio); };
     ImgViewGraph->OnKeyDown = [this](QKeyEvent* e) { return ImgViewGraphKeyDown(e->key(), e->modifiers()); };
     ImgViewGraph->OnCtrlWheel = [this](QWheelEvent* e, QPoint p) {
         ImgViewGraphCtrlWheel(e->angleDelta().y(), p.x(), static_cast<int>(e->position().x()));
@@ -246,10 +274,14 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     rbXMesspunkte->setChecked(true);
 
     CreateReadOut();
+    CreateGraphMenu();
+    // The bar of the x axes has the graph's menu too.
+    Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel2, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { ShowGraphMenu(Panel2->mapToGlobal(pos)); });
 
     SaveDialog1.Title = QStringLiteral("Speichern unter");
-    SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp);;PNG-Grafik (*.png)");
-    SaveDialog1.DefaultSuffix = QStringLiteral("bmp");
+    SetPictureFilters(SaveDialog1, TPictureFormat::Bitmap);
 
     for (const TKindRadio& radio : kValueRadios) {
         connect(this->*radio.Radio, &QRadioButton::toggled, this, [this](bool checked) {
@@ -325,6 +357,81 @@ void TfrmGraph::CreateReadOut() {
         }
         nextLeft = valueLeft + valueWidth + kColumnGap;
     }
+}
+
+void TfrmGraph::CreateGraphMenu() {
+    pmGraph = new QMenu(this);
+    pmGraph->setObjectName(QStringLiteral("pmGraph"));
+    const auto entries = [this](QMenu* menu, std::initializer_list<std::pair<QAction**, const char*>> list,
+                                std::initializer_list<const char*> captions) {
+        auto* group = new QActionGroup(menu);
+        auto caption = captions.begin();
+        for (const auto& [action, name] : list) {
+            *action = menu->addAction(QString::fromUtf8(*caption++));
+            (*action)->setObjectName(QLatin1String(name));
+            (*action)->setCheckable(true);
+            group->addAction(*action);
+        }
+    };
+    QMenu* time = pmGraph->addMenu(QStringLiteral("Zeitachse"));
+    time->setObjectName(QStringLiteral("mnuTimeAxis"));
+    entries(time,
+            {{&acTimeAxisElapsed, "acTimeAxisElapsed"}, {&acTimeAxisUtc, "acTimeAxisUtc"},
+             {&acTimeAxisLocal, "acTimeAxisLocal"}},
+            {"Zeit seit Beginn", "Uhrzeit (UTC)", "Uhrzeit (lokal)"});
+    QMenu* scale = pmGraph->addMenu(QStringLiteral("Gespeicherte Grafik"));
+    scale->setObjectName(QStringLiteral("mnuPictureScale"));
+    entries(scale,
+            {{&acPictureScale1, "acPictureScale1"}, {&acPictureScale2, "acPictureScale2"},
+             {&acPictureScale3, "acPictureScale3"}},
+            {"So gro\u00DF wie auf dem Bildschirm", "Doppelt so gro\u00DF", "Dreimal so gro\u00DF"});
+    acTimeAxisElapsed->setChecked(true);
+    acPictureScale1->setChecked(true);
+
+    const std::array<std::pair<QAction*, TTimeAxis>, 3> axes = {
+        {{acTimeAxisElapsed, TTimeAxis::Elapsed}, {acTimeAxisUtc, TTimeAxis::Utc}, {acTimeAxisLocal, TTimeAxis::Local}}};
+    for (const auto& [action, axis] : axes) {
+        connect(action, &QAction::triggered, this, [this, axis = axis] {
+            SetTimeAxis(axis);
+            // The choice is seen at once: the x axis becomes the time.
+            if (!rbXZeit->isChecked()) rbXZeit->setChecked(true);
+        });
+    }
+    const std::array<QAction*, kMaxPictureScale> scales = {acPictureScale1, acPictureScale2, acPictureScale3};
+    for (int i = 0; i < kMaxPictureScale; ++i) {
+        connect(scales[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { SetPictureScale(i + 1); });
+    }
+}
+
+void TfrmGraph::ShowGraphMenu(QPoint globalPos) { pmGraph->popup(globalPos); }
+
+void TfrmGraph::SetTimeAxis(TTimeAxis axis) {
+    QAction* const checked = axis == TTimeAxis::Utc     ? acTimeAxisUtc
+                             : axis == TTimeAxis::Local ? acTimeAxisLocal
+                                                        : acTimeAxisElapsed;
+    checked->setChecked(true);
+    if (axis == timeAxis_) return;
+    timeAxis_ = axis;
+    if (scale_.XKind == vk::DateTime) Redraw();
+}
+
+void TfrmGraph::SetPictureScale(int scale) {
+    pictureScale_ = std::clamp(scale, 1, kMaxPictureScale);
+    const std::array<QAction*, kMaxPictureScale> scales = {acPictureScale1, acPictureScale2, acPictureScale3};
+    scales[static_cast<std::size_t>(pictureScale_ - 1)]->setChecked(true);
+}
+
+TTimeAxisView TfrmGraph::TimeAxisView() const {
+    return {timeAxis_, TimeZone != nullptr ? TimeZone : &SystemTimeZone(), NowUtc()};
+}
+
+void TfrmGraph::FollowScreenRatio(double ratio) {
+    if (ratio == screenRatio_ || ratioRedrawPending_ || !HasTracks() || main_.isNull()) return;
+    ratioRedrawPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        ratioRedrawPending_ = false;
+        Redraw();
+    });
 }
 
 void TfrmGraph::Arrange() {
@@ -460,8 +567,11 @@ void TfrmGraph::Redraw() {
     const int scrollX = hbar->value();
     try {
         const int height = ImgViewGraph->height() - ScrollBarExtent();
-        SetPictureSize(main_, QSize(PictureWidth(scale_), std::max(0, height)));
-        scale_.PlotRight = main_.width() - 1;
+        pictureSize_ = QSize(PictureWidth(scale_), std::max(0, height));
+        screenRatio_ = ImgViewGraph->devicePixelRatioF();
+        ratio_ = LimitedRatio(pictureSize_, screenRatio_);
+        SetPictureSize(main_, pictureSize_, ratio_);
+        scale_.PlotRight = pictureSize_.width() - 1;
         colour_.ColourWindow = ColourWindow;
         colour_.Tracks = Tracks;
         colour_.Settings = Settings;
@@ -484,10 +594,37 @@ void TfrmGraph::Redraw() {
 
 void TfrmGraph::DrawAxes() {
     try {
-        DrawAxisLayer(axisLayer_, main_.size(), scale_, FormatSettings());
+        // Room is made for the cursor's texts where it is drawn next.
+        const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
+        const TTimeAxisView time = TimeAxisView();
+        const TFormatSettings& fs = FormatSettings();
+        const TAxisLabels labels =
+            LayoutAxisLabels(scale_, pictureSize_, fs, time, CursorTextBoxes(scale_, at.X, at.Y, fs, time));
+        axisLabels_ = labels.Rects;
+        DrawAxisLayer(axisLayer_, pictureSize_, ratio_, scale_, labels);
     } catch (...) {
         // The picture goes without axes.
     }
+}
+
+void TfrmGraph::UpdateAxisLabels(double x, double y) {
+    if (main_.isNull() || base_.size() != main_.size()) return;
+    const TTimeAxisView time = TimeAxisView();
+    const TFormatSettings& fs = FormatSettings();
+    const TAxisLabels labels = LayoutAxisLabels(scale_, pictureSize_, fs, time, CursorTextBoxes(scale_, x, y, fs, time));
+    QRect changed;
+    for (std::size_t i = 0; i < labels.Rects.size(); ++i) {
+        const TLabelRect& now = labels.Rects[i];
+        const TLabelRect& before = axisLabels_[i];
+        if (now.Shown == before.Shown && (!now.Shown || (now.Left == before.Left && now.Width == before.Width)))
+            continue;
+        changed |= QRect(before.Left, before.Top, before.Width, before.Height);
+        changed |= QRect(now.Left, now.Top, now.Width, now.Height);
+    }
+    if (changed.isEmpty()) return;
+    axisLabels_ = labels.Rects;
+    DrawAxisLayer(axisLayer_, pictureSize_, ratio_, scale_, labels);
+    RecomposeBase(base_, main_, axisLayer_, changed);
 }
 
 const TGPSPos* TfrmGraph::PositionAt(double x) const {
@@ -506,7 +643,8 @@ void TfrmGraph::SetCursor(double x, double y) {
 void TfrmGraph::DrawCursor() {
     const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
     try {
-        DrawCursorLayer(cursorLayer_, main_.size(), scale_, at.X, at.Y, FormatSettings());
+        DrawCursorLayer(cursorLayer_, pictureSize_, ratio_, scale_, at.X, at.Y, FormatSettings(), TimeAxisView());
+        UpdateAxisLabels(at.X, at.Y);
     } catch (...) {
         // The cursor is left out; the view is updated all the same.
     }
@@ -560,6 +698,7 @@ void TfrmGraph::ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
         SetCursor(pos.x(), pos.y());
     } else if (button == Qt::RightButton) {
         zooming_ = true;
+        rightDragged_ = false;
         lastMouseX_ = pos.x();
         lastMouseY_ = pos.y();
         dragX_ = pos.x();
@@ -573,6 +712,7 @@ void TfrmGraph::ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
 
 void TfrmGraph::ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos) {
     if (!HasTracks()) return;
+    if (pos.x() != lastMouseX_ || pos.y() != lastMouseY_) rightDragged_ = true;
     double dx = pos.x() - lastMouseX_;
     double dy = pos.y() - lastMouseY_;
     if (modifiers & Qt::ShiftModifier) {
@@ -589,7 +729,7 @@ void TfrmGraph::ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModi
     if (zooming_) {
         const double nx = dragX_ + dx;
         const double ny = dragY_ + dy;
-        StretchScales(scale_, grabX_, grabY_, nx, ny, main_.height());
+        StretchScales(scale_, grabX_, grabY_, nx, ny, pictureSize_.height());
         dragX_ = nx;
         dragY_ = ny;
         lastMouseX_ = pos.x();
@@ -666,12 +806,38 @@ void TfrmGraph::ImgViewGraphCtrlWheel(int angleDelta, int x, int viewX) {
     ImgViewGraph->horizontalScrollBar()->setValue(static_cast<int>(std::lround(CurveX(scale_, grabbed))) - viewX);
 }
 
-QImage TfrmGraph::ProfilePicture() const { return ComposePicture(main_, axisLayer_, cursorLayer_); }
+QImage TfrmGraph::ProfilePicture(int scale) const {
+    if (scale <= 1 || main_.isNull() || !HasTracks()) return ComposePicture(main_, axisLayer_, cursorLayer_);
+    // The same picture drawn again with more device pixels, up to a size that fits the memory.
+    const double pixels = double(pictureSize_.width()) * pictureSize_.height();
+    double ratio = screenRatio_ * scale;
+    if (pixels * ratio * ratio > kMaxSavedPixels) ratio = std::max(ratio_, std::sqrt(kMaxSavedPixels / pixels));
+    QImage main;
+    QImage axis;
+    QImage cursor;
+    SetPictureSize(main, pictureSize_, ratio);
+    if (main.isNull()) return main;
+    TTrackColour colour = colour_;
+    TMesspunktLinkList links;
+    DrawCurves(main, scale_, *Tracks, Settings, colour, links);
+    TAxisLabels labels;
+    labels.Texts = AxisTexts(scale_, FormatSettings(), TimeAxisView());
+    labels.Rects = axisLabels_;
+    DrawAxisLayer(axis, pictureSize_, ratio, scale_, labels);
+    const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
+    DrawCursorLayer(cursor, pictureSize_, ratio, scale_, at.X, at.Y, FormatSettings(), TimeAxisView());
+    return ComposePicture(main, axis, cursor);
+}
 
-void TfrmGraph::SaveProfilePicture() {
+std::optional<TSavedFile> TfrmGraph::SaveProfilePicture() {
+    SetPictureFilters(SaveDialog1, LastPictureFormat != nullptr ? *LastPictureFormat : TPictureFormat::Bitmap);
     QString fileName;
-    if (!Dialogs().SaveFile(this, SaveDialog1, fileName)) return;
-    SavePicture(ProfilePicture(), fileName);
+    if (!Dialogs().SaveFile(this, SaveDialog1, fileName)) return std::nullopt;
+    const QImage picture = ProfilePicture(pictureScale_);
+    if (picture.isNull() && !main_.isNull()) throw EInOutError(kTooLarge, ENOMEM);
+    SavePicture(picture, fileName);
+    if (LastPictureFormat != nullptr) *LastPictureFormat = PictureFormatOf(fileName);
+    return TSavedFile{fileName, PictureSizeText(picture.size())};
 }
 
 }  // namespace velomar
