@@ -92,8 +92,22 @@ QSize GraphSize(const QImage& picture) {
             static_cast<int>(std::lround(picture.height() / ratio))};
 }
 
+std::vector<double> TimeSteps(const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings) {
+    std::vector<double> steps;
+    if (s.XKind != vk::DateTime) return steps;
+    std::vector<double> times;
+    for (int t = 0; t < tracks.Count(); ++t) {
+        const TGPSPosList* track = tracks.Get(t);
+        const int count = track != nullptr ? track->Count() : 0;
+        times.resize(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) times[static_cast<std::size_t>(j)] = track->Value(s.XKind, j, settings);
+        steps.push_back(MedianStep(times));
+    }
+    return steps;
+}
+
 void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings,
-                TTrackColour& colour, TMesspunktLinkList& links) {
+                TTrackColour& colour, TMesspunktLinkList& links, std::span<const double> timeSteps) {
     if (main.format() != QImage::Format_ARGB32) main = main.convertToFormat(QImage::Format_ARGB32);
     main.fill(kWhite);
     if (main.isNull()) return;
@@ -111,7 +125,11 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
         bandSystems = DrawSystemBands(main, s, *tracks.Get(0), settings);
     }
 
-    std::vector<double> xs;  // a track's x pixels over time, for its gaps
+    std::vector<double> steps;  // found here when not given
+    if (s.XKind == vk::DateTime && timeSteps.size() < static_cast<std::size_t>(tracks.Count())) {
+        steps = TimeSteps(s, tracks, settings);
+        timeSteps = steps;
+    }
     {
         QPainter painter(&main);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -137,12 +155,9 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
             if (track == nullptr) continue;
             const int count = track->Count();
             links.Reserve(count);
-            double gap = std::numeric_limits<double>::infinity();
-            if (s.XKind == vk::DateTime) {
-                xs.resize(static_cast<std::size_t>(count));
-                for (int j = 0; j < count; ++j) xs[static_cast<std::size_t>(j)] = CurveX(s, track->Value(s.XKind, j, settings));
-                gap = ColumnGapLimit(s.XKind, xs);
-            }
+            const double gap = s.XKind == vk::DateTime
+                                   ? ColumnGapLimitOfStep(timeSteps[static_cast<std::size_t>(t)], s.XScale)
+                                   : std::numeric_limits<double>::infinity();
             double penX = s.PlotLeft;
             double penY = s.PlotBottom;
             bool joined = true;  // the piece the pen is in has a segment (the first begins at the corner)

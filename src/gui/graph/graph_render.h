@@ -15,6 +15,7 @@
 #include <QRect>
 
 #include <span>
+#include <vector>
 
 #include "colour/colour_scale.h"
 #include "graph/axis_labels.h"
@@ -43,8 +44,12 @@ QSize GraphSize(const QImage& picture);
 // a pause of the log breaks the line: two points further apart than
 // ColumnGapLimit (the signal chart's rule) are not joined, and a point with
 // such a gap on both sides is drawn as a dot. Links describes the last track drawn.
+// TimeSteps: each track's MedianStep of its times (TimeSteps), found here for
+// the tracks it leaves out.
 void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings,
-                TTrackColour& colour, TMesspunktLinkList& links);
+                TTrackColour& colour, TMesspunktLinkList& links, std::span<const double> timeSteps = {});
+// The median steps of the tracks' times as DrawCurves takes them (empty unless S's x axis is the time).
+std::vector<double> TimeSteps(const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings);
 
 // The axis texts and their boxes in graph pixels; Rects[i].Shown says which are drawn.
 struct TAxisLabels {

@@ -548,6 +548,7 @@ void TfrmGraph::Rebuild() {
                     fm.horizontalAdvance(QStringLiteral("888,88")), fm.height());
         ComputeScales();
         fitXScale_ = scale_.XScale;
+        timeSteps_ = TimeSteps(scale_, *Tracks, Settings);
         colour_.Reset();
     } catch (...) {
         // Drawing goes on with what it has.
@@ -576,7 +577,7 @@ void TfrmGraph::Redraw() {
         colour_.Tracks = Tracks;
         colour_.Settings = Settings;
         DrawAxes();
-        DrawCurves(main_, scale_, *Tracks, Settings, colour_, Links);
+        DrawCurves(main_, scale_, *Tracks, Settings, colour_, Links, timeSteps_);
     } catch (...) {
         // What was drawn so far is shown.
     }
@@ -819,7 +820,7 @@ QImage TfrmGraph::ProfilePicture(int scale) const {
     if (main.isNull()) return main;
     TTrackColour colour = colour_;
     TMesspunktLinkList links;
-    DrawCurves(main, scale_, *Tracks, Settings, colour, links);
+    DrawCurves(main, scale_, *Tracks, Settings, colour, links, timeSteps_);
     TAxisLabels labels;
     labels.Texts = AxisTexts(scale_, FormatSettings(), TimeAxisView());
     labels.Rects = axisLabels_;

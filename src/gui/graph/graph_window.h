@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "colour/colour_scale.h"
 #include "graph/axis_labels.h"
@@ -284,6 +285,8 @@ private:
     double screenRatio_ = 1;  // the view's at the last Redraw (ratio_ is less for very wide pictures)
     bool ratioRedrawPending_ = false;
     TAxisLabelRects axisLabels_{};
+    // The tracks' median time steps of the last Rebuild, so that a redraw finds the gaps at once.
+    std::vector<double> timeSteps_;
     TTimeAxis timeAxis_ = TTimeAxis::Elapsed;
     int pictureScale_ = 1;
     bool rightDragged_ = false;  // the right button moved since it went down
