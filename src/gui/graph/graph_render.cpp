@@ -143,11 +143,11 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
                 penSet = true;
             }
         };
-        // A point with a gap on both sides.
+        // A point with a gap on both sides: the pixel it lies on (drawPoint
+        // draws nothing with antialiasing on).
         const auto dot = [&](double x, double y, TColor32 c) {
             if (x < left || x > right || y < top || y > bottom) return;
-            usePen(c);
-            painter.drawPoint(QPointF(x, y));
+            painter.fillRect(QRectF(x - 0.5, y - 0.5, 1, 1), QColor::fromRgba(c));
         };
         for (int t = 0; t < tracks.Count(); ++t) {
             const TGPSPosList* track = tracks.Get(t);
