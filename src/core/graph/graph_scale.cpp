@@ -122,6 +122,11 @@ TXTextBox CursorXTextBox(const TGraphScale& s, double x, int w, int h) {
     TXTextBox box;
     box.BoxLeft = RoundInt(x - 2 - w);
     box.BoxRight = RoundInt(x - 2);
+    if (box.BoxLeft < 0) {
+        // Near the picture's left end the text would be cut off: it goes right of the line.
+        box.BoxLeft = RoundInt(x + 2);
+        box.BoxRight = box.BoxLeft + w;
+    }
     box.BoxTop = s.PlotBottom + 2;
     box.BoxBottom = s.PlotBottom + 1 + h;
     box.TextLeft = box.BoxLeft;

@@ -98,6 +98,8 @@ TTextPlace CursorYTextPlace(const TGraphScale& s, double x, double y, int w, int
 // The cursor's x text (W x H pixels) under the x axis, ending two pixels left of
 // column X, on a white box from column BoxLeft up to BoxRight and from row
 // BoxTop up to BoxBottom (ends excluded).
+// (Near the picture's left end, where it would begin left of column 0, it
+// begins two pixels right of the line instead.)
 struct TXTextBox {
     int TextLeft = 0, TextTop = 0;
     int BoxLeft = 0, BoxRight = 0, BoxTop = 0, BoxBottom = 0;

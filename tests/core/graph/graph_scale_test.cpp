@@ -200,6 +200,14 @@ TEST(GraphScale, CursorXTextSitsLeftOfTheLineUnderTheAxis) {
     EXPECT_EQ(box.BoxBottom, 282);
     EXPECT_EQ(box.TextLeft, 168);
     EXPECT_EQ(box.TextTop, 269);
+    // Where the text would begin left of the picture it goes right of the line.
+    const TXTextBox left = CursorXTextBox(s, 42.4, 50, 13);
+    EXPECT_EQ(left.BoxLeft, 44);
+    EXPECT_EQ(left.BoxRight, 94);
+    EXPECT_EQ(left.TextLeft, 44);
+    const TXTextBox fits = CursorXTextBox(s, 52, 50, 13);
+    EXPECT_EQ(fits.BoxLeft, 0);
+    EXPECT_EQ(fits.BoxRight, 50);
 }
 
 TEST(GraphScale, StretchMovesTheGrabbedValueToTheMouse) {
