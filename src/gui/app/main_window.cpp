@@ -734,7 +734,6 @@ void TfrmGPSmain::acKarteReferenzpunkteExecute() {
 void TfrmGPSmain::acKarteZoomBesserExecute() {
     acKarteZoomBesser->setChecked(!acKarteZoomBesser->isChecked());
     frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
-    frmMap->LastPictureFormat = &pictureFormat_;
 }
 
 }  // namespace velomar
