@@ -10,7 +10,8 @@
 // axes, opens a menu: what the time axis counts (the time since the first
 // position, or the time of day in UTC or local) and how large "Profil-Grafik
 // speichern..." writes the picture. The pictures are drawn at the screen's
-// device pixel ratio, in the graph's pixels as before.
+// device pixel ratio, in the graph's pixels as before (the menu and the saved
+// picture: graph_menu.cpp).
 
 #include <QAbstractScrollArea>
 #include <QImage>
