@@ -1,5 +1,5 @@
 // The profile graph over the 200,000-position benchmark log in a view 1,000
-// pixels wide: a full Rebuild and Redraw for each x axis, and a cursor move with
+// pixels wide: a full Rebuild and Redraw for each x axis, a Redraw alone, and a cursor move with
 // its read-out (offscreen unless a display is asked for).
 #include <QApplication>
 #include <QRadioButton>
@@ -64,6 +64,20 @@ void BM_GraphRebuildRedraw(benchmark::State& state) {
     state.counters["width"] = b.graph->MainPicture().width();
 }
 BENCHMARK(BM_GraphRebuildRedraw)->Arg(0)->Arg(1)->Arg(2)->ArgName("xaxis")->Unit(benchmark::kMillisecond);
+
+// A Redraw alone, as a resize or a stretch asks for it.
+void BM_GraphRedraw(benchmark::State& state) {
+    TBenchGraph& b = Graph();
+    if (!b.ok) {
+        state.SkipWithError("no benchmark log (python3 and the generator are needed)");
+        return;
+    }
+    XButton(*b.graph, static_cast<int>(state.range(0)))->setChecked(true);
+    b.graph->Rebuild();
+    for (auto _ : state) b.graph->Redraw();
+    state.SetItemsProcessed(state.iterations() * b.tracks.Get(0)->Count());
+}
+BENCHMARK(BM_GraphRedraw)->Arg(0)->Arg(1)->Arg(2)->ArgName("xaxis")->Unit(benchmark::kMillisecond);
 
 // Cursor moves across the whole plot area, as a drag does.
 void BM_GraphSetCursor(benchmark::State& state) {

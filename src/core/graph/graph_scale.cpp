@@ -54,22 +54,41 @@ int PictureWidth(const TGraphScale& s) {
     return w > kMaxPictureWidth ? kMaxPictureWidth : static_cast<int>(w);
 }
 
-TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs) {
+std::string TimeAxisText(const TGraphScale& s, double value, const TFormatSettings& fs, const TTimeAxisView& time) {
+    if (time.Kind != TTimeAxis::Elapsed && !std::isfinite(value)) return std::string();
+    switch (time.Kind) {
+    case TTimeAxis::Utc: return FormatLongTime(value, fs);
+    case TTimeAxis::Local: {
+        // Whole days are the date; 0 is a position without one.
+        const double date = std::floor(value);
+        const double local = time.Zone != nullptr ? LocalTimeOfDay(*time.Zone, date, value - date, time.Today)
+                                                  : value - date;
+        return FormatLongTime(local, fs);
+    }
+    case TTimeAxis::Elapsed: break;
+    }
+    return FormatDuration(value - s.XMin);
+}
+
+TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs, const TTimeAxisView& time) {
     TAxisTexts t;
     const TValueKindText& y = ValueKindText(s.YKind);
     t.YTop = FormatNumber(PixelToValue(s, 0, 0).Y, y.AxisDecimals, fs);
     t.YBottom = FormatNumber(PixelToValue(s, 0, s.PlotBottom).Y, y.AxisDecimals, fs);
     t.YUnit = y.Unit;
     const TValueKindText& x = ValueKindText(s.XKind);
+    std::string unit(x.Unit);
     if (s.XKind == vk::DateTime) {
-        t.XLeft = FormatDuration(0.0);
-        t.XRight = FormatDuration(s.XMax - s.XMin);
+        t.XLeft = TimeAxisText(s, s.XMin, fs, time);
+        t.XRight = TimeAxisText(s, s.XMax, fs, time);
+        if (time.Kind == TTimeAxis::Utc) unit = "Zeit (UTC)";
+        if (time.Kind == TTimeAxis::Local) unit = "Zeit (lokal)";
     } else if (IsXAxisKind(s.XKind)) {
         t.XLeft = FormatNumber(s.XMin, x.AxisDecimals, fs);
         t.XRight = FormatNumber(s.XMax, x.AxisDecimals, fs);
     }
     t.XRight += ' ';
-    t.XRight += x.Unit;
+    t.XRight += unit;
     return t;
 }
 
@@ -77,9 +96,9 @@ std::string CursorYText(const TGraphScale& s, double y, const TFormatSettings& f
     return FormatNumber(ValueAtRow(s, y), ValueKindText(s.YKind).CursorDecimals, fs);
 }
 
-std::string CursorXText(const TGraphScale& s, double x, const TFormatSettings& fs) {
+std::string CursorXText(const TGraphScale& s, double x, const TFormatSettings& fs, const TTimeAxisView& time) {
     const double value = PixelToValue(s, x, 0).X;
-    if (s.XKind == vk::DateTime) return FormatDuration(value - s.XMin);
+    if (s.XKind == vk::DateTime) return TimeAxisText(s, value, fs, time);
     if (IsXAxisKind(s.XKind)) return FormatNumber(value, ValueKindText(s.XKind).CursorDecimals, fs);
     return std::string();
 }
@@ -103,6 +122,11 @@ TXTextBox CursorXTextBox(const TGraphScale& s, double x, int w, int h) {
     TXTextBox box;
     box.BoxLeft = RoundInt(x - 2 - w);
     box.BoxRight = RoundInt(x - 2);
+    if (box.BoxLeft < 0) {
+        // Near the picture's left end the text would be cut off: it goes right of the line.
+        box.BoxLeft = RoundInt(x + 2);
+        box.BoxRight = box.BoxLeft + w;
+    }
     box.BoxTop = s.PlotBottom + 2;
     box.BoxBottom = s.PlotBottom + 1 + h;
     box.TextLeft = box.BoxLeft;

@@ -3,9 +3,11 @@
 // the mapping between picture pixels and values, the picture's width, the axis
 // and cursor texts and where they go, and stretching by mouse.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/format_settings.h"
+#include "platform/time_zone.h"
 #include "track/gps.h"
 
 namespace velomar {
@@ -56,16 +58,31 @@ inline constexpr int kMaxPictureWidth = 32767;
 // at most kMaxPictureWidth and at least 1.
 int PictureWidth(const TGraphScale& s);
 
+// What the time axis ("Zeit") writes at its ends and under the cursor: the
+// time since its first position ("hh:nn:ss", all hours), or the time of day
+// in the user's long time format, in UTC or local (Zone's offset in force at
+// that moment; a position without a date takes the rules of the day Today).
+enum class TTimeAxis : std::uint8_t { Elapsed = 0, Utc = 1, Local = 2 };
+struct TTimeAxisView {
+    TTimeAxis Kind = TTimeAxis::Elapsed;
+    const ITimeZone* Zone = nullptr;  // Local: the read-out's zone (UTC when null); not owned
+    TDateTime Today = 0;
+};
+
+// A value of the time axis (date and time, days) as the axis writes it.
+std::string TimeAxisText(const TGraphScale& s, double value, const TFormatSettings& fs, const TTimeAxisView& time);
+
 // Texts at the ends of the axes (Windows-1252).
 struct TAxisTexts {
     std::string YTop, YBottom, YUnit;
     std::string XLeft, XRight;  // XRight ends with a blank and the unit
 };
-TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs);
+// The time axis's unit is "Zeit", for the time of day "Zeit (UTC)" or "Zeit (lokal)".
+TAxisTexts AxisTexts(const TGraphScale& s, const TFormatSettings& fs, const TTimeAxisView& time = {});
 
 // The cursor's value texts at picture column X and row Y.
 std::string CursorYText(const TGraphScale& s, double y, const TFormatSettings& fs);
-std::string CursorXText(const TGraphScale& s, double x, const TFormatSettings& fs);
+std::string CursorXText(const TGraphScale& s, double x, const TFormatSettings& fs, const TTimeAxisView& time = {});
 
 // The cursor at picture point (X, Y), limited to the plot area.
 TValuePoint ClampToPlot(const TGraphScale& s, double x, double y);
@@ -81,6 +98,8 @@ TTextPlace CursorYTextPlace(const TGraphScale& s, double x, double y, int w, int
 // The cursor's x text (W x H pixels) under the x axis, ending two pixels left of
 // column X, on a white box from column BoxLeft up to BoxRight and from row
 // BoxTop up to BoxBottom (ends excluded).
+// (Near the picture's left end, where it would begin left of column 0, it
+// begins two pixels right of the line instead.)
 struct TXTextBox {
     int TextLeft = 0, TextTop = 0;
     int BoxLeft = 0, BoxRight = 0, BoxTop = 0, BoxBottom = 0;

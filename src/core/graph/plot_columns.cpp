@@ -82,19 +82,28 @@ std::vector<int> PlotColumns(const std::vector<double>& xs, int firstColumn, int
     return shown;
 }
 
-double ColumnGapLimit(TValueKind xKind, const std::vector<double>& xs) {
-    constexpr double kAll = std::numeric_limits<double>::infinity();
-    if (xKind != vk::DateTime) return kAll;
+double MedianStep(const std::vector<double>& xs) {
     std::vector<double> steps;
     steps.reserve(xs.size());
     for (std::size_t i = 1; i < xs.size(); ++i) {
         const double step = std::fabs(xs[i] - xs[i - 1]);
         if (step > 0 && std::isfinite(step)) steps.push_back(step);
     }
-    if (steps.empty()) return kAll;
+    if (steps.empty()) return 0;
     auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
     std::nth_element(steps.begin(), middle, steps.end());
-    return std::max(kGapFactor * *middle, kMinGap);
+    return *middle;
+}
+
+double ColumnGapLimit(TValueKind xKind, const std::vector<double>& xs) {
+    if (xKind != vk::DateTime) return std::numeric_limits<double>::infinity();
+    return ColumnGapLimitOfStep(MedianStep(xs), 1);
+}
+
+double ColumnGapLimitOfStep(double medianStep, double xScale) {
+    const double step = medianStep * xScale;
+    if (!(step > 0) || !std::isfinite(step)) return std::numeric_limits<double>::infinity();
+    return std::max(kGapFactor * step, kMinGap);
 }
 
 }  // namespace velomar

@@ -28,5 +28,11 @@ std::vector<int> PlotColumns(const std::vector<double>& xs, int firstColumn, int
 inline constexpr double kGapFactor = 4.0;
 inline constexpr double kMinGap = 2.0;
 double ColumnGapLimit(TValueKind xKind, const std::vector<double>& xs);
+// The median of the steps between consecutive values of Xs (steps of 0 and
+// those that are no numbers left out); 0 when there is none.
+double MedianStep(const std::vector<double>& xs);
+// ColumnGapLimit of points whose median step is MedianStep(values) and which
+// lie XScale pixels a unit apart: time gaps cost nothing more to find per drawing.
+double ColumnGapLimitOfStep(double medianStep, double xScale);
 
 }  // namespace velomar

@@ -210,6 +210,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     LoadSignalSettings(ini, Signals);
     LoadLogCheckFromIni(ini);
     LoadHeightsFromIni(ini, bad);
+    LoadGraphFromIni(ini);
     for (const auto& item : PlaceKeys) {
         this->*item.Place = item.Fallback;
         LoadWindowPlace(ini, MainSection, item.Name, this->*item.Place);
@@ -270,6 +271,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     SaveSignalSettings(ini, Signals);
     SaveLogCheckToIni(ini);
     SaveHeightsToIni(ini);
+    SaveGraphToIni(ini);
 }
 
 // ---- The desktop's own sections --------------------------------------------
@@ -416,6 +418,16 @@ void TVelomarOptions::SaveHeightsToIni(TIniFile& ini) const {
     for (const TGeoidModeName& item : GeoidModeNames) {
         if (item.Mode == GeoidMode) ini.WriteString(HeightsSection, "GeoidMode", item.Name);
     }
+}
+
+// ---- The graph's section ---------------------------------------------------
+
+void TVelomarOptions::LoadGraphFromIni(const TIniFile& ini) {
+    LoadGraphSettings(ini, Graph, FormatSettings().DecimalSeparator);
+}
+
+void TVelomarOptions::SaveGraphToIni(TIniFile& ini) const {
+    SaveGraphSettings(ini, Graph, FormatSettings().DecimalSeparator);
 }
 
 }  // namespace velomar

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/colour32.h"
+#include "settings/graph_settings.h"
 #include "settings/signal_settings.h"
 #include "settings/window_place.h"
 #include "track/track_settings.h"
@@ -101,6 +102,11 @@ public:
     TGeoidMode GeoidMode = TGeoidMode::Auto;
     void LoadHeightsFromIni(const TIniFile& ini, std::vector<std::string>& bad);
     void SaveHeightsToIni(TIniFile& ini) const;
+    // Section [Graph], after [LogCheck]: the graph panel's share of the
+    // splitter, the time axis, the saved pictures' size and format.
+    TGraphSettings Graph;
+    void LoadGraphFromIni(const TIniFile& ini);
+    void SaveGraphToIni(TIniFile& ini) const;
 };
 
 // Colour texts of the settings file.

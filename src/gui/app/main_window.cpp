@@ -27,7 +27,6 @@
 #include "app/about_box.h"
 #include "app/logo_picture.h"
 #include "app/options_dialog.h"
-#include "app/track_export_action.h"
 #include "check/log_check.h"
 #include "checkview/log_check_window.h"
 #include "colour/colour_window.h"
@@ -118,7 +117,6 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
     SetOuterBounds(*this, kDesignBounds);
     // Logs and map pictures dropped anywhere on the window, the map included.
     setAcceptDrops(true);
-    graphHeight_ = kGraphPanelHeight;
 
     OpenDialog1.Title = QStringLiteral("\u00D6ffnen");
     // The usual names of each format first; the last filter takes every file,
@@ -193,7 +191,7 @@ void TfrmGPSmain::CreateControls() {
     toolbarLayout->addWidget(Image1);
     layout->addWidget(panToolbar);
 
-    Splitter1 = new QSplitter(Qt::Vertical, central);
+    Splitter1 = NewGraphSplitter(central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(kSplitterWidth);
     Splitter1->setOpaqueResize(true);
@@ -350,6 +348,8 @@ QString TfrmGPSmain::SettingsFileName() const { return QDir(programDir_).filePat
 QString TfrmGPSmain::PanelText(int panel) const { return StatusPanels[panel]->text(); }
 
 void TfrmGPSmain::SetPanelText(int panel, const QString& text) {
+    // New figures are seen at once, also while an export's message is up.
+    StatusBar1->clearMessage();
     StatusPanels[panel]->setText(text);
     // Seen at once, also while a load keeps the event loop busy.
     StatusPanels[panel]->repaint();
@@ -376,6 +376,7 @@ void TfrmGPSmain::FormCreate() {
     frmGraph->Tracks = &Tracks;
     frmGraph->ColourWindow = frmFarbenType;
     frmGraph->OnPositionChanged = [this](int index) { PositionChanged(index); };
+    frmGraph->LastPictureFormat = &pictureFormat_;
 
     frmMap = new TfrmMap;
     frmMap->DockInto(panMap);
@@ -383,6 +384,7 @@ void TfrmGPSmain::FormCreate() {
     frmMap->ColourWindow = frmFarbenType;
     frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
     ConnectMapWindow();
+    frmMap->LastPictureFormat = &pictureFormat_;
 
     CreateSignalWindow();
 
@@ -533,6 +535,7 @@ void TfrmGPSmain::CollectSettings() {
     CollectSignalSettings();
     CollectLogCheckSettings();
     o.GeoidMode = frmOptionen->GeoidMode();
+    CollectGraphSettings();
     HandOutTrackSettings();
 }
 
@@ -564,6 +567,7 @@ void TfrmGPSmain::ApplySettings() {
     ApplySignalSettings();
     ApplyLogCheckSettings();
     frmOptionen->SetGeoidMode(o.GeoidMode);
+    ApplyGraphSettings();
 }
 
 TTrackSettings TfrmGPSmain::TrackSettings() const {
@@ -699,10 +703,6 @@ void TfrmGPSmain::acOpenKarteExecute() {
 
 void TfrmGPSmain::acSaveKalibrierungExecute() { frmMap->SaveCalibration(); }
 
-void TfrmGPSmain::acSaveProfilExecute() { frmGraph->SaveProfilePicture(); }
-
-void TfrmGPSmain::acSaveGraphicExecute() { frmMap->SaveTrackPicture(); }
-
 void TfrmGPSmain::acExitExecute() { close(); }
 
 // A checked entry closes its tool window, an unchecked one shows it.
@@ -734,10 +734,6 @@ void TfrmGPSmain::acAboutExecute() {
 }
 
 void TfrmGPSmain::acKarteZoom100Execute() { frmMap->Zoom100(); }
-
-void TfrmGPSmain::acExportTrackExecute() {
-    ExportTrack(this, Tracks, TrackSettings(), PanelText(2), frmMap, frmFarbenType->ColSingle());
-}
 
 void TfrmGPSmain::acKarteReferenzpunkteExecute() {
     if (frmReferenzpunkte == nullptr) frmReferenzpunkte = new TfrmReferenzpunkte(frmMap, this);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "check/log_check_runner.h"
 #include "geoid/egm96_geoid.h"
@@ -16,6 +17,8 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "platform/dialog_service.h"
+#include "platform/picture_export.h"
+#include "platform/saved_file.h"
 #include "track/gps.h"
 
 class QAction;
@@ -182,6 +185,14 @@ public:
     // A finding's position chosen in the window: the graph's cursor goes there.
     void LogCheckPositionChosen(int position);
 
+    // ---- The graph (main_window_graph.cpp).
+    // The graph panel's share of the splitter's height, kept when the window's
+    // height changes: the share last set, or the one the user has dragged the
+    // splitter to since.
+    double GraphShare() const;
+    // The picture format the picture save dialogs offer first (the user's last choice).
+    TPictureFormat LastPictureFormat() const { return pictureFormat_; }
+
     // ---- Ways in besides the menu (main_window_desktop.cpp).
     // "Zuletzt geöffnet" under "Datei": the last logs, newest first.
     QMenu* mnuRecent = nullptr;
@@ -242,6 +253,14 @@ private:
     void AddCalibrationEntries(QMenu* map);
     void ConnectMapWindow();
     void UpdateMapActions();
+    // main_window_graph.cpp
+    QSplitter* NewGraphSplitter(QWidget* parent);
+    // The graph panel's height from its share, once the window is shown.
+    void ApplyGraphShare();
+    void CollectGraphSettings();
+    void ApplyGraphSettings();
+    // What an export wrote, in the status bar for a while.
+    void ShowSaved(const std::optional<TSavedFile>& saved);
     // main_window_signals.cpp
     void CreateSignalWindow();
     void CollectSignalSettings();
@@ -299,7 +318,11 @@ private:
     QStringList recentLogs_;
     QString logFolder_;
     QString pictureFolder_;
-    int graphHeight_ = 0;  // wanted height of the graph panel until the window is laid out
+    // Wanted height of the graph panel until the window is laid out (GraphHeight; 0: none given).
+    int graphHeight_ = 0;
+    double graphShare_ = 0;         // wanted share of the splitter (0: none yet)
+    int appliedGraphHeight_ = -1;   // the panel's height the share gave last
+    TPictureFormat pictureFormat_ = TPictureFormat::Bitmap;
     bool shownOnce_ = false;
     bool desktopApplied_ = false;
     // Velomar.ini as read at the start; it knows what to write back.

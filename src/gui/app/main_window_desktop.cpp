@@ -220,10 +220,8 @@ void TfrmGPSmain::CollectDesktopSettings() {
 void TfrmGPSmain::ApplyDesktopSettings() {
     const TVelomarOptions& o = *options_;
     desktopApplied_ = true;
-    graphHeight_ = std::max(1, o.GraphHeight);
-    // Until the window is laid out, the map's share only weighs against the graph's.
-    const int mapHeight = shownOnce_ ? Splitter1->height() - Splitter1->handleWidth() - graphHeight_ : 1000;
-    Splitter1->setSizes({graphHeight_, std::max(1, mapHeight)});
+    // The splitter takes it once the window is laid out, unless [Graph] has the panel's share.
+    graphHeight_ = std::max(0, o.GraphHeight);
     frmGraph->CheckKinds(static_cast<TValueKind>(o.GraphValue), static_cast<TValueKind>(o.GraphXAxis));
     frmMap->GaugeBarPenWidth->setValue(o.MapPenWidth);
     frmMap->GaugeBarDunkeln->setValue(o.MapBrightness);
@@ -245,8 +243,8 @@ void TfrmGPSmain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous() || shownOnce_) return;
     shownOnce_ = true;
-    // Laid out now: the graph panel gets its height exactly.
-    Splitter1->setSizes({graphHeight_, std::max(1, Splitter1->height() - Splitter1->handleWidth() - graphHeight_)});
+    // Laid out now: the graph panel gets its share exactly.
+    ApplyGraphShare();
     // After the main window, which is mapped once this handler has returned.
     QTimer::singleShot(0, this, [this] { PutToolWindowsOnScreen(); });
 }

@@ -6,9 +6,12 @@
 
 #include <cerrno>
 
+#include "export/gpx_writer.h"
 #include "export/track_export.h"
 #include "map/map_window.h"
+#include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
 #include "platform/ui_text.h"
 
 namespace velomar {
@@ -46,17 +49,17 @@ TFileDialogOptions TrackExportDialogOptions(const QString& logFileName) {
     return options;
 }
 
-void ExportTrack(QWidget* parent, const TVelomarList& tracks, const TTrackSettings& settings,
+std::optional<TSavedFile> ExportTrack(QWidget* parent, const TVelomarList& tracks, const TTrackSettings& settings,
                  const QString& logFileName, const TfrmMap* map, TColor32 lineColour) {
     const TGPSPosList* track = tracks.Get(0);
     if (logFileName.isEmpty() || track == nullptr || track->Count() == 0) {
         MessageDlg(parent,
                    QStringLiteral("Bitte erst ein Logfile laden.\nExportiert wird der Track des geladenen Logfiles."),
                    TMsgKind::Warning, mbOK);
-        return;
+        return std::nullopt;
     }
     QString fileName;
-    if (!Dialogs().SaveFile(parent, TrackExportDialogOptions(logFileName), fileName)) return;
+    if (!Dialogs().SaveFile(parent, TrackExportDialogOptions(logFileName), fileName)) return std::nullopt;
     const std::string target = FileNameBytes(fileName);
     if (IsSameFile(target, FileNameBytes(logFileName))) throw EInOutError(std::string(ExportOverLogMessage), EEXIST);
 
@@ -70,6 +73,14 @@ void ExportTrack(QWidget* parent, const TVelomarList& tracks, const TTrackSettin
         !map->MapPicture().isNull())
         what.Overlay = OverlayOf(*map, fileName);
     SaveTrackExport(format, what, target, CoreText(QDir::toNativeSeparators(fileName)));
+    // The CSV holds every position, GPX and KML those the views show.
+    int written = track->Count();
+    if (format != TExportFormat::Csv) {
+        written = 0;
+        for (int i = 0; i < track->Count(); ++i) written += ExportsPosition(*track->Get(i), settings.UseInvalid) ? 1 : 0;
+    }
+    const QString count = UiText(FormatNumber(written, 0, FormatSettings()));
+    return TSavedFile{fileName, count + (written == 1 ? QStringLiteral(" Position") : QStringLiteral(" Positionen"))};
 }
 
 }  // namespace velomar

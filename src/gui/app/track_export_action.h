@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "platform/colour32.h"
 #include "platform/dialog_service.h"
+#include "platform/saved_file.h"
 #include "track/gps.h"
 
 class QWidget;
@@ -20,8 +23,9 @@ TFileDialogOptions TrackExportDialogOptions(const QString& logFileName);
 
 // Runs the command. LogFileName is the loaded log (empty when none is loaded);
 // Map may be null; Settings choose the positions and correct the heights.
-// Errors leave as exceptions (EInOutError).
-void ExportTrack(QWidget* parent, const TVelomarList& tracks, const TTrackSettings& settings,
+// What it wrote ("598 Positionen"), nothing when there was no track or the
+// dialog was cancelled. Errors leave as exceptions (EInOutError).
+std::optional<TSavedFile> ExportTrack(QWidget* parent, const TVelomarList& tracks, const TTrackSettings& settings,
                  const QString& logFileName, const TfrmMap* map, TColor32 lineColour);
 
 }  // namespace velomar

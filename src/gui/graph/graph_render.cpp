@@ -5,7 +5,11 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
+#include "graph/plot_columns.h"
 #include "graph/system_bands.h"
 #include "platform/colour32.h"
 #include "platform/segment_clip.h"
@@ -25,10 +29,8 @@ void DrawTextAt(QPainter& painter, const QFontMetrics& fm, int x, int y, const Q
     painter.drawText(x, y + fm.ascent(), text);
 }
 
-void NewLayer(QImage& layer, QSize size) {
-    if (layer.size() != size || layer.format() != QImage::Format_ARGB32) {
-        layer = QImage(size, QImage::Format_ARGB32);
-    }
+void NewLayer(QImage& layer, QSize size, double ratio) {
+    SetPictureSize(layer, size, ratio);
     layer.fill(Qt::transparent);
 }
 
@@ -65,17 +67,57 @@ QFont GraphFont() {
     return font;
 }
 
+QFontMetrics GraphFontMetrics() {
+    // The layers' texts are measured on a picture, at the pictures' 96 dpi.
+    static const QImage probe(1, 1, QImage::Format_ARGB32);
+    return QFontMetrics(GraphFont(), &probe);
+}
+
+void SetPictureSize(QImage& picture, QSize size, double ratio) {
+    if (!(ratio > 0) || !std::isfinite(ratio)) ratio = 1;
+    const QSize device = ratio == 1 ? size
+                                    : QSize(static_cast<int>(std::lround(size.width() * ratio)),
+                                            static_cast<int>(std::lround(size.height() * ratio)));
+    if (picture.size() != device || picture.format() != QImage::Format_ARGB32 ||
+        picture.devicePixelRatio() != ratio) {
+        picture = QImage(device, QImage::Format_ARGB32);
+        picture.setDevicePixelRatio(ratio);
+    }
+}
+
+QSize GraphSize(const QImage& picture) {
+    const double ratio = picture.devicePixelRatio();
+    if (ratio == 1) return picture.size();
+    return {static_cast<int>(std::lround(picture.width() / ratio)),
+            static_cast<int>(std::lround(picture.height() / ratio))};
+}
+
+std::vector<double> TimeSteps(const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings) {
+    std::vector<double> steps;
+    if (s.XKind != vk::DateTime) return steps;
+    std::vector<double> times;
+    for (int t = 0; t < tracks.Count(); ++t) {
+        const TGPSPosList* track = tracks.Get(t);
+        const int count = track != nullptr ? track->Count() : 0;
+        times.resize(static_cast<std::size_t>(count));
+        for (int j = 0; j < count; ++j) times[static_cast<std::size_t>(j)] = track->Value(s.XKind, j, settings);
+        steps.push_back(MedianStep(times));
+    }
+    return steps;
+}
+
 void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings,
-                TTrackColour& colour, TMesspunktLinkList& links) {
+                TTrackColour& colour, TMesspunktLinkList& links, std::span<const double> timeSteps) {
     if (main.format() != QImage::Format_ARGB32) main = main.convertToFormat(QImage::Format_ARGB32);
     main.fill(kWhite);
     if (main.isNull()) return;
 
     // Pixel centres lie on whole coordinates, so a line along column X covers that column.
+    const QSize size = GraphSize(main);
     const double left = -2.0;
     const double top = -2.0;
-    const double right = main.width() + 1.0;
-    const double bottom = main.height() + 1.0;
+    const double right = size.width() + 1.0;
+    const double bottom = size.height() + 1.0;
 
     // "Satelliten je System": the systems' bands under the curve of their sum.
     std::vector<TGnssSystem> bandSystems;
@@ -83,20 +125,43 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
         bandSystems = DrawSystemBands(main, s, *tracks.Get(0), settings);
     }
 
+    std::vector<double> steps;  // found here when not given
+    if (s.XKind == vk::DateTime && timeSteps.size() < static_cast<std::size_t>(tracks.Count())) {
+        steps = TimeSteps(s, tracks, settings);
+        timeSteps = steps;
+    }
     {
         QPainter painter(&main);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.translate(0.5, 0.5);
+        bool penSet = false;
+        TColor32 penColour = 0;
+        const auto usePen = [&](TColor32 c) {
+            if (!penSet || c != penColour) {
+                painter.setPen(QColor::fromRgba(c));
+                penColour = c;
+                penSet = true;
+            }
+        };
+        // A point with a gap on both sides: the pixel it lies on (drawPoint
+        // draws nothing with antialiasing on).
+        const auto dot = [&](double x, double y, TColor32 c) {
+            if (x < left || x > right || y < top || y > bottom) return;
+            painter.fillRect(QRectF(x - 0.5, y - 0.5, 1, 1), QColor::fromRgba(c));
+        };
         for (int t = 0; t < tracks.Count(); ++t) {
             const TGPSPosList* track = tracks.Get(t);
             links.Clear();
             if (track == nullptr) continue;
             const int count = track->Count();
             links.Reserve(count);
+            const double gap = s.XKind == vk::DateTime
+                                   ? ColumnGapLimitOfStep(timeSteps[static_cast<std::size_t>(t)], s.XScale)
+                                   : std::numeric_limits<double>::infinity();
             double penX = s.PlotLeft;
             double penY = s.PlotBottom;
-            bool penSet = false;
-            TColor32 penColour = 0;
+            bool joined = true;  // the piece the pen is in has a segment (the first begins at the corner)
+            TColor32 lastColour = 0;
             for (int j = 0; j < count; ++j) {
                 const double v = track->Value(s.YKind, j, settings);
                 const double u = track->Value(s.XKind, j, settings);
@@ -104,59 +169,84 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
                 const float py = CurveY(s, v);
                 links.Add(j, px);
                 const TColor32 c = colour.TrackColour(*track, j);
-                double ax = penX, ay = penY, bx = px, by = py;
-                if (ClipSegment(ax, ay, bx, by, left, top, right, bottom) && (ax != bx || ay != by)) {
-                    if (!penSet || c != penColour) {
-                        painter.setPen(QColor::fromRgba(c));
-                        penColour = c;
-                        penSet = true;
+                if (j > 0 && std::fabs(px - penX) > gap) {
+                    if (!joined) dot(penX, penY, lastColour);
+                    joined = false;
+                } else {
+                    joined = true;
+                    double ax = penX, ay = penY, bx = px, by = py;
+                    if (ClipSegment(ax, ay, bx, by, left, top, right, bottom) && (ax != bx || ay != by)) {
+                        usePen(c);
+                        painter.drawLine(QLineF(ax, ay, bx, by));
                     }
-                    painter.drawLine(QLineF(ax, ay, bx, by));
                 }
                 penX = px;
                 penY = py;
+                lastColour = c;
             }
+            if (!joined) dot(penX, penY, lastColour);
         }
     }
     DrawSystemLegend(main, s, bandSystems);
 }
 
-void DrawAxisLayer(QImage& layer, QSize size, const TGraphScale& s, const TFormatSettings& fs) {
-    NewLayer(layer, size);
+TAxisLabels LayoutAxisLabels(const TGraphScale& s, QSize size, const TFormatSettings& fs, const TTimeAxisView& time,
+                             std::span<const TLabelRect> obstacles) {
+    TAxisLabels labels;
+    labels.Texts = AxisTexts(s, fs, time);
+    const QFontMetrics fm = GraphFontMetrics();
+    const auto width = [&fm](const std::string& cp1252) { return fm.horizontalAdvance(UiText(cp1252)); };
+    std::array<int, kAxisLabelCount> widths{};
+    widths[static_cast<std::size_t>(TAxisLabel::YTop)] = width(labels.Texts.YTop);
+    widths[static_cast<std::size_t>(TAxisLabel::YBottom)] = width(labels.Texts.YBottom);
+    widths[static_cast<std::size_t>(TAxisLabel::YUnit)] = width(labels.Texts.YUnit);
+    widths[static_cast<std::size_t>(TAxisLabel::XLeft)] = width(labels.Texts.XLeft);
+    widths[static_cast<std::size_t>(TAxisLabel::XRight)] = width(labels.Texts.XRight);
+    labels.Rects = PlaceAxisLabels(s, size.width(), size.height(), widths, fm.height(), obstacles);
+    return labels;
+}
+
+void DrawAxisLayer(QImage& layer, QSize size, double ratio, const TGraphScale& s, const TAxisLabels& labels) {
+    NewLayer(layer, size, ratio);
     if (layer.isNull()) return;
-    const TAxisTexts texts = AxisTexts(s, fs);
     const QFont font = GraphFont();
-    const QFontMetrics fm(font, &layer);
+    const QFontMetrics fm = GraphFontMetrics();
     const int h = fm.height();
 
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgba(kBlack));
+    const QColor black = QColor::fromRgba(kBlack);
+    painter.setPen(black);
+    // The lines as blocks of whole pixels, so that they stay on their pixels at any ratio.
+    const auto line = [&](QPoint from, QPoint to) { painter.fillRect(QRect(from, to).normalized(), black); };
 
-    // y axis with its top and bottom values and the unit, right-aligned to the axis.
-    painter.drawLine(s.PlotLeft - 1, 0, s.PlotLeft - 1, s.PlotBottom + 1 + h / 2);
-    const auto rightAligned = [&](const std::string& cp1252, int row) {
-        const QString text = UiText(cp1252);
-        DrawTextAt(painter, fm, s.PlotLeft - 1 - fm.horizontalAdvance(text), row, text);
-    };
-    rightAligned(texts.YTop, 0);
-    rightAligned(texts.YUnit, h);
-    rightAligned(texts.YBottom, s.PlotBottom + 1 - h);
+    // y axis, and x axis from under the y texts to the right end.
+    line({s.PlotLeft - 1, 0}, {s.PlotLeft - 1, s.PlotBottom + 1 + h / 2});
+    line({s.PlotLeft - 1 - h / 2, s.PlotBottom + 1}, {s.PlotRight, s.PlotBottom + 1});
 
-    // x axis with its left and right values.
-    painter.drawLine(s.PlotLeft - 1 - h / 2, s.PlotBottom + 1, s.PlotRight, s.PlotBottom + 1);
-    DrawTextAt(painter, fm, s.PlotLeft + 1, s.PlotBottom + 1, UiText(texts.XLeft));
-    const QString right = UiText(texts.XRight);
-    DrawTextAt(painter, fm, s.PlotRight - fm.horizontalAdvance(right) - 2, s.PlotBottom + 1, right);
+    // Their end values and the y unit, where they have room.
+    const std::array<const std::string*, kAxisLabelCount> texts = {
+        &labels.Texts.YTop, &labels.Texts.YBottom, &labels.Texts.XRight, &labels.Texts.XLeft, &labels.Texts.YUnit};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TLabelRect& r = labels.Rects[i];
+        if (r.Shown) DrawTextAt(painter, fm, r.Left, r.Top, UiText(*texts[i]));
+    }
 }
 
-void DrawCursorLayer(QImage& layer, QSize size, const TGraphScale& s, double x, double y,
-                     const TFormatSettings& fs) {
-    NewLayer(layer, size);
+std::array<TLabelRect, 2> CursorTextBoxes(const TGraphScale& s, double x, double y, const TFormatSettings& fs,
+                                          const TTimeAxisView& time) {
+    const QFontMetrics fm = GraphFontMetrics();
+    return CursorTextRects(s, x, y, fm.horizontalAdvance(UiText(CursorYText(s, y, fs))),
+                           fm.horizontalAdvance(UiText(CursorXText(s, x, fs, time))), fm.height());
+}
+
+void DrawCursorLayer(QImage& layer, QSize size, double ratio, const TGraphScale& s, double x, double y,
+                     const TFormatSettings& fs, const TTimeAxisView& time) {
+    NewLayer(layer, size, ratio);
     if (layer.isNull()) return;
     const QFont font = GraphFont();
-    const QFontMetrics fm(font, &layer);
+    const QFontMetrics fm = GraphFontMetrics();
 
     QPainter painter(&layer);
     painter.setFont(font);
@@ -165,8 +255,8 @@ void DrawCursorLayer(QImage& layer, QSize size, const TGraphScale& s, double x, 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QColor::fromRgba(kCursorBlue));
     painter.translate(0.5, 0.5);
-    painter.drawLine(QLineF(x, 0, x, layer.height() - 1));
-    painter.drawLine(QLineF(0, y, layer.width() - 1, y));
+    painter.drawLine(QLineF(x, 0, x, size.height() - 1));
+    painter.drawLine(QLineF(0, y, size.width() - 1, y));
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor::fromRgba(kBlack));
@@ -177,7 +267,7 @@ void DrawCursorLayer(QImage& layer, QSize size, const TGraphScale& s, double x, 
     DrawTextAt(painter, fm, yPlace.Left, yPlace.Top, yText);
 
     // The x value under the x axis, left of the vertical line, on white.
-    const QString xText = UiText(CursorXText(s, x, fs));
+    const QString xText = UiText(CursorXText(s, x, fs, time));
     const TXTextBox box = CursorXTextBox(s, x, fm.horizontalAdvance(xText), fm.height());
     if (box.BoxRight > box.BoxLeft && box.BoxBottom > box.BoxTop) {
         painter.fillRect(QRect(box.BoxLeft, box.BoxTop, box.BoxRight - box.BoxLeft, box.BoxBottom - box.BoxTop),
@@ -192,16 +282,41 @@ QImage ComposeBase(const QImage& main, const QImage& axisLayer) {
     return base;
 }
 
+QRect DeviceRect(const QImage& picture, const QRect& area) {
+    const double ratio = picture.devicePixelRatio();
+    if (ratio == 1) return area & picture.rect();
+    const int left = static_cast<int>(std::floor(area.left() * ratio));
+    const int top = static_cast<int>(std::floor(area.top() * ratio));
+    const int right = static_cast<int>(std::ceil((area.right() + 1) * ratio));
+    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) * ratio));
+    return QRect(left, top, right - left, bottom - top) & picture.rect();
+}
+
+void RecomposeBase(QImage& base, const QImage& main, const QImage& axisLayer, const QRect& area) {
+    if (base.size() != main.size() || base.format() != QImage::Format_ARGB32 ||
+        main.format() != QImage::Format_ARGB32)
+        return;
+    const QRect device = DeviceRect(base, area);
+    if (device.isEmpty()) return;
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        std::memcpy(base.scanLine(y) + device.left() * 4, main.constScanLine(y) + device.left() * 4,
+                    static_cast<std::size_t>(device.width()) * 4);
+    }
+    BlendInto(base, QPoint(0, 0), axisLayer, 255, device);
+}
+
 QImage ComposeArea(const QImage& base, const QImage& cursorLayer, const QRect& area) {
-    QImage out = base.copy(area);
+    const QRect device = DeviceRect(base, area);
+    QImage out = base.copy(device);
     if (out.isNull()) return out;
     if (out.format() != QImage::Format_ARGB32) out = out.convertToFormat(QImage::Format_ARGB32);
-    BlendInto(out, area.topLeft(), cursorLayer, kCursorMasterAlpha, area);
+    BlendInto(out, device.topLeft(), cursorLayer, kCursorMasterAlpha, device);
     return out;
 }
 
 QImage ComposePicture(const QImage& main, const QImage& axisLayer, const QImage& cursorLayer) {
     QImage picture(main.size(), QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(main.devicePixelRatio());
     picture.fill(kWhite);
     {
         QPainter painter(&picture);

@@ -1,5 +1,7 @@
 #include "graph/graph_window.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -25,6 +27,7 @@
 #include "platform/picture_export.h"
 #include "platform/convert.h"
 #include "platform/date_time.h"
+#include "platform/errors.h"
 #include "platform/format_settings.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
@@ -98,11 +101,12 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
     return label;
 }
 
-// Resizes Picture to Size (contents undefined) unless it has that size already.
-void SetPictureSize(QImage& picture, QSize size) {
-    if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
-        picture = QImage(size, QImage::Format_ARGB32);
-    }
+// At most this many device pixels a screen picture (the widest picture at ratio 1
+// has as many): a wider picture is drawn at a smaller ratio, down to 1.
+double LimitedRatio(QSize size, double ratio) {
+    if (!(ratio > 1) || size.width() <= 0) return ratio > 0 ? ratio : 1;
+    const double most = std::sqrt(double(kMaxPictureWidth) / size.width());
+    return std::max(1.0, std::min(ratio, most));
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ QPoint TGraphImageView::ScrollOffset() const {
 }
 
 void TGraphImageView::UpdateScrollBars() {
-    const QSize picture = base_ != nullptr ? base_->size() : QSize();
+    const QSize picture = base_ != nullptr ? GraphSize(*base_) : QSize();
     const QSize shown = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, picture.width() - shown.width()));
     horizontalScrollBar()->setPageStep(std::max(1, shown.width()));
@@ -142,13 +146,17 @@ void TGraphImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QPoint offset = ScrollOffset();
     const QRect exposed = event->rect();
+    if (OnPaint) OnPaint(devicePixelRatioF());
     painter.fillRect(exposed, palette().color(QPalette::Window));
     if (base_ == nullptr || base_->isNull()) return;
-    const QRect area = exposed.translated(offset) & base_->rect();
+    const QRect area = exposed.translated(offset) & QRect(QPoint(0, 0), GraphSize(*base_));
     if (area.isEmpty()) return;
     static const QImage kNoLayer;
     const QImage shown = ComposeArea(*base_, cursorLayer_ != nullptr ? *cursorLayer_ : kNoLayer, area);
-    painter.drawImage(area.topLeft() - offset, shown);
+    // The device pixels that cover the area begin at or just before its corner.
+    const QRect device = DeviceRect(*base_, area);
+    const double ratio = base_->devicePixelRatio();
+    painter.drawImage(QPointF(device.left() / ratio, device.top() / ratio) - QPointF(offset), shown);
 }
 
 void TGraphImageView::mousePressEvent(QMouseEvent* event) {
@@ -178,6 +186,12 @@ void TGraphImageView::wheelEvent(QWheelEvent* event) {
         return;
     }
     QAbstractScrollArea::wheelEvent(event);
+}
+
+void TGraphImageView::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click opens the menu when the button comes up without a drag (the graph sees to it).
+    if (event->reason() == QContextMenuEvent::Keyboard && OnMenuKey) OnMenuKey(event->globalPos());
+    event->accept();
 }
 
 void TGraphImageView::resizeEvent(QResizeEvent* event) {
@@ -223,7 +237,13 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     ImgViewGraph->OnMouseMove = [this](QMouseEvent* e, QPoint p) {
         ImgViewGraphMouseMove(e->buttons(), e->modifiers(), p);
     };
-    ImgViewGraph->OnMouseUp = [this](QMouseEvent* e, QPoint) { ImgViewGraphMouseUp(e->button()); };
+    ImgViewGraph->OnMouseUp = [this](QMouseEvent* e, QPoint) {
+        const bool rightClick = e->button() == Qt::RightButton && zooming_ && !rightDragged_;
+        ImgViewGraphMouseUp(e->button());
+        if (rightClick) ShowGraphMenu(e->globalPosition().toPoint());
+    };
+    ImgViewGraph->OnMenuKey = [this](QPoint globalPos) { ShowGraphMenu(globalPos); };
+    ImgViewGraph->OnPaint = [this](double ratio) { FollowScreenRatio(ratio); };
     ImgViewGraph->OnKeyDown = [this](QKeyEvent* e) { return ImgViewGraphKeyDown(e->key(), e->modifiers()); };
     ImgViewGraph->OnCtrlWheel = [this](QWheelEvent* e, QPoint p) {
         ImgViewGraphCtrlWheel(e->angleDelta().y(), p.x(), static_cast<int>(e->position().x()));
@@ -246,10 +266,14 @@ TfrmGraph::TfrmGraph(QWidget* parent) : QWidget(parent) {
     rbXMesspunkte->setChecked(true);
 
     CreateReadOut();
+    CreateGraphMenu();
+    // The bar of the x axes has the graph's menu too.
+    Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel2, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { ShowGraphMenu(Panel2->mapToGlobal(pos)); });
 
     SaveDialog1.Title = QStringLiteral("Speichern unter");
-    SaveDialog1.Filter = QStringLiteral("Bitmap (*.bmp);;PNG-Grafik (*.png)");
-    SaveDialog1.DefaultSuffix = QStringLiteral("bmp");
+    SetPictureFilters(SaveDialog1, TPictureFormat::Bitmap);
 
     for (const TKindRadio& radio : kValueRadios) {
         connect(this->*radio.Radio, &QRadioButton::toggled, this, [this](bool checked) {
@@ -441,6 +465,7 @@ void TfrmGraph::Rebuild() {
                     fm.horizontalAdvance(QStringLiteral("888,88")), fm.height());
         ComputeScales();
         fitXScale_ = scale_.XScale;
+        timeSteps_ = TimeSteps(scale_, *Tracks, Settings);
         colour_.Reset();
     } catch (...) {
         // Drawing goes on with what it has.
@@ -460,13 +485,16 @@ void TfrmGraph::Redraw() {
     const int scrollX = hbar->value();
     try {
         const int height = ImgViewGraph->height() - ScrollBarExtent();
-        SetPictureSize(main_, QSize(PictureWidth(scale_), std::max(0, height)));
-        scale_.PlotRight = main_.width() - 1;
+        pictureSize_ = QSize(PictureWidth(scale_), std::max(0, height));
+        screenRatio_ = ImgViewGraph->devicePixelRatioF();
+        ratio_ = LimitedRatio(pictureSize_, screenRatio_);
+        SetPictureSize(main_, pictureSize_, ratio_);
+        scale_.PlotRight = pictureSize_.width() - 1;
         colour_.ColourWindow = ColourWindow;
         colour_.Tracks = Tracks;
         colour_.Settings = Settings;
         DrawAxes();
-        DrawCurves(main_, scale_, *Tracks, Settings, colour_, Links);
+        DrawCurves(main_, scale_, *Tracks, Settings, colour_, Links, timeSteps_);
     } catch (...) {
         // What was drawn so far is shown.
     }
@@ -484,10 +512,37 @@ void TfrmGraph::Redraw() {
 
 void TfrmGraph::DrawAxes() {
     try {
-        DrawAxisLayer(axisLayer_, main_.size(), scale_, FormatSettings());
+        // Room is made for the cursor's texts where it is drawn next.
+        const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
+        const TTimeAxisView time = TimeAxisView();
+        const TFormatSettings& fs = FormatSettings();
+        const TAxisLabels labels =
+            LayoutAxisLabels(scale_, pictureSize_, fs, time, CursorTextBoxes(scale_, at.X, at.Y, fs, time));
+        axisLabels_ = labels.Rects;
+        DrawAxisLayer(axisLayer_, pictureSize_, ratio_, scale_, labels);
     } catch (...) {
         // The picture goes without axes.
     }
+}
+
+void TfrmGraph::UpdateAxisLabels(double x, double y) {
+    if (main_.isNull() || base_.size() != main_.size()) return;
+    const TTimeAxisView time = TimeAxisView();
+    const TFormatSettings& fs = FormatSettings();
+    const TAxisLabels labels = LayoutAxisLabels(scale_, pictureSize_, fs, time, CursorTextBoxes(scale_, x, y, fs, time));
+    QRect changed;
+    for (std::size_t i = 0; i < labels.Rects.size(); ++i) {
+        const TLabelRect& now = labels.Rects[i];
+        const TLabelRect& before = axisLabels_[i];
+        if (now.Shown == before.Shown && (!now.Shown || (now.Left == before.Left && now.Width == before.Width)))
+            continue;
+        changed |= QRect(before.Left, before.Top, before.Width, before.Height);
+        changed |= QRect(now.Left, now.Top, now.Width, now.Height);
+    }
+    if (changed.isEmpty()) return;
+    axisLabels_ = labels.Rects;
+    DrawAxisLayer(axisLayer_, pictureSize_, ratio_, scale_, labels);
+    RecomposeBase(base_, main_, axisLayer_, changed);
 }
 
 const TGPSPos* TfrmGraph::PositionAt(double x) const {
@@ -506,7 +561,8 @@ void TfrmGraph::SetCursor(double x, double y) {
 void TfrmGraph::DrawCursor() {
     const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
     try {
-        DrawCursorLayer(cursorLayer_, main_.size(), scale_, at.X, at.Y, FormatSettings());
+        DrawCursorLayer(cursorLayer_, pictureSize_, ratio_, scale_, at.X, at.Y, FormatSettings(), TimeAxisView());
+        UpdateAxisLabels(at.X, at.Y);
     } catch (...) {
         // The cursor is left out; the view is updated all the same.
     }
@@ -562,6 +618,7 @@ void TfrmGraph::ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
         SetCursor(pos.x(), pos.y());
     } else if (button == Qt::RightButton) {
         zooming_ = true;
+        rightDragged_ = false;
         lastMouseX_ = pos.x();
         lastMouseY_ = pos.y();
         dragX_ = pos.x();
@@ -575,6 +632,7 @@ void TfrmGraph::ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
 
 void TfrmGraph::ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos) {
     if (!HasTracks()) return;
+    if (pos.x() != lastMouseX_ || pos.y() != lastMouseY_) rightDragged_ = true;
     double dx = pos.x() - lastMouseX_;
     double dy = pos.y() - lastMouseY_;
     if (modifiers & Qt::ShiftModifier) {
@@ -591,7 +649,7 @@ void TfrmGraph::ImgViewGraphMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModi
     if (zooming_) {
         const double nx = dragX_ + dx;
         const double ny = dragY_ + dy;
-        StretchScales(scale_, grabX_, grabY_, nx, ny, main_.height());
+        StretchScales(scale_, grabX_, grabY_, nx, ny, pictureSize_.height());
         dragX_ = nx;
         dragY_ = ny;
         lastMouseX_ = pos.x();
@@ -666,14 +724,6 @@ void TfrmGraph::ImgViewGraphCtrlWheel(int angleDelta, int x, int viewX) {
     cursorX_ = CurveX(scale_, cursor);
     Redraw();
     ImgViewGraph->horizontalScrollBar()->setValue(static_cast<int>(std::lround(CurveX(scale_, grabbed))) - viewX);
-}
-
-QImage TfrmGraph::ProfilePicture() const { return ComposePicture(main_, axisLayer_, cursorLayer_); }
-
-void TfrmGraph::SaveProfilePicture() {
-    QString fileName;
-    if (!Dialogs().SaveFile(this, SaveDialog1, fileName)) return;
-    SavePicture(ProfilePicture(), fileName);
 }
 
 }  // namespace velomar

@@ -5,6 +5,13 @@
 // by the colour window's scale, with a blue cursor cross that selects a position,
 // ten read-out labels for it, stretching with the right mouse button, and saving
 // the picture as a bitmap file. Docked into a panel of the main window.
+//
+// A right click (without dragging) into the graph, or on the bar of the x
+// axes, opens a menu: what the time axis counts (the time since the first
+// position, or the time of day in UTC or local) and how large "Profil-Grafik
+// speichern..." writes the picture. The pictures are drawn at the screen's
+// device pixel ratio, in the graph's pixels as before (the menu and the saved
+// picture: graph_menu.cpp).
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -12,16 +19,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "colour/colour_scale.h"
+#include "graph/axis_labels.h"
 #include "graph/graph_scale.h"
 #include "graph/point_links.h"
 #include "platform/dialog_service.h"
+#include "platform/picture_export.h"
+#include "platform/saved_file.h"
 #include "platform/time_zone.h"
 #include "track/gps.h"
 
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QRadioButton;
 
 namespace velomar {
@@ -54,6 +68,10 @@ public:
     std::function<bool(QKeyEvent*)> OnKeyDown;
     // The wheel turned with Ctrl held, over picture point PicturePos.
     std::function<void(QWheelEvent*, QPoint picturePos)> OnCtrlWheel;
+    // The menu key: the graph's menu at GlobalPos.
+    std::function<void(QPoint globalPos)> OnMenuKey;
+    // Before each paint, with the view's device pixel ratio.
+    std::function<void(double ratio)> OnPaint;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +80,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -104,7 +123,7 @@ public:
     TValuePoint PixelToValue(double x, double y) const { return velomar::PixelToValue(scale_, x, y); }
     double ValueAtRow(double y) const { return velomar::ValueAtRow(scale_, y); }
     TValuePoint ValueToPixel(double xValue, double yValue) const {
-        return velomar::ValueToPixel(scale_, xValue, yValue, main_.height());
+        return velomar::ValueToPixel(scale_, xValue, yValue, pictureSize_.height());
     }
     int IndexAt(double x) const { return Links.NearestIndex(x); }
     // The first track's position at IndexAt(X), or null.
@@ -115,8 +134,24 @@ public:
     void DrawCursor();
 
     // Asks for a file name and writes the picture with the cursor as a 32-bit
-    // bitmap; a cancelled dialog writes nothing. Write errors reach the caller.
-    void SaveProfilePicture();
+    // bitmap, or as PNG for a name ending in ".png", at PictureScale times the
+    // picture on the screen (its device pixels); what it wrote, or nothing
+    // when the dialog was cancelled. The dialog offers first the format
+    // *LastPictureFormat names and changes it to the one chosen. Write errors
+    // reach the caller.
+    std::optional<TSavedFile> SaveProfilePicture();
+    // Shared with the map's picture; null: bitmaps first. Not owned.
+    TPictureFormat* LastPictureFormat = nullptr;
+
+    // What the time axis counts (the menu's "Zeitachse"); a change redraws.
+    TTimeAxis TimeAxis() const { return timeAxis_; }
+    void SetTimeAxis(TTimeAxis axis);
+    // How many times the picture on the screen a saved picture is (1 to kMaxPictureScale).
+    static constexpr int kMaxPictureScale = 3;
+    int PictureScale() const { return pictureScale_; }
+    void SetPictureScale(int scale);
+    // The menu of a right click into the graph, shown at GlobalPos.
+    void ShowGraphMenu(QPoint globalPos);
 
     // Handlers of ImgViewGraph, in picture coordinates.
     void ImgViewGraphMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -157,11 +192,16 @@ public:
     double CursorY() const { return cursorY_; }
     const TGPSPos* CurrentPos() const { return currentPos_; }
     bool Zooming() const { return zooming_; }
+    // The pictures in device pixels (PixelRatio() a graph pixel); PictureSize() in graph pixels.
     const QImage& MainPicture() const { return main_; }
     const QImage& AxisLayer() const { return axisLayer_; }
     const QImage& CursorLayer() const { return cursorLayer_; }
-    // The whole picture as it is saved.
-    QImage ProfilePicture() const;
+    QSize PictureSize() const { return pictureSize_; }
+    double PixelRatio() const { return ratio_; }
+    // The axis texts as drawn now, with their boxes and which of them are shown.
+    const TAxisLabelRects& AxisLabels() const { return axisLabels_; }
+    // The whole picture as it is saved, at Scale times the screen's device pixels.
+    QImage ProfilePicture(int scale = 1) const;
 
     TMesspunktLinkList Links;
     // The save dialog's settings.
@@ -204,6 +244,14 @@ public:
     QLabel* labDatum = nullptr;
     QLabel* labLaenge = nullptr;
     QLabel* labBreite = nullptr;
+    // The graph's menu and its entries.
+    QMenu* pmGraph = nullptr;
+    QAction* acTimeAxisElapsed = nullptr;
+    QAction* acTimeAxisUtc = nullptr;
+    QAction* acTimeAxisLocal = nullptr;
+    QAction* acPictureScale1 = nullptr;
+    QAction* acPictureScale2 = nullptr;
+    QAction* acPictureScale3 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -213,6 +261,12 @@ protected:
 
 private:
     void CreateReadOut();
+    void CreateGraphMenu();
+    TTimeAxisView TimeAxisView() const;
+    // The axis texts again where the cursor's texts now take or free their room.
+    void UpdateAxisLabels(double x, double y);
+    // A Redraw once the events are done, when the view's screen has another ratio.
+    void FollowScreenRatio(double ratio);
     void Arrange();
     void FormResize();
     void ShowReadOut();
@@ -227,6 +281,16 @@ private:
     QImage axisLayer_;
     QImage cursorLayer_;
     QImage base_;  // main picture with the axis layer, for the screen
+    QSize pictureSize_;       // of the pictures in graph pixels
+    double ratio_ = 1;        // their device pixels a graph pixel
+    double screenRatio_ = 1;  // the view's at the last Redraw (ratio_ is less for very wide pictures)
+    bool ratioRedrawPending_ = false;
+    TAxisLabelRects axisLabels_{};
+    // The tracks' median time steps of the last Rebuild, so that a redraw finds the gaps at once.
+    std::vector<double> timeSteps_;
+    TTimeAxis timeAxis_ = TTimeAxis::Elapsed;
+    int pictureScale_ = 1;
+    bool rightDragged_ = false;  // the right button moved since it went down
 
     double cursorX_ = 0;
     double cursorY_ = 0;

@@ -15,9 +15,10 @@ namespace velomar {
 
 namespace {
 
-// The picture row of a value, limited to a sensible range of int.
-int RowOf(const TGraphScale& s, double value) {
-    const double y = std::nearbyint(CurveY(s, value));
+// The device row of the picture (Ratio device pixels a graph pixel) where the
+// band of a value ends, limited to a sensible range of int.
+int RowOf(const TGraphScale& s, double value, double ratio) {
+    const double y = std::nearbyint(CurveY(s, value) * ratio);
     if (!(y > -1e6)) return -1000000;
     if (!(y < 1e6)) return 1000000;
     return static_cast<int>(y);
@@ -33,11 +34,19 @@ std::vector<TGnssSystem> DrawSystemBands(QImage& main, const TGraphScale& s, con
     for (int j = 0; j < track.Count(); ++j) {
         xs[static_cast<std::size_t>(j)] = CurveX(s, track.Value(s.XKind, j, settings));
     }
-    const int first = std::max(0, s.PlotLeft);
+    // One position per device column: the points and the gap limit in device pixels.
+    const double ratio = main.devicePixelRatio();
+    const double gap = ColumnGapLimit(s.XKind, xs) * ratio;
+    if (ratio != 1) {
+        for (double& x : xs) x = (x + 0.5) * ratio - 0.5;
+    }
+    const int first = static_cast<int>(std::lround(std::max(0, s.PlotLeft) * ratio));
     const int count = main.width() - first;
-    const std::vector<int> columns = PlotColumns(xs, first, count, ColumnGapLimit(s.XKind, xs));
+    const std::vector<int> columns = PlotColumns(xs, first, count, gap);
 
-    const int lowest = std::min(s.PlotBottom, main.height() - 1);
+    const QSize size = GraphSize(main);
+    const int lowestEnd = std::min(main.height(), static_cast<int>(std::lround(
+                                                      (std::min(s.PlotBottom, size.height() - 1) + 1) * ratio)));
     std::array<bool, kGnssSystemCount> present{};
     std::array<int, kGnssSystemCount> used{};
     int shownIndex = -1;
@@ -50,15 +59,15 @@ std::vector<TGnssSystem> DrawSystemBands(QImage& main, const TGraphScale& s, con
         }
         const int x = first + c;
         int total = 0;
-        int bottom = RowOf(s, 0);
+        int bottom = RowOf(s, 0, ratio);
         for (int system = 0; system < kGnssSystemCount; ++system) {
             const int n = used[static_cast<std::size_t>(system)];
             if (n == 0) continue;
             present[static_cast<std::size_t>(system)] = true;
             total += n;
-            const int top = RowOf(s, total);
+            const int top = RowOf(s, total, ratio);
             const TColor32 colour = SystemColour(static_cast<TGnssSystem>(system));
-            for (int y = std::max(0, top); y < std::min(bottom, lowest + 1); ++y) {
+            for (int y = std::max(0, top); y < std::min(bottom, lowestEnd); ++y) {
                 reinterpret_cast<TColor32*>(main.scanLine(y))[x] = colour;
             }
             bottom = top;
@@ -75,14 +84,14 @@ void DrawSystemLegend(QImage& main, const TGraphScale& s, const std::vector<TGns
     constexpr int kSquare = 9;
     QPainter painter(&main);
     const QFont font = GraphFont();
-    const QFontMetrics fm(font, &main);
+    const QFontMetrics fm = GraphFontMetrics();
     painter.setFont(font);
     int x = s.PlotLeft + 4;
     const int top = 3;
     for (TGnssSystem system : systems) {
-        painter.fillRect(QRect(x, top, kSquare, kSquare), QColor::fromRgba(SystemColour(system)));
-        painter.setPen(QColor(0x60, 0x60, 0x60));
-        painter.drawRect(QRect(x, top, kSquare - 1, kSquare - 1));
+        // A grey frame of one pixel round the system's colour.
+        painter.fillRect(QRect(x, top, kSquare, kSquare), QColor(0x60, 0x60, 0x60));
+        painter.fillRect(QRect(x + 1, top + 1, kSquare - 2, kSquare - 2), QColor::fromRgba(SystemColour(system)));
         const char letter = SystemLetter(system);
         const QString text = letter != '\0' ? QString(QLatin1Char(letter)) : QStringLiteral("?");
         painter.setPen(Qt::black);

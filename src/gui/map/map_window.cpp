@@ -433,15 +433,14 @@ bool TfrmMap::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Export and docking ---------------------------------------------------
 
-void TfrmMap::SaveTrackPicture() {
+std::optional<TSavedFile> TfrmMap::SaveTrackPicture() {
     TFileDialogOptions options;
     options.Title = QStringLiteral("Speichern unter");
-    options.Filter = QStringLiteral("Bitmap (*.bmp);;PNG-Grafik (*.png)");
-    options.DefaultSuffix = QStringLiteral("bmp");
+    SetPictureFilters(options, LastPictureFormat != nullptr ? *LastPictureFormat : TPictureFormat::Bitmap);
     // The track picture is a scratch export: an existing file is replaced without a question.
     options.OverwritePrompt = false;
     QString fileName;
-    if (!Dialogs().SaveFile(this, options, fileName)) return;
+    if (!Dialogs().SaveFile(this, options, fileName)) return std::nullopt;
     if (!scene_.Size.isValid()) Redraw();
     // The surface as it is: picture, overlay, track and a cross, not the marker or the zoom.
     if (IsPngName(fileName)) {
@@ -449,12 +448,14 @@ void TfrmMap::SaveTrackPicture() {
         const QImage whole = Surface();
         if (whole.isNull()) throw EInOutError(std::string(kPngTooLarge), ENOMEM);
         SavePicture(whole, fileName);
-        return;
+    } else {
+        // A bitmap is painted strip by strip, so a picture of any size is written without its whole copy.
+        SaveBitmap32Strips(scene_.Size, fileName, [this](QImage& strip, int top, int rows) {
+            RenderPart(scene_, TSurfacePart::Rectangle(scene_.Size, QRect(0, top, scene_.Size.width(), rows)), strip);
+        });
     }
-    // A bitmap is painted strip by strip, so a picture of any size is written without its whole copy.
-    SaveBitmap32Strips(scene_.Size, fileName, [this](QImage& strip, int top, int rows) {
-        RenderPart(scene_, TSurfacePart::Rectangle(scene_.Size, QRect(0, top, scene_.Size.width(), rows)), strip);
-    });
+    if (LastPictureFormat != nullptr) *LastPictureFormat = PictureFormatOf(fileName);
+    return TSavedFile{fileName, PictureSizeText(scene_.Size)};
 }
 
 void TfrmMap::DockInto(QWidget* panel) {

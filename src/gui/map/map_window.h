@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "colour/colour_scale.h"
@@ -16,6 +17,8 @@
 #include "map/map_calibration.h"
 #include "map/map_render.h"
 #include "map/map_surface.h"
+#include "platform/picture_export.h"
+#include "platform/saved_file.h"
 #include "track/gps.h"
 
 class QFrame;
@@ -121,8 +124,12 @@ public:
     void Undock();
     void Zoom100();
     void SetZoomDetails(bool value);
-    // Asks for a file name and writes the drawing surface as a 32-bit bitmap.
-    void SaveTrackPicture();
+    // Asks for a file name and writes the drawing surface as a 32-bit bitmap
+    // (PNG for a name ending in ".png"); what it wrote, nothing when cancelled.
+    // The dialog offers first the format *LastPictureFormat names (shared with
+    // the graph's picture; null: bitmaps) and changes it to the one chosen.
+    std::optional<TSavedFile> SaveTrackPicture();
+    TPictureFormat* LastPictureFormat = nullptr;
 
     // The drawing surface as it stands since the last redraw (what the view
     // shows and the export writes), painted whole: for small surfaces only.

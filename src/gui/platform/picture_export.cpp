@@ -41,6 +41,18 @@ bool AllOpaque(const QImage& image) {
 
 bool IsPngName(const QString& fileName) { return fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive); }
 
+TPictureFormat PictureFormatOf(const QString& fileName) {
+    return IsPngName(fileName) ? TPictureFormat::Png : TPictureFormat::Bitmap;
+}
+
+void SetPictureFilters(TFileDialogOptions& options, TPictureFormat first) {
+    const QString bitmap = QStringLiteral("Bitmap (*.bmp)");
+    const QString png = QStringLiteral("PNG-Grafik (*.png)");
+    const bool pngFirst = first == TPictureFormat::Png;
+    options.Filter = pngFirst ? png + QStringLiteral(";;") + bitmap : bitmap + QStringLiteral(";;") + png;
+    options.DefaultSuffix = pngFirst ? QStringLiteral("png") : QStringLiteral("bmp");
+}
+
 QByteArray EncodePng(const QImage& image) {
     // The pictures are opaque; without the alpha channel the file is a quarter smaller.
     const QImage source = AllOpaque(image) ? image.convertToFormat(QImage::Format_RGB32) : image;

@@ -6,7 +6,19 @@
 #include <QImage>
 #include <QString>
 
+#include "platform/dialog_service.h"
+
 namespace velomar {
+
+// The formats of a saved picture; a save dialog offers first the one the user chose last.
+enum class TPictureFormat { Bitmap, Png };
+
+// Png for a name ending in ".png", Bitmap for any other.
+TPictureFormat PictureFormatOf(const QString& fileName);
+
+// The filters of a picture's save dialog, "Bitmap (*.bmp)" and "PNG-Grafik
+// (*.png)", First first, and First's extension as the default suffix.
+void SetPictureFilters(TFileDialogOptions& options, TPictureFormat first);
 
 // True when FileName ends in ".png" (case ignored).
 bool IsPngName(const QString& fileName);

@@ -200,6 +200,14 @@ TEST(GraphScale, CursorXTextSitsLeftOfTheLineUnderTheAxis) {
     EXPECT_EQ(box.BoxBottom, 282);
     EXPECT_EQ(box.TextLeft, 168);
     EXPECT_EQ(box.TextTop, 269);
+    // Where the text would begin left of the picture it goes right of the line.
+    const TXTextBox left = CursorXTextBox(s, 42.4, 50, 13);
+    EXPECT_EQ(left.BoxLeft, 44);
+    EXPECT_EQ(left.BoxRight, 94);
+    EXPECT_EQ(left.TextLeft, 44);
+    const TXTextBox fits = CursorXTextBox(s, 52, 50, 13);
+    EXPECT_EQ(fits.BoxLeft, 0);
+    EXPECT_EQ(fits.BoxRight, 50);
 }
 
 TEST(GraphScale, StretchMovesTheGrabbedValueToTheMouse) {
@@ -241,6 +249,59 @@ TEST(GraphScale, WheelStretchStaysBetweenTheWholeGraphAndTheWidestPicture) {
     EXPECT_DOUBLE_EQ(s.XScale, 2.0);
     for (double bad : {0.0, -1.0, std::nan("")}) EXPECT_FALSE(StretchX(s, bad, fit)) << bad;
 }
+
+}  // namespace
+}  // namespace velomar
+
+namespace velomar {
+namespace {
+
+// The time axis as time of day: its ends and the cursor's text, by hand.
+struct TimeOfDayCase {
+    const char* What;
+    bool English;
+    TTimeAxis Kind;
+    int ZoneMinutes;           // of a fixed zone, for Local
+    double XMin, XMax;         // date and time
+    const char *XLeft, *XRight, *Cursor;  // Cursor: at a quarter of the plot's width
+};
+
+class TimeOfDayAxis : public ::testing::TestWithParam<TimeOfDayCase> {};
+
+TEST_P(TimeOfDayAxis, EndsAndCursorInTheChosenTime) {
+    const TimeOfDayCase& c = GetParam();
+    const TFormatSettings fs = c.English ? TFormatSettings::English() : TFormatSettings::German();
+    const TGraphScale s = Scale(vk::DateTime, c.XMin, c.XMax, vk::Height, 0, 100);
+    const TFixedTimeZone zone(c.ZoneMinutes);
+    const TTimeAxisView view{c.Kind, &zone, kDay};
+    const TAxisTexts t = AxisTexts(s, fs, view);
+    EXPECT_EQ(t.XLeft, c.XLeft) << c.What;
+    EXPECT_EQ(t.XRight, c.XRight) << c.What;
+    // The plot is 640 columns wide.
+    EXPECT_EQ(CursorXText(s, s.PlotLeft + 160, fs, view), c.Cursor) << c.What;
+}
+
+const double kHour = 1.0 / 24;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeOfDayAxis,
+    ::testing::Values(
+        // 06:00 to 10:00 UTC; the cursor at 07:00.
+        TimeOfDayCase{"elapsed", false, TTimeAxis::Elapsed, 0, kDay + 6 * kHour, kDay + 10 * kHour, "00:00:00",
+                      "04:00:00 Zeit", "01:00:00"},
+        TimeOfDayCase{"UTC", false, TTimeAxis::Utc, 120, kDay + 6 * kHour, kDay + 10 * kHour, "06:00:00",
+                      "10:00:00 Zeit (UTC)", "07:00:00"},
+        TimeOfDayCase{"local, two hours ahead", false, TTimeAxis::Local, 120, kDay + 6 * kHour, kDay + 10 * kHour,
+                      "08:00:00", "12:00:00 Zeit (lokal)", "09:00:00"},
+        // 22:00 to 02:00 UTC, one hour ahead: over midnight of the local day.
+        TimeOfDayCase{"local over midnight", false, TTimeAxis::Local, 60, kDay + 22 * kHour, kDay + 26 * kHour,
+                      "23:00:00", "03:00:00 Zeit (lokal)", "00:00:00"},
+        // 01:00 to 05:00 UTC, four and a half hours behind: the evening before.
+        TimeOfDayCase{"local behind", false, TTimeAxis::Local, -270, kDay + 1 * kHour, kDay + 5 * kHour,
+                      "20:30:00", "00:30:00 Zeit (lokal)", "21:30:00"},
+        // English: twelve hours and AM/PM.
+        TimeOfDayCase{"UTC, English", true, TTimeAxis::Utc, 0, kDay + 12 * kHour, kDay + 16 * kHour,
+                      "12:00:00 PM", "04:00:00 PM Zeit (UTC)", "01:00:00 PM"}));
 
 }  // namespace
 }  // namespace velomar

@@ -72,6 +72,8 @@ const std::string kLogCheckSection =
     "\n[LogCheck]\nPosX=0\nPosY=0\nSizeX=0\nSizeY=0\nVisible=0\nMaxSpeed=500\n";
 // Where the geoid correction of today's logs takes its separation, after [LogCheck].
 const std::string kHeightsSection = "\n[Heights]\nGeoidMode=auto\n";
+// The graph's share of the splitter (none yet), its time axis and saved pictures, after [LogCheck].
+const std::string kGraphSection = "\n[Graph]\nShare=0\nTimeAxis=0\nPictureScale=1\nPictureFormat=bmp\n";
 
 const std::string kDesktopSections =
     "\n"
@@ -197,7 +199,7 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection);
 }
 
 // The reading of today's receivers' logs: its own section after the others, on when the key is missing.
@@ -228,7 +230,7 @@ TEST_F(OptionsFile, ModernLogsInItsOwnSection) {
     const std::string text = Get();
     // After the desktop's sections.
     EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")),
-              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection + kHeightsSection);
+              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection);
 }
 
 TEST_F(OptionsFile, SignalsInTheirOwnSection) {
@@ -269,7 +271,7 @@ TEST_F(OptionsFile, LogCheckInItsOwnSection) {
     saved.LogCheckMaxSpeed = 950.5;
     saved.SaveToFile(path_);
     const std::string text = Get();
-    EXPECT_EQ(text.substr(text.find("[LogCheck]")),
+    EXPECT_EQ(text.substr(text.find("[LogCheck]"), text.find("\n[Graph]") - text.find("[LogCheck]")),
               "[LogCheck]\nPosX=-40\nPosY=300\nSizeX=640\nSizeY=420\nVisible=1\nMaxSpeed=950,5\n" + kHeightsSection);
     TVelomarOptions read = FirstStartOptions();
     read.LoadFromFile(path_);
@@ -328,7 +330,7 @@ TEST_F(OptionsFile, GeoidModeInItsOwnSection) {
     fixed.SaveToFile(path_);
     const std::string text = Get();
     EXPECT_EQ(text.substr(text.find("\n[LogCheck]")),
-              kLogCheckSection + "\n[Heights]\nGeoidMode=fixed\n");
+              kLogCheckSection + "\n[Heights]\nGeoidMode=fixed\n" + kGraphSection);
 }
 
 TEST_F(OptionsFile, MissingFileChangesNothing) {
@@ -618,7 +620,7 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection);
 }
 
 TEST_F(OptionsFile, TheDesktopsStateComesBack) {

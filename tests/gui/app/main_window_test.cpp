@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplitter>
 #include <QLabel>
 #include <QRadioButton>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 #include <vector>
@@ -74,7 +77,10 @@ TEST_F(MainWindow, FirstStartPlacesTheWindowsAsDesigned) {
     EXPECT_TRUE(w.frmMap->ZoomDetails);
     EXPECT_EQ(w.frmGraph->parentWidget(), w.panGraph);
     EXPECT_EQ(w.frmMap->parentWidget(), w.panMap);
-    EXPECT_EQ(w.panGraph->height(), 181);
+    // A third of the splitter's room (181 pixels before the graph grew with the window).
+    const int room = w.Splitter1->height() - w.Splitter1->handleWidth();
+    EXPECT_EQ(w.panGraph->height(), std::lround(room / 3.0));
+    EXPECT_EQ(w.panGraph->height() + w.panMap->height(), room);
     // At least as wide as designed, and wide enough for long texts.
     EXPECT_GE(w.StatusPanels[0]->width(), 250);
     EXPECT_GE(w.StatusPanels[1]->width(), 200);
@@ -170,6 +176,7 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
     const QRect sat = OuterBounds(*w.frmSatView);
     const QRect chart = OuterBounds(*w.frmSignals);
     const QRect check = OuterBounds(*w.frmLogCheck);
+    const int graphHeight = w.panGraph->height();
     Stop();
     const QStringList expected = {
         "[Main]",
@@ -198,7 +205,7 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "UseInvalid=0",
         // The desktop's own sections after the 22 keys.
         "[Desktop]",
-        "GraphHeight=181",
+        QStringLiteral("GraphHeight=%1").arg(graphHeight),
         "GraphValue=1",
         "GraphXAxis=9",
         "MapPenWidth=1",
@@ -236,6 +243,12 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         // The geoid correction of today's logs: EGM96 at the position.
         "[Heights]",
         "GeoidMode=auto",
+        // The graph: a third of the splitter, the elapsed time, pictures as on the screen, bitmaps first.
+        "[Graph]",
+        "Share=0,333333",
+        "TimeAxis=0",
+        "PictureScale=1",
+        "PictureFormat=bmp",
     };
     EXPECT_EQ(IniLines(), expected);
 }

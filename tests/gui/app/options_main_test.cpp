@@ -229,7 +229,7 @@ TEST_F(OptionsInTheProgram, TheGeoidsChoiceAndTheLogsFormat) {
     set(true, TGeoidMode::Fixed);
     EXPECT_TRUE(dialogs.Messages.empty());
     Stop();
-    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Heights]"))),
+    EXPECT_EQ(IniLines().mid(IniLines().indexOf(QStringLiteral("[Heights]")), 2),
               (QStringList{QStringLiteral("[Heights]"), QStringLiteral("GeoidMode=fixed")}));
     TfrmGPSmain& again = Start();
     EXPECT_EQ(again.frmOptionen->GeoidMode(), TGeoidMode::Fixed);
