@@ -357,6 +357,7 @@ void TfrmGPSmain::FormCreate() {
     // Lines and Tracks exist with the window, empty.
     frmFarbenType = new TfrmFarbenType(this);
     frmFarbenType->setAttribute(Qt::WA_DontShowOnScreen);
+    frmFarbenType->Tracks = &Tracks;
     frmFarbenType->OnColoursChanged = [this](QWidget*) { ColoursChanged(); };
     frmFarbenType->OnVisibleChanged = [this](QWidget*, bool visible) { ColourWindowVisibleChanged(visible); };
 
@@ -569,6 +570,7 @@ void TfrmGPSmain::HandOutTrackSettings() {
     const TTrackSettings settings = TrackSettings();
     frmGraph->Settings = settings;
     frmMap->Settings = settings;
+    frmFarbenType->SetTrackSettings(settings);
 }
 
 void TfrmGPSmain::PositionChanged(int index) {

@@ -168,7 +168,7 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         QStringLiteral("ColTypePosX=%1").arg(colour.left()),
         QStringLiteral("ColTypePosY=%1").arg(colour.top()),
         "ColTypeSizeX=165",
-        "ColTypeSizeY=278",
+        "ColTypeSizeY=292",
         QStringLiteral("SatViewPosX=%1").arg(sat.left()),
         QStringLiteral("SatViewPosY=%1").arg(sat.top()),
         "SatViewSizeX=308",
