@@ -115,7 +115,8 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
     CreateControls();
     CreateActions();
     CreateMenu();
-    SetOuterBounds(*this, kDesignBounds);
+    // On a small or highly scaled screen, what fits of it.
+    SetOuterBounds(*this, FitInto(kDesignBounds, ScreenAreaOf(kDesignBounds)));
     // Logs and map pictures dropped anywhere on the window, the map included.
     setAcceptDrops(true);
     graphHeight_ = kGraphPanelHeight;
