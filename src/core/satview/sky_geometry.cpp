@@ -29,6 +29,18 @@ TSkyPoint LabelOrigin(TSkyPoint centre, int textWidth, int textHeight) {
     return {centre.X - textWidth / 2.0, centre.Y + textHeight / 2.0 - 1.0};
 }
 
+TSkyPoint CompassCentre(int point, int margin, int w, int h) {
+    // The band between the edge and a horizon disc.
+    const double band = margin - kDiscRadius;
+    const double inset = band / 2.0;
+    switch (point & 3) {
+        case 0: return {w / 2.0, inset};
+        case 1: return {w - inset, h / 2.0};
+        case 2: return {w / 2.0, h - inset};
+        default: return {inset, h / 2.0};
+    }
+}
+
 std::vector<TGnssSystem> LegendSystems(const TSatellitList* sats) {
     if (sats == nullptr) return {};
     TSystemSet present{};

@@ -29,6 +29,18 @@ struct TSkyBox {
 // Half the size of a satellite's disc.
 inline constexpr double kDiscRadius = 9.0;
 
+// The band the sky view leaves around its horizon circle: a satellite on the
+// horizon keeps its whole disc and label inside the picture, and the compass
+// letters stand between the disc and the edge, where no disc reaches.
+inline constexpr int kSkyMargin = 22;
+// The letters of the four points of the compass, north, east, south, west.
+inline constexpr char kCompassLetters[4] = {'N', 'O', 'S', 'W'};
+
+// The centre of compass letter Point (0 north, 1 east, 2 south, 3 west) on a
+// surface W x H whose chart is inset by Margin on every side: halfway between
+// the edge and the outermost reach of a horizon satellite's disc.
+TSkyPoint CompassCentre(int point, int margin, int w, int h);
+
 // The centre of a satellite on a chart W x H pixels. Elevations outside 0..90
 // are not limited.
 TSkyPoint SatellitePlace(double elevation, double azimuth, int w, int h);

@@ -110,7 +110,7 @@ struct TPlaceKeys {
 constexpr std::array<TPlaceKeys, 3> PlaceKeys{{
     {"Main", &TVelomarOptions::MainPlace, {0, 0, 500, 400}},
     {"ColType", &TVelomarOptions::ColTypePlace, {0, 0, 160, 225}},
-    {"SatView", &TVelomarOptions::SatViewPlace, {0, 0, 234, 208}},
+    {"SatView", &TVelomarOptions::SatViewPlace, {0, 0, 308, 334}},
 }};
 
 struct TColourKey {

@@ -114,7 +114,8 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
     CreateControls();
     CreateActions();
     CreateMenu();
-    SetOuterBounds(*this, kDesignBounds);
+    // On a small or highly scaled screen, what fits of it.
+    SetOuterBounds(*this, FitInto(kDesignBounds, ScreenAreaOf(kDesignBounds)));
     // Logs and map pictures dropped anywhere on the window, the map included.
     setAcceptDrops(true);
 
@@ -359,6 +360,7 @@ void TfrmGPSmain::FormCreate() {
     // Lines and Tracks exist with the window, empty.
     frmFarbenType = new TfrmFarbenType(this);
     frmFarbenType->setAttribute(Qt::WA_DontShowOnScreen);
+    frmFarbenType->Tracks = &Tracks;
     frmFarbenType->OnColoursChanged = [this](QWidget*) { ColoursChanged(); };
     frmFarbenType->OnVisibleChanged = [this](QWidget*, bool visible) { ColourWindowVisibleChanged(visible); };
 
@@ -582,6 +584,7 @@ void TfrmGPSmain::HandOutTrackSettings() {
     const TTrackSettings settings = TrackSettings();
     frmGraph->Settings = settings;
     frmMap->Settings = settings;
+    frmFarbenType->SetTrackSettings(settings);
 }
 
 void TfrmGPSmain::PositionChanged(int index) {

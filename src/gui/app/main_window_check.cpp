@@ -22,6 +22,7 @@ void TfrmGPSmain::CreateLogCheckWindow() {
     const QRect own = OuterBounds(*frmLogCheck);
     SetOuterPos(*frmLogCheck, std::max(main.left(), main.right() + 1 - own.width() - 16),
                 std::max(main.top(), main.bottom() + 1 - own.height() - 40));
+    FitOnScreen(*frmLogCheck);
     // Put on the screen only after the main window (see PutToolWindowsOnScreen).
     frmLogCheck->setAttribute(Qt::WA_DontShowOnScreen);
 }

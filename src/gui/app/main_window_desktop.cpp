@@ -72,6 +72,7 @@ QString TitleText(const QString& text) {
 void TfrmGPSmain::OpenLogFile(const QString& fileName) {
     const bool loaded = LoadLogFile(fileName);
     SignalsDataChanged();
+    frmFarbenType->DataChanged();
     if (!loaded) {
         FaultReportDue();
         return;

@@ -30,6 +30,7 @@ void TfrmGPSmain::CreateSignalWindow() {
     const QRect main = OuterBounds(*this);
     const QRect chart = OuterBounds(*frmSignals);
     SetOuterPos(*frmSignals, main.left() + kChartInset, main.bottom() + 1 - chart.height() - kChartInset);
+    FitOnScreen(*frmSignals);
     // Put on the screen only after the main window (see PutToolWindowsOnScreen).
     frmSignals->setAttribute(Qt::WA_DontShowOnScreen);
 }

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "platform/convert.h"
 #include "platform/dialog_service.h"
+#include "platform/format_settings.h"
 #include "platform/ui_fonts.h"
 #include "platform/ui_text.h"
 
@@ -23,7 +26,10 @@ constexpr int kClientWidth = 157;
 // Room for the two kinds of the satellites' signals under the five of old:
 // what lies below them moves down by kSignalRows.
 constexpr int kSignalRows = 40;
-constexpr int kClientHeight = 204 + kSignalRows;
+// The row of the values under the scale's panel.
+constexpr int kScaleTextTop = 198 + kSignalRows;
+constexpr int kScaleTextHeight = 14;
+constexpr int kClientHeight = 204 + kSignalRows + kScaleTextHeight;
 constexpr QSize kColourPictureSize(25, 21);
 constexpr QSize kStripSize(147, 15);
 
@@ -192,6 +198,21 @@ TfrmFarbenType::TfrmFarbenType(QWidget* owner)
     imgMid->setToolTip(QStringLiteral("Farbe des mittleren Werts \u2013 klicken zum \u00c4ndern"));
     imgMax->setToolTip(QStringLiteral("Farbe des gr\u00f6\u00dften Werts \u2013 klicken zum \u00c4ndern"));
     imgSingle->setToolTip(QStringLiteral("Farbe des einfarbigen Tracks \u2013 klicken zum \u00c4ndern"));
+    auto newValueLabel = [this](const char* name, Qt::Alignment alignment, int left, int width) {
+        auto* label = new QLabel(panLeft);
+        label->setObjectName(QLatin1String(name));
+        label->setAlignment(alignment | Qt::AlignVCenter);
+        label->setGeometry(left, kScaleTextTop, width, kScaleTextHeight);
+        return label;
+    };
+    // Left, middle and right thirds of the panel's width; the middle one centred.
+    labScaleMin = newValueLabel("labScaleMin", Qt::AlignLeft, 5, 48);
+    labScaleMid = newValueLabel("labScaleMid", Qt::AlignHCenter, 53, 50);
+    labScaleMax = newValueLabel("labScaleMax", Qt::AlignRight, 103, 49);
+    labScaleMin->setToolTip(QStringLiteral("Der kleinste Wert"));
+    labScaleMid->setToolTip(QStringLiteral("Die Mitte zwischen kleinstem und gr\u00f6\u00dftem Wert"));
+    labScaleMax->setToolTip(QStringLiteral("Der gr\u00f6\u00dfte Wert"));
+
     imgMin->OnClick = [this] { imgMinClick(); };
     imgMid->OnClick = [this] { imgMidClick(); };
     imgMax->OnClick = [this] { imgMaxClick(); };
@@ -268,6 +289,44 @@ void TfrmFarbenType::PaintSamples() {
         }
     }
     imgSample->Changed();
+    ShowScaleValues();
+}
+
+void TfrmFarbenType::SetTrackSettings(const TTrackSettings& settings) {
+    settings_ = settings;
+    ShowScaleValues();
+}
+
+void TfrmFarbenType::DataChanged() { ShowScaleValues(); }
+
+bool TfrmFarbenType::ScaleValues(double& min, double& mid, double& max) const {
+    const TValueKind kind = SelectedKind();
+    if (Tracks == nullptr || kind == vk::SingleColour || kind == vk::None) return false;
+    bool any = false;
+    for (int i = 0; i < Tracks->Count() && !any; ++i) any = Tracks->Get(i) != nullptr && Tracks->Get(i)->Count() > 0;
+    if (!any) return false;
+    Tracks->MinMax(kind, min, max, settings_);
+    mid = min + (max - min) / 2.0;
+    return true;
+}
+
+void TfrmFarbenType::ShowScaleValues() {
+    if (labScaleMin == nullptr) return;  // not yet built
+    double min = 0, mid = 0, max = 0;
+    if (!ScaleValues(min, mid, max)) {
+        for (QLabel* label : {labScaleMin, labScaleMid, labScaleMax}) label->clear();
+        return;
+    }
+    const TValueKindText& text = ValueKindText(SelectedKind());
+    const TFormatSettings& fs = FormatSettings();
+    labScaleMin->setText(UiText(FormatNumber(min, text.AxisDecimals, fs)));
+    labScaleMid->setText(UiText(FormatNumber(mid, text.AxisDecimals, fs)));
+    std::string right = FormatNumber(max, text.AxisDecimals, fs);
+    if (!text.Unit.empty()) {
+        right += ' ';
+        right += text.Unit;
+    }
+    labScaleMax->setText(UiText(right));
 }
 
 void TfrmFarbenType::rbHDOPClick() {

@@ -79,6 +79,17 @@ public:
 
     // Fills the four colour pictures and draws the strip (the scale, or ColSingle in single mode).
     void PaintSamples();
+
+    // The tracks whose values the scale spans and how they are measured, as
+    // the graph and the map take them; set by the main window, only read here.
+    const TVelomarList* Tracks = nullptr;
+    void SetTrackSettings(const TTrackSettings& settings);
+    // A log was loaded (or failed to): the values at the scale's ends anew.
+    void DataChanged();
+    // The values the strip spans for the selected kind: its smallest and
+    // largest over all tracks and the middle between them, as the graph and
+    // the map colour by. False without positions or with one colour.
+    bool ScaleValues(double& min, double& mid, double& max) const;
     // Lets the user choose a new colour for Slot in the colour dialog; a cancelled
     // dialog changes nothing.
     void PickColour(TColourSlot slot);
@@ -108,6 +119,11 @@ public:
     TColourPicture* imgSingle = nullptr;
     TColourPicture* imgMid = nullptr;
     TColourPicture* imgMax = nullptr;
+    // Under the strip: the values at its left end, its middle and its right end
+    // (the last with the unit); empty without a log and with one colour.
+    QLabel* labScaleMin = nullptr;
+    QLabel* labScaleMid = nullptr;
+    QLabel* labScaleMax = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -118,11 +134,13 @@ private:
     void FormShow();
     void FormClose();
     TColor32& Colour(TColourSlot slot);
+    void ShowScaleValues();
 
     TColor32 colMin_ = 0;
     TColor32 colMax_ = 0;
     TColor32 colMid_ = 0;
     TColor32 colSingle_ = 0;
+    TTrackSettings settings_;
 };
 
 }  // namespace velomar

@@ -4,6 +4,9 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velomar {
 
 namespace {
@@ -45,12 +48,16 @@ void PaintTrack(QPainter& p, double width) {
 
 }  // namespace
 
-QImage HandMarker() {
-    QImage image(25, 27, QImage::Format_ARGB32);
+QImage HandMarker(double ratio) {
+    if (!(ratio > 0)) ratio = 1.0;
+    QImage image(static_cast<int>(std::lround(25 * ratio)), static_cast<int>(std::lround(27 * ratio)),
+                 QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(kOutline, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // The outline one device pixel wide.
+    p.setPen(QPen(kOutline, 1.0 / ratio, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(kHandYellow);
 
     // The hand lies diagonally: wrist at the bottom right, index finger up to the left.
@@ -75,7 +82,10 @@ QImage HandMarker() {
     p.drawPolygon(finger);
     p.end();
     // The fingertip itself, so that the top-left pixel is never transparent.
-    image.setPixel(0, 0, kOutline.rgba());
+    const int tip = std::max(1, static_cast<int>(std::lround(ratio)));
+    for (int y = 0; y < tip; ++y) {
+        for (int x = 0; x < tip; ++x) image.setPixel(x, y, kOutline.rgba());
+    }
     return image;
 }
 

@@ -7,8 +7,10 @@
 namespace velomar {
 
 // 25 x 27 pixels with alpha: a yellow hand whose index finger points to the
-// top-left corner; the fingertip covers pixel (0, 0), the hot spot.
-QImage HandMarker();
+// top-left corner; the fingertip covers pixel (0, 0), the hot spot. Drawn for
+// a screen of pixel ratio Ratio (25 Ratio x 27 Ratio device pixels, outline one
+// device pixel wide).
+QImage HandMarker(double ratio = 1.0);
 
 enum class TSliderPicture {
     Darker,    // brightness slider, low end

@@ -94,11 +94,12 @@ void TMapView::SetMarkerPicture(const QImage& picture) {
 }
 
 void TMapView::PlaceMarker(QPoint place) {
-    const QRect before(markerPlace_, marker_.size());
+    const QSize size = marker_.deviceIndependentSize().toSize();
+    const QRect before(markerPlace_, size);
     const bool wasVisible = markerVisible_;
     markerPlace_ = place;
     markerVisible_ = true;
-    QRegion dirty(QRect(place, marker_.size()));
+    QRegion dirty(QRect(place, size));
     if (wasVisible) dirty += before;
     viewport()->repaint(dirty);
 }

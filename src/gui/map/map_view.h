@@ -47,6 +47,8 @@ public:
     // The marker picture, placed with its top-left corner on a view point.
     void SetMarkerPicture(const QImage& picture);
     bool MarkerVisible() const { return markerVisible_; }
+    // The device pixels a pixel of the marker picture has.
+    double MarkerRatio() const { return marker_.devicePixelRatio(); }
     QPoint MarkerPlace() const { return markerPlace_; }
     // Shows the marker at view point Place and repaints what it left and covers.
     void PlaceMarker(QPoint place);

@@ -99,7 +99,7 @@ TfrmMap::TfrmMap(QWidget* parent) : QWidget(parent) {
     // Also before the first show, so that a redraw while hidden has the view's size.
     LayoutControls();
     // FormCreate: the marker is prepared, invisible until the first ShowPosition.
-    ImgViewMap->SetMarkerPicture(HandMarker());
+    ImgViewMap->SetMarkerPicture(HandMarker(ImgViewMap->devicePixelRatioF()));
     ImgViewMap->SetRenderer([this](const TSurfacePart& part, QImage& target) {
         try {
             RenderPart(scene_, part, target);

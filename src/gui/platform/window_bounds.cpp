@@ -69,6 +69,33 @@ QRect KeepCaptionOnScreen(const QRect& bounds) {
     return KeepCaptionOnScreen(bounds, areas);
 }
 
+QRect FitInto(const QRect& bounds, const QRect& area) {
+    if (area.isEmpty()) return bounds;
+    const QSize size(std::min(bounds.width(), area.width()), std::min(bounds.height(), area.height()));
+    const int left = std::clamp(bounds.left(), area.left(), area.right() + 1 - size.width());
+    const int top = std::clamp(bounds.top(), area.top(), area.bottom() + 1 - size.height());
+    return {QPoint(left, top), size};
+}
+
+QRect ScreenAreaOf(const QRect& bounds) {
+    if (const QScreen* screen = QGuiApplication::screenAt(bounds.center())) return screen->availableGeometry();
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) return primary->availableGeometry();
+    return {};
+}
+
+void FitOnScreen(QWidget& window) {
+    const QRect bounds = OuterBounds(window);
+    QRect fitted = FitInto(bounds, ScreenAreaOf(bounds));
+    if (fitted == bounds) return;
+    // A window of fixed size keeps it; it only moves.
+    const QSize least = window.minimumSize() + QSize(kFrameWidth, kFrameHeight);
+    if (fitted.width() < least.width() || fitted.height() < least.height()) {
+        fitted.setSize(fitted.size().expandedTo(least));
+    }
+    if (fitted.size() == bounds.size()) SetOuterPos(window, fitted.left(), fitted.top());
+    else SetOuterBounds(window, fitted);
+}
+
 TWindowPlace OuterPlace(const QWidget& window) {
     const QRect bounds = OuterBounds(window);
     return {bounds.left(), bounds.top(), bounds.width(), bounds.height()};

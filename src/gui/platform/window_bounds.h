@@ -37,6 +37,18 @@ QRect KeepCaptionOnScreen(const QRect& bounds, const QList<QRect>& screens);
 // The same with the available areas of the screens the desktop has now.
 QRect KeepCaptionOnScreen(const QRect& bounds);
 
+// Bounds made to fit Area: no wider or higher than Area, then moved by the
+// least amount to lie inside it. An empty Area leaves Bounds as they are.
+QRect FitInto(const QRect& bounds, const QRect& area);
+// The available area of the screen under the centre of Bounds, or of the
+// primary screen when no screen is there.
+QRect ScreenAreaOf(const QRect& bounds);
+// Makes a window that has no stored place yet fit its screen (a design size
+// larger than a small or highly scaled screen): smaller where it can be, moved
+// onto the screen. Places and sizes are device-independent pixels, as Qt gives
+// them, so the same values fit the same at every scale factor.
+void FitOnScreen(QWidget& window);
+
 // The window's outer bounds as the settings keep them.
 TWindowPlace OuterPlace(const QWidget& window);
 // Gives the window the outer bounds Place, kept where its caption is on a

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -74,7 +76,7 @@ void BlendStretched(QImage& target, const QImage& source, int opacity) {
 QFont LabelFont(const QImage& surface) { return QFont(UiFontPoints(6, true), &surface); }
 
 void DrawSatellite(QPainter& painter, const QFont& font, const QFontMetrics& metrics,
-                   const TSatellit& sat, int w, int h) {
+                   const TSatellit& sat, int w, int h, double hairline) {
     const TSkyPoint centre = SatellitePlace(sat.Elevation, sat.Azimuth, w, h);
     // A nonsense angle in the log puts the satellite far off the chart (or
     // nowhere): there is nothing to draw of it.
@@ -92,13 +94,36 @@ void DrawSatellite(QPainter& painter, const QFont& font, const QFontMetrics& met
     painter.drawText(QPointF(Fixed(origin.X), Fixed(origin.Y)), text);
 
     if (sat.InUse) {
-        painter.setPen(QPen(ToColor(kSkyBlack), 1.0));
+        painter.setPen(QPen(ToColor(kSkyBlack), hairline));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(box);
     }
 }
 
+// The compass letters in the band around the chart, their inked glyph centred
+// on CompassCentre.
+void DrawCompass(QPainter& painter, const QImage& surface, int margin, int w, int h) {
+    const QFont font(UiFontPoints(kCompassPoints, true), &surface);
+    const QFontMetricsF metrics(font, &surface);
+    painter.setFont(font);
+    painter.setPen(ToColor(kSkyBlack));
+    for (int point = 0; point < 4; ++point) {
+        const QString letter(QChar(QLatin1Char(kCompassLetters[point])));
+        const QRectF ink = metrics.tightBoundingRect(letter);
+        const TSkyPoint centre = CompassCentre(point, margin, w, h);
+        painter.drawText(QPointF(centre.X - ink.center().x(), centre.Y - ink.center().y()), letter);
+    }
+}
+
 }  // namespace
+
+QRectF CompassLetterBox(int point, int margin, int w, int h, const QImage& surface) {
+    const QFont font(UiFontPoints(kCompassPoints, true), &surface);
+    const QFontMetricsF metrics(font, &surface);
+    const QRectF ink = metrics.tightBoundingRect(QString(QChar(QLatin1Char(kCompassLetters[point & 3]))));
+    const TSkyPoint centre = CompassCentre(point, margin, w, h);
+    return ink.translated(centre.X - ink.center().x(), centre.Y - ink.center().y());
+}
 
 QString SatelliteLabel(const TSatellit& sat) {
     const char letter = SystemLetter(sat.System);
@@ -110,6 +135,7 @@ void DrawSkyLegend(QPainter& painter, const QImage& surface, const std::vector<T
     if (systems.empty()) return;
     const QFont font(UiFontPoints(6), &surface);
     const QFontMetrics metrics(font, &surface);
+    const QSize size = LogicalSize(surface);
     painter.setFont(font);
     painter.setPen(ToColor(kSkyBlack));
     for (std::size_t i = 0; i < systems.size(); ++i) {
@@ -117,26 +143,37 @@ void DrawSkyLegend(QPainter& painter, const QImage& surface, const std::vector<T
         const QString text = QString(QChar(QLatin1Char(SystemLetter(systems[i])))) + QLatin1Char(' ') +
                              QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
         const TSkyPoint origin = LegendOrigin(static_cast<int>(i), metrics.horizontalAdvance(text),
-                                              metrics.height(), metrics.ascent(), surface.width(), surface.height());
+                                              metrics.height(), metrics.ascent(), size.width(), size.height());
         painter.drawText(QPointF(Fixed(origin.X), Fixed(origin.Y)), text);
     }
 }
 
 void DrawSkyChart(QImage& surface, int w, int h, const QImage& background,
-                  const TSatellitList* sats) {
-    DrawChartBase(surface, w, h, background);
-    DrawSatellites(surface, sats);
+                  const TSatellitList* sats, const TChartFrame& frame) {
+    DrawChartBase(surface, w, h, background, frame);
+    DrawSatellites(surface, sats, frame.Margin);
 }
 
-void DrawChartBase(QImage& surface, int w, int h, const QImage& background) {
-    if (w < 1 || h < 1) {
+QSize LogicalSize(const QImage& surface) {
+    const QSizeF size = surface.deviceIndependentSize();
+    return {qRound(size.width()), qRound(size.height())};
+}
+
+double HairlineWidth(const QImage& surface) { return 1.0 / surface.devicePixelRatio(); }
+
+void DrawChartBase(QImage& surface, int w, int h, const QImage& background, const TChartFrame& frame) {
+    const double ratio = frame.PixelRatio > 0 ? frame.PixelRatio : 1.0;
+    const int dw = static_cast<int>(std::lround(w * ratio));
+    const int dh = static_cast<int>(std::lround(h * ratio));
+    if (w < 1 || h < 1 || dw < 1 || dh < 1) {
         surface = QImage();
         return;
     }
-    if (surface.width() != w || surface.height() != h ||
+    if (surface.width() != dw || surface.height() != dh ||
         surface.format() != QImage::Format_ARGB32) {
-        surface = QImage(w, h, QImage::Format_ARGB32);
+        surface = QImage(dw, dh, QImage::Format_ARGB32);
     }
+    surface.setDevicePixelRatio(ratio);
     surface.setDotsPerMeterX(kSurfaceDotsPerMetre);
     surface.setDotsPerMeterY(kSurfaceDotsPerMetre);
     surface.fill(ToColor(kSkyWhite));
@@ -144,19 +181,27 @@ void DrawChartBase(QImage& surface, int w, int h, const QImage& background) {
 
     QPainter painter(&surface);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(ToColor(kSkyBlack), 1.0));
+    const int m = std::clamp(frame.Margin, 0, std::min(w, h) / 2);
+    if (m > 0) DrawCompass(painter, surface, m, w, h);
+    painter.translate(m, m);
+    painter.setPen(QPen(ToColor(kSkyBlack), HairlineWidth(surface)));
     painter.setBrush(Qt::NoBrush);
-    for (int ring = 0; ring < 3; ++ring) painter.drawEllipse(ToRect(ChartCircleBox(ring, w, h)));
+    for (int ring = 0; ring < 3; ++ring) painter.drawEllipse(ToRect(ChartCircleBox(ring, w - 2 * m, h - 2 * m)));
 }
 
-void DrawSatellites(QImage& surface, const TSatellitList* sats) {
+void DrawSatellites(QImage& surface, const TSatellitList* sats, int margin) {
     if (sats == nullptr || surface.isNull()) return;
+    const QSize size = LogicalSize(surface);
+    const int m = std::clamp(margin, 0, std::min(size.width(), size.height()) / 2);
     QPainter painter(&surface);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QFont font = LabelFont(surface);
     const QFontMetrics metrics(font, &surface);
     DrawSkyLegend(painter, surface, LegendSystems(sats));
-    for (const TSatellit& sat : *sats) DrawSatellite(painter, font, metrics, sat, surface.width(), surface.height());
+    painter.translate(m, m);
+    for (const TSatellit& sat : *sats) {
+        DrawSatellite(painter, font, metrics, sat, size.width() - 2 * m, size.height() - 2 * m, HairlineWidth(surface));
+    }
 }
 
 }  // namespace velomar

@@ -18,7 +18,10 @@ namespace velomar {
 
 namespace {
 
-constexpr int kDesignClientSize = 200;
+// Large enough that the discs of satellites near the zenith (elevation 80 and
+// more, a quarter of the compass apart) do not cover one another, with the
+// band for the horizon's discs and the compass letters around the chart.
+constexpr int kDesignClientSize = 300;
 const QString kTitle = QStringLiteral("Satelliten");
 const QString kWholeLogTitle = QStringLiteral("Satelliten \u2013 ganzes Log");
 
@@ -28,7 +31,12 @@ TSatImageView::TSatImageView(QWidget* parent) : QWidget(parent) {}
 
 void TSatImageView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    if (!Bitmap.isNull()) painter.drawImage(0, 0, Bitmap);
+    if (Bitmap.isNull()) return;
+    painter.drawImage(0, 0, Bitmap);
+    // Moved to a screen of another pixel ratio: the chart is drawn anew for it.
+    if (Bitmap.devicePixelRatio() != devicePixelRatioF() && OnRatioChanged) {
+        QMetaObject::invokeMethod(this, OnRatioChanged, Qt::QueuedConnection);
+    }
 }
 
 TfrmSatView::TfrmSatView(QWidget* parent)
@@ -38,6 +46,7 @@ TfrmSatView::TfrmSatView(QWidget* parent)
 
     imgSatView = new TSatImageView(this);
     imgSatView->setObjectName(QStringLiteral("imgSatView"));
+    imgSatView->OnRatioChanged = [this] { ShowPosition(currentIndex_); };
     imgSatView->setToolTip(QStringLiteral("Die Satelliten der gew\u00e4hlten Position nach H\u00f6he und Richtung, "
                                           "gef\u00e4rbt nach Signalst\u00e4rke; umrandet: benutzt\n"
                                           "Rechtsklick: Ganzes Log"));
@@ -71,19 +80,23 @@ void TfrmSatView::ShowPosition(int index) {
     imgSatView->setUpdatesEnabled(false);
     const int w = imgSatView->width();
     const int h = imgSatView->height();
+    const TChartFrame frame{kSkyMargin, imgSatView->devicePixelRatioF()};
+    auto drawnFor = [&](const QImage& image) {
+        return LogicalSize(image) == QSize(w, h) && image.devicePixelRatio() == frame.PixelRatio;
+    };
     try {
-        if (chartBase_.size() != QSize(w, h)) DrawChartBase(chartBase_, w, h, background_);
+        if (!drawnFor(chartBase_)) DrawChartBase(chartBase_, w, h, background_, frame);
         if (WholeLog()) {
             const TSkyCells& cells = GatherCells();  // first: gathering the cells forgets the old picture
-            if (wholeLogBase_.size() != QSize(w, h)) {
+            if (!drawnFor(wholeLogBase_)) {
                 wholeLogBase_ = chartBase_;
-                DrawSkyCells(wholeLogBase_, cells);
+                DrawSkyCells(wholeLogBase_, cells, frame.Margin);
             }
             surface_ = wholeLogBase_;
-            DrawSatelliteMarks(surface_, &pos->Satellites);
+            DrawSatelliteMarks(surface_, &pos->Satellites, frame.Margin);
         } else {
             surface_ = chartBase_;
-            DrawSatellites(surface_, &pos->Satellites);
+            DrawSatellites(surface_, &pos->Satellites, frame.Margin);
         }
     } catch (...) {
         // A failed chart leaves what was drawn; the view is updated all the same.

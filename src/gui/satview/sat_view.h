@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui_events.h"
@@ -20,7 +21,8 @@ namespace velomar {
 
 class TSkyCells;
 
-// Shows its bitmap 1:1 at the top left; the rest of the area stays empty.
+// Shows its bitmap 1:1 at the top left (in pixels: a bitmap of pixel ratio 2
+// is drawn at half its device size); the rest of the area stays empty.
 class TSatImageView : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
 
     // What the view shows; null until the first chart is drawn.
     QImage Bitmap;
+    // Called, after the paint, when the bitmap's pixel ratio is not the screen's.
+    std::function<void()> OnRatioChanged;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

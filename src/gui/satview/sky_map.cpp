@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "satview/sat_chart.h"
@@ -16,9 +17,9 @@ constexpr double kMarkRadius = 4.0;
 
 QPointF ToPoint(TSkyPoint p) { return {p.X, p.Y}; }
 
-void DrawCircles(QPainter& painter, int w, int h) {
+void DrawCircles(QPainter& painter, int w, int h, double hairline) {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor::fromRgba(kSkyBlack), 1.0));
+    painter.setPen(QPen(QColor::fromRgba(kSkyBlack), hairline));
     painter.setBrush(Qt::NoBrush);
     for (int ring = 0; ring < 3; ++ring) {
         const TSkyBox box = ChartCircleBox(ring, w, h);
@@ -45,11 +46,14 @@ QPolygonF SkyCellOutline(int ring, int sector, int w, int h) {
 
 TColor32 SkyCellColour(const TSkyCell& cell) { return SignalColour(cell.MeanSnr()); }
 
-void DrawSkyCells(QImage& surface, const TSkyCells& cells) {
+void DrawSkyCells(QImage& surface, const TSkyCells& cells, int margin) {
     if (surface.isNull()) return;
-    const int w = surface.width();
-    const int h = surface.height();
+    const QSize size = LogicalSize(surface);
+    const int m = std::clamp(margin, 0, std::min(size.width(), size.height()) / 2);
+    const int w = size.width() - 2 * m;
+    const int h = size.height() - 2 * m;
     QPainter painter(&surface);
+    painter.translate(m, m);
     // Without antialiasing neighbouring cells meet without seams.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
@@ -61,20 +65,24 @@ void DrawSkyCells(QImage& surface, const TSkyCells& cells) {
             painter.drawPolygon(SkyCellOutline(ring, sector, w, h));
         }
     }
-    DrawCircles(painter, w, h);
+    DrawCircles(painter, w, h, HairlineWidth(surface));
 
+    painter.resetTransform();
     DrawSkyLegend(painter, surface, cells.Systems());
 }
 
-void DrawSatelliteMarks(QImage& surface, const TSatellitList* sats) {
+void DrawSatelliteMarks(QImage& surface, const TSatellitList* sats, int margin) {
     if (sats == nullptr || surface.isNull()) return;
+    const QSize size = LogicalSize(surface);
+    const int m = std::clamp(margin, 0, std::min(size.width(), size.height()) / 2);
     QPainter painter(&surface);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(m, m);
     painter.setBrush(Qt::NoBrush);
     for (const TSatellit& sat : *sats) {
-        const TSkyPoint p = SatellitePlace(sat.Elevation, sat.Azimuth, surface.width(), surface.height());
+        const TSkyPoint p = SatellitePlace(sat.Elevation, sat.Azimuth, size.width() - 2 * m, size.height() - 2 * m);
         if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > 30000 || std::fabs(p.Y) > 30000) continue;
-        painter.setPen(QPen(QColor::fromRgba(kSkyBlack), sat.InUse ? 2.0 : 1.0));
+        painter.setPen(QPen(QColor::fromRgba(kSkyBlack), sat.InUse ? 2.0 : HairlineWidth(surface)));
         painter.drawEllipse(QPointF(p.X, p.Y), kMarkRadius, kMarkRadius);
     }
 }

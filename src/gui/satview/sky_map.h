@@ -23,10 +23,11 @@ TColor32 SkyCellColour(const TSkyCell& cell);
 
 // Lays the reached cells over a chart drawn by DrawChartBase (the circles are
 // drawn again over them) and names the systems of the log in the corners.
-void DrawSkyCells(QImage& surface, const TSkyCells& cells);
+// Surface's chart is inset by Margin (TChartFrame).
+void DrawSkyCells(QImage& surface, const TSkyCells& cells, int margin = 0);
 
 // Where the satellites of one position stand, as small rings over the map of
 // the whole log.
-void DrawSatelliteMarks(QImage& surface, const TSatellitList* sats);
+void DrawSatelliteMarks(QImage& surface, const TSatellitList* sats, int margin = 0);
 
 }  // namespace velomar

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "colour/system_colours.h"
 #include "platform/ui_fonts.h"
@@ -13,34 +14,45 @@ namespace velomar {
 
 namespace {
 
-// Pixel writes straight into the picture's rows.
+// Pixel writes straight into the picture's rows, in pixels of the chart: at a
+// pixel ratio R, pixel X covers the device columns from floor(X R) up to
+// floor((X + 1) R) (excluded), and likewise for the rows.
 class TPixels {
 public:
-    explicit TPixels(QImage& image)
-        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()) {}
+    TPixels(QImage& image, double ratio)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
+          ratio_(ratio) {}
     // Rows From up to To (both included) of column X, clipped to the picture.
-    void Column(int x, int from, int to, TColor32 colour) {
-        if (x < 0 || x >= width_) return;
-        from = std::max(from, 0);
-        to = std::min(to, height_ - 1);
-        for (int y = from; y <= to; ++y) reinterpret_cast<TColor32*>(bits_ + y * stride_)[x] = colour;
+    void Column(int x, int from, int to, TColor32 colour) { Fill(x, from, x, to, colour); }
+    // The top (or the bottom) device row of row Y in column X: a line one
+    // device pixel high at any ratio.
+    void Hairline(int x, int y, bool bottom, TColor32 colour) {
+        const int row = bottom ? Device(y + 1) - 1 : Device(y);
+        FillDevice(Device(x), row, Device(x + 1) - 1, row, colour);
     }
     void Fill(int left, int top, int right, int bottom, TColor32 colour) {
+        FillDevice(Device(left), Device(top), Device(right + 1) - 1, Device(bottom + 1) - 1, colour);
+    }
+
+private:
+    int Device(int v) const { return ratio_ == 1.0 ? v : static_cast<int>(std::floor(v * ratio_)); }
+    void FillDevice(int left, int top, int right, int bottom, TColor32 colour) {
         left = std::max(left, 0);
         right = std::min(right, width_ - 1);
         top = std::max(top, 0);
         bottom = std::min(bottom, height_ - 1);
+        if (left > right) return;
         for (int y = top; y <= bottom; ++y) {
             auto* row = reinterpret_cast<TColor32*>(bits_ + y * stride_);
             std::fill(row + left, row + right + 1, colour);
         }
     }
 
-private:
     uchar* bits_;
     qsizetype stride_;
     int width_;
     int height_;
+    double ratio_;
 };
 
 // Every satellite row of the view in column X: no position there.
@@ -53,13 +65,12 @@ void NoPosition(TPixels& pixels, const TSignalLayout& layout, int scrollY, int h
     }
 }
 
-void DrawCells(QImage& picture, const TSignalScene& scene) {
-    const int w = picture.width();
-    const int h = picture.height();
+void DrawCells(TPixels& pixels, QSize size, const TSignalScene& scene) {
+    const int w = size.width();
+    const int h = size.height();
     const TSignalLayout& layout = *scene.Layout;
     const std::vector<int>* columns = scene.Columns;
     const int columnCount = columns != nullptr ? static_cast<int>(columns->size()) : 0;
-    TPixels pixels(picture);
     for (int x = kSignalLabelWidth; x < w; ++x) {
         const int c = ChartColumnAt(x, scene.ScrollX);
         const int index = c >= 0 && c < columnCount ? (*columns)[static_cast<std::size_t>(c)] : -1;
@@ -75,8 +86,9 @@ void DrawCells(QImage& picture, const TSignalScene& scene) {
             if (top + kSignalRowHeight <= 0 || top >= h) continue;
             pixels.Column(x, top + kCellBandTop, top + kCellBandBottom, SignalColour(sat.SNR));
             if (sat.InUse) {
-                pixels.Column(x, top + kCellFrameTop, top + kCellFrameTop, kInUseFrame);
-                pixels.Column(x, top + kCellFrameBottom, top + kCellFrameBottom, kInUseFrame);
+                // Next to the band, as at ratio 1.
+                pixels.Hairline(x, top + kCellFrameTop, true, kInUseFrame);
+                pixels.Hairline(x, top + kCellFrameBottom, false, kInUseFrame);
             }
         }
     }
@@ -91,20 +103,24 @@ QString SignalHeaderText(TGnssSystem system, int satellites) {
     return QStringLiteral("%1 (%2)").arg(text).arg(satellites);
 }
 
-void DrawSignalChart(QImage& picture, QSize size, const TSignalScene& scene) {
-    if (picture.size() != size || picture.format() != QImage::Format_ARGB32) {
-        picture = QImage(size, QImage::Format_ARGB32);
+void DrawSignalChart(QImage& picture, QSize size, const TSignalScene& scene, double ratio) {
+    if (!(ratio > 0)) ratio = 1.0;
+    const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
+                       static_cast<int>(std::lround(size.height() * ratio)));
+    if (picture.size() != device || picture.format() != QImage::Format_ARGB32) {
+        picture = QImage(device, QImage::Format_ARGB32);
     }
+    picture.setDevicePixelRatio(ratio);
     picture.fill(0xFFFFFFFFu);
     if (picture.isNull() || scene.Layout == nullptr || scene.Summary == nullptr) return;
     const TSignalLayout& layout = *scene.Layout;
-    const int w = picture.width();
-    const int h = picture.height();
-    TPixels pixels(picture);
+    const int w = size.width();
+    const int h = size.height();
+    TPixels pixels(picture, ratio);
 
     // Below the last row: nothing.
     pixels.Fill(0, layout.Height - scene.ScrollY, w - 1, h - 1, kNoPositionColour);
-    DrawCells(picture, scene);
+    DrawCells(pixels, size, scene);
 
     // The systems' headers across the whole width, the labels' column.
     pixels.Fill(0, 0, kSignalLabelWidth - 1, std::min(h, layout.Height - scene.ScrollY) - 1, kLabelBackground);

@@ -35,10 +35,13 @@ struct TSignalScene {
 // "GPS (12)"; "Satelliten (12)" when the log did not tell the system.
 QString SignalHeaderText(TGnssSystem system, int satellites);
 
-// Picture becomes Size (Format_ARGB32): the labels' column, kSignalLabelWidth
-// wide, on the left (it does not scroll sideways), the cells right of it.
-// Columns beyond the chart and columns without a position are light grey.
-void DrawSignalChart(QImage& picture, QSize size, const TSignalScene& scene);
+// Picture becomes Size pixels (Format_ARGB32) at pixel ratio Ratio (Size times
+// Ratio device pixels; texts drawn at the device's resolution, the frames of
+// satellites in use one device pixel high): the labels' column,
+// kSignalLabelWidth wide, on the left (it does not scroll sideways), the cells
+// right of it. Columns beyond the chart and columns without a position are
+// light grey.
+void DrawSignalChart(QImage& picture, QSize size, const TSignalScene& scene, double ratio = 1.0);
 
 // The chart column shown at picture column X of a scene scrolled to ScrollX;
 // -1 left of the cells.

@@ -225,6 +225,8 @@ void TfrmSignals::Refresh() {
     }
     UpdateScrollBars();
     UpdateCursorColumn();
+    // Moved to a screen of another pixel ratio.
+    if (picture_.devicePixelRatio() != imgSignals->viewport()->devicePixelRatioF()) pictureDirty_ = true;
     if (pictureDirty_ && isVisible()) {
         TSignalScene scene;
         scene.Track = track;
@@ -234,7 +236,7 @@ void TfrmSignals::Refresh() {
         scene.ScrollX = imgSignals->horizontalScrollBar()->value();
         scene.ScrollY = imgSignals->verticalScrollBar()->value();
         try {
-            DrawSignalChart(picture_, imgSignals->viewport()->size(), scene);
+            DrawSignalChart(picture_, imgSignals->viewport()->size(), scene, imgSignals->viewport()->devicePixelRatioF());
         } catch (...) {
             // What was drawn stays; the view is painted all the same.
         }
@@ -276,7 +278,9 @@ void TfrmSignals::KeepCursorInView() {
 void TfrmSignals::Paint(QPainter& painter, const QRect& exposed) {
     Refresh();
     painter.fillRect(exposed, QColor::fromRgba(kNoPositionColour));
-    painter.drawImage(exposed.topLeft(), picture_, exposed);
+    const double ratio = picture_.devicePixelRatio();
+    painter.drawImage(QRectF(exposed), picture_,
+                      QRectF(exposed.x() * ratio, exposed.y() * ratio, exposed.width() * ratio, exposed.height() * ratio));
     if (cursorColumn_ < 0) return;
     const int x = PictureColumnOf(cursorColumn_, imgSignals->horizontalScrollBar()->value());
     if (x < kSignalLabelWidth || x >= imgSignals->viewport()->width()) return;

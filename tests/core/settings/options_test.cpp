@@ -352,8 +352,9 @@ TEST_F(OptionsFile, EmptyFileGivesKeyDefaults) {
     EXPECT_EQ(o.ColTypePlace.Height, 225);
     EXPECT_EQ(o.SatViewPlace.Left, 0);
     EXPECT_EQ(o.SatViewPlace.Top, 0);
-    EXPECT_EQ(o.SatViewPlace.Width, 234);
-    EXPECT_EQ(o.SatViewPlace.Height, 208);
+    // Room for the chart of 300 x 300 and its frame.
+    EXPECT_EQ(o.SatViewPlace.Width, 308);
+    EXPECT_EQ(o.SatViewPlace.Height, 334);
     EXPECT_TRUE(o.ColTypeVisible);
     EXPECT_TRUE(o.SatViewVisible);
     EXPECT_EQ(o.ColMin, Red);

@@ -61,8 +61,9 @@ TEST_F(ColourWindowTest, WindowAndControlsAsDesigned) {
     EXPECT_EQ(window.objectName(), "frmFarbenType");
     EXPECT_EQ(window.windowTitle(), "Farbe");
     // 40 rows taller than designed for the five kinds of old: the two kinds of
-    // the satellites' signals come under them, and what followed moves down.
-    EXPECT_EQ(window.size(), QSize(157, 244));
+    // the satellites' signals come under them, and what followed moves down;
+    // 14 more for the values of the scale under its panel.
+    EXPECT_EQ(window.size(), QSize(157, 258));
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -290,6 +291,81 @@ TEST_F(ColourWindowTest, SettersRepaintWithoutEvent) {
     EXPECT_EQ(Hex(Pixel(Strip(), 146, 0)), "FFFFFFFF");
     EXPECT_EQ(colourEvents, 0);
     EXPECT_TRUE(visibleEvents.empty());
+}
+
+// Under the strip, the values of its left end, its middle and its right end,
+// the smallest and largest of the selected kind over the valid positions of
+// all tracks and the halfway value, with the graph axis's decimals and unit.
+TEST_F(ColourWindowTest, ScaleValuesUnderTheStrip) {
+    ASSERT_NE(window.labScaleMin, nullptr);
+    EXPECT_EQ(window.labScaleMin->objectName(), "labScaleMin");
+    EXPECT_EQ(window.labScaleMid->objectName(), "labScaleMid");
+    EXPECT_EQ(window.labScaleMax->objectName(), "labScaleMax");
+    // Left, centred and right under the panel, inside the window.
+    const QRect panel = window.Panel1->geometry();
+    EXPECT_GE(window.labScaleMin->y(), panel.bottom());
+    EXPECT_EQ(window.labScaleMin->x(), panel.left() + 1);
+    EXPECT_EQ(window.labScaleMax->geometry().right(), panel.right() - 1);
+    EXPECT_NEAR(window.labScaleMid->geometry().center().x(), panel.center().x(), 1);
+    EXPECT_LE(window.labScaleMax->geometry().bottom(), window.height() - 1);
+
+    // No tracks, or tracks without positions: nothing to tell.
+    EXPECT_TRUE(window.labScaleMin->text().isEmpty());
+    TVelomarList tracks;
+    window.Tracks = &tracks;
+    window.DataChanged();
+    EXPECT_TRUE(window.labScaleMax->text().isEmpty());
+
+    // Two tracks; the invalid position is left out (its speed 99, height 5000).
+    struct P {
+        double Height, Speed, HDOP, Quality;
+    };
+    const std::vector<std::vector<P>> logs = {{{1100, 12.4, 0.8, 1}, {2500, 50.2, 2.4, 1}, {5000, 99, 9, 0}},
+                                              {{1800, 31, 1.2, 2}}};
+    for (const auto& log : logs) {
+        TGPSPosList* track = tracks.AddTrack();
+        for (const P& p : log) {
+            TGPSPos pos;
+            pos.Height = p.Height;
+            pos.Speed = p.Speed;
+            pos.HDOP = p.HDOP;
+            pos.Quality = p.Quality;
+            track->Add(std::move(pos));
+        }
+    }
+    window.DataChanged();
+    struct Case {
+        QRadioButton* Radio;
+        const char* Min;
+        const char* Mid;
+        const char* Max;
+    };
+    // Speed 12.4 .. 50.2, middle 31.3, no decimals; HDOP 0.8 .. 2.4, middle 1.6;
+    // heights 1100 .. 2500, middle 1800, grouped in thousands.
+    const Case cases[] = {
+        {window.rbSpeed, "12", "31", "50 km/h"},
+        {window.rbHDOP, "0,8", "1,6", "2,4 HDOP"},
+        {window.rbHoehe, "1.100", "1.800", "2.500 m"},
+    };
+    for (const Case& c : cases) {
+        c.Radio->setChecked(true);
+        EXPECT_EQ(window.labScaleMin->text(), c.Min) << c.Max;
+        EXPECT_EQ(window.labScaleMid->text(), c.Mid) << c.Max;
+        EXPECT_EQ(window.labScaleMax->text(), c.Max) << c.Max;
+    }
+    // The user's geoid separation moves heights without one of the log's own.
+    TTrackSettings settings;
+    settings.UserGeoid = true;
+    settings.UserGeoidSep = -48;
+    window.SetTrackSettings(settings);
+    EXPECT_EQ(window.labScaleMin->text(), "1.052");
+    EXPECT_EQ(window.labScaleMax->text(), "2.452 m");
+    // One colour has no scale.
+    window.rbSingleColor->setChecked(true);
+    EXPECT_TRUE(window.labScaleMin->text().isEmpty());
+    EXPECT_TRUE(window.labScaleMid->text().isEmpty());
+    EXPECT_TRUE(window.labScaleMax->text().isEmpty());
+    window.Tracks = nullptr;
 }
 
 TEST_F(ColourWindowTest, VisibleChangedOnShowAndClose) {

@@ -1,6 +1,8 @@
 // Painting the map surface: the brightness overlay, segments and the track loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <limits>
 
@@ -246,6 +248,36 @@ TEST(MapPictures, TheMarkerPointsWithItsTopLeftCorner) {
     EXPECT_EQ(qAlpha(marker.pixel(24, 0)), 0);   // beside the finger: see-through
     EXPECT_EQ(qAlpha(marker.pixel(0, 26)), 0);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(SliderPicture(TSliderPicture(i)).size(), QSize(25, 25)) << i;
+}
+
+// For a screen of pixel ratio 2 the marker keeps its size in pixels, with
+// twice the device pixels, and its outline stays one device pixel wide: along
+// a device row across the finger the outline's ink is what it is at ratio 1
+// (a doubled picture would have twice as much).
+TEST(MapPictures, TheMarkerAtPixelRatioTwo) {
+    const QImage one = HandMarker();
+    const QImage two = HandMarker(2.0);
+    ASSERT_EQ(two.size(), QSize(50, 54));
+    EXPECT_EQ(two.devicePixelRatio(), 2.0);
+    EXPECT_EQ(two.deviceIndependentSize(), QSizeF(25, 27));
+    for (const QPoint p : {QPoint(0, 0), QPoint(1, 1)}) EXPECT_GT(qAlpha(two.pixel(p)), 200);
+    EXPECT_EQ(qAlpha(two.pixel(49, 0)), 0);
+    EXPECT_EQ(qAlpha(two.pixel(0, 53)), 0);
+    // The outline's colour (60, 40, 0) against the yellow fill (255, 214, 40).
+    auto ink = [](const QImage& image, int y) {
+        double sum = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            sum += c.alphaF() * std::clamp((255 - c.red()) / 195.0, 0.0, 1.0);
+        }
+        return sum;
+    };
+    for (const int y : {5, 7}) {  // across the stretched finger
+        const double atOne = ink(one, y);
+        const double atTwo = (ink(two, 2 * y) + ink(two, 2 * y + 1)) / 2;
+        EXPECT_GT(atOne, 1.5) << y;  // two edges of the finger
+        EXPECT_NEAR(atTwo, atOne, 0.35 * atOne) << y;
+    }
 }
 
 }  // namespace

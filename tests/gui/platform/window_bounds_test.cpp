@@ -35,5 +35,26 @@ TEST(WindowBounds, ACaptionOffEveryScreenComesOntoTheNearest) {
     EXPECT_EQ(KeepCaptionOnScreen(QRect(-5000, 0, 10, 10), {}), QRect(-5000, 0, 10, 10));
 }
 
+// A design larger than the screen (a small one, or one at scale 2: 1600 x 1000
+// device pixels are 800 x 500 pixels) shrinks to it and moves onto it; one
+// that fits stays as it is.
+TEST(WindowBounds, ADesignFitsIntoTheScreen) {
+    struct Case {
+        QRect Area, Design, Expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, {289, 158, 927, 750}, {289, 158, 927, 750}},
+        {{0, 0, 800, 500}, {289, 158, 927, 750}, {0, 0, 800, 500}},
+        {{0, 0, 1280, 720}, {289, 158, 927, 750}, {289, 0, 927, 720}},   // only too high
+        {{0, 0, 1000, 800}, {289, 158, 927, 750}, {73, 50, 927, 750}},   // fits, moved in
+        {{0, 24, 1024, 744}, {289, 158, 648, 554}, {289, 158, 648, 554}}, // below a panel of 24
+        {{1920, 0, 800, 500}, {2000, 100, 648, 554}, {2000, 0, 648, 500}},
+        {{}, {289, 158, 927, 750}, {289, 158, 927, 750}},                // no screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitInto(c.Design, c.Area), c.Expected) << c.Area.width() << "x" << c.Area.height();
+    }
+}
+
 }  // namespace
 }  // namespace velomar

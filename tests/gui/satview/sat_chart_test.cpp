@@ -96,6 +96,62 @@ TEST_F(ChartPictureTest, EverySatelliteOfTheList) {
     EXPECT_EQ(surface.pixel(43, 100), 0xFF007F00u);
 }
 
+// ---- pixel ratio and frame ----
+
+// Drawn for a screen of pixel ratio 2 (or 1), the chart keeps its size in
+// pixels; its discs are twice as many device pixels across, its lines stay one
+// device pixel wide. The chart inside the band of 22 is 156 across: the
+// horizon's top at y 22, the centre column at x 22 + 155 / 2; a satellite at
+// elevation 45 east at (22 + 78 + 39, 100).
+TEST_F(ChartPictureTest, AtPixelRatioTwoLinesStayOneDevicePixelWide) {
+    TSatellitList sats;
+    sats.Add({45, 90, 50, 3, false});
+    for (const int ratio : {1, 2}) {
+        QImage surface;
+        DrawSkyChart(surface, 200, 200, Plain(0xFFFFFFFF), &sats, TChartFrame{22, double(ratio)});
+        ASSERT_EQ(surface.size(), QSize(200 * ratio, 200 * ratio)) << ratio;
+        EXPECT_EQ(surface.devicePixelRatio(), ratio);
+        EXPECT_EQ(LogicalSize(surface), QSize(200, 200));
+        // The ink across the horizon's line in the centre column, in device
+        // pixels: one at either ratio (two if the picture were doubled).
+        const int column = static_cast<int>(99.5 * ratio);
+        double ink = 0;
+        for (int y = 15 * ratio; y < 30 * ratio; ++y) ink += 1.0 - Brightness(surface.pixel(column, y)) / 765.0;
+        EXPECT_NEAR(ink, 1.0, 0.25) << "ratio " << ratio;
+        // The disc of radius 9 pixels: 18 device pixels at ratio 2.
+        EXPECT_EQ(surface.pixel(139 * ratio, 93 * ratio), 0xFF007F00u) << ratio;
+        EXPECT_EQ(surface.pixel(139 * ratio - 8 * ratio, 100 * ratio), 0xFF007F00u) << ratio;
+        EXPECT_EQ(surface.pixel(139 * ratio - 10 * ratio, 100 * ratio), 0xFFFFFFFFu) << ratio;
+    }
+}
+
+// The compass letters stand in the band, centred on the chart's axes; without
+// a band there are none (the chart fills the picture as ever).
+TEST_F(ChartPictureTest, CompassLettersInTheBand) {
+    QImage framed;
+    DrawSkyChart(framed, 244, 244, Plain(0xFFFFFFFF), nullptr, TChartFrame{22, 1.0});
+    const QPointF centres[] = {{122, 6.5}, {237.5, 122}, {122, 237.5}, {6.5, 122}};
+    for (int point = 0; point < 4; ++point) {
+        const QRectF box = CompassLetterBox(point, 22, 244, 244, framed);
+        EXPECT_NEAR(box.center().x(), centres[point].x(), 0.01) << point;
+        EXPECT_NEAR(box.center().y(), centres[point].y(), 0.01) << point;
+        EXPECT_GE(box.height(), 6) << point;  // 7 points bold, capitals
+        EXPECT_LE(box.height(), 9) << point;
+        int dark = 0;
+        const QRect pixels = box.toAlignedRect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) dark += Brightness(framed.pixel(x, y)) < 300;
+        }
+        EXPECT_GE(dark, 8) << point;
+    }
+    QImage plain;
+    DrawSkyChart(plain, 200, 200, Plain(0xFFFFFFFF), nullptr);
+    // Below the horizon's top, where a letter would stand: white.
+    for (int x = 95; x < 105; ++x) {
+        for (int y = 4; y < 12; ++y) ASSERT_EQ(plain.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+    }
+}
+
 // ---- satellite systems ----
 
 TSatellit SystemSat(TGnssSystem system, int prn) {

@@ -104,6 +104,46 @@ TEST_F(SignalChartPicture, CellsOfOnePosition) {
     EXPECT_EQ(p.pixel(x + 3, 70), SystemColour(S::GLONASS));
 }
 
+// For a screen of pixel ratio 2: every pixel two by two device pixels, but
+// the frame of a used satellite one device row high next to its band, and the
+// texts drawn at the device's resolution, not doubled.
+TEST_F(SignalChartPicture, AtPixelRatioTwo) {
+    QImage p;
+    DrawSignalChart(p, QSize(kSignalLabelWidth + 6, 190), scene, 2.0);
+    ASSERT_EQ(p.size(), QSize(100, 380));
+    EXPECT_EQ(p.devicePixelRatio(), 2.0);
+    const QImage plain = Draw();
+    for (const int dx : {0, 1}) {
+        const int x = 2 * kSignalLabelWidth + dx;  // chart column 0, position 0
+        // G5 (row at 44, used, SNR 46): band on rows 46 to 53, frame rows 45 and 54.
+        EXPECT_EQ(p.pixel(x, 89), 0xFFFFFFFFu);
+        EXPECT_EQ(p.pixel(x, 90), 0xFFFFFFFFu);
+        EXPECT_EQ(p.pixel(x, 91), kInUseFrame);
+        EXPECT_EQ(p.pixel(x, 92), SignalColour(46));
+        EXPECT_EQ(p.pixel(x, 107), SignalColour(46));
+        EXPECT_EQ(p.pixel(x, 108), kInUseFrame);
+        EXPECT_EQ(p.pixel(x, 109), 0xFFFFFFFFu);
+        // Away from the frames, the picture of ratio 1 doubled.
+        for (const int y : {20, 60, 88, 116, 145, 185}) {
+            for (const int dy : {0, 1}) {
+                EXPECT_EQ(p.pixel(x, 2 * y + dy), plain.pixel(kSignalLabelWidth, y)) << x << "," << 2 * y + dy;
+            }
+        }
+    }
+    // The "GPS (2)" header's text: blocks of two by two device pixels that are
+    // not all alike, which a doubled picture never has.
+    int mixed = 0, dark = 0;
+    for (int y = 2 * 28; y < 2 * 44; y += 2) {
+        for (int x = 0; x < 2 * kSignalLabelWidth; x += 2) {
+            const QRgb c = p.pixel(x, y);
+            if (p.pixel(x + 1, y) != c || p.pixel(x, y + 1) != c || p.pixel(x + 1, y + 1) != c) ++mixed;
+            if (qGreen(c) < 60) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 5);
+    EXPECT_GT(mixed, 20);
+}
+
 TEST_F(SignalChartPicture, ColumnsWithoutPositionsAndBeyond) {
     const QImage p = Draw();
     // Position 2 reports nothing: white rows.
