@@ -59,11 +59,6 @@ QString Refusal(const QString& fileName) {
     return {};
 }
 
-// "[*]" in a window title marks unsaved changes; in a file name it is meant as written.
-QString TitleText(const QString& text) {
-    QString escaped = text;
-    return escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ void TfrmGPSmain::OpenLogFile(const QString& fileName) {
     }
     const QString full = QFileInfo(fileName).absoluteFilePath();
     SetPanelText(2, QDir::toNativeSeparators(full));
-    setWindowTitle(TitleText(ShownFileName(QFileInfo(full).fileName())) + QStringLiteral(" \u2013 ") + kProgramTitle);
+    setWindowTitle(TitleFileName(QFileInfo(full).fileName()) + QStringLiteral(" \u2013 ") + kProgramTitle);
     RememberRecentLog(full);
     UpdateGeoid();
     frmGraph->Rebuild();

@@ -27,11 +27,6 @@ constexpr int kLeastRowsShown = 4;
 // However small the window is made, the list keeps room for this many lines of text.
 constexpr int kLeastListLines = 3;
 
-// "[*]" in a window title marks unsaved changes; in a file name it is meant as written.
-QString TitleText(const QString& text) {
-    QString escaped = text;
-    return escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ void TfrmFaultReport::SetReport(TFaultLog log, const QString& fileName, bool pos
     model_->SetLog(std::move(log));
     fileName_ = fileName;
     positions_ = positions;
-    setWindowTitle(QStringLiteral("Fehlerhafte Zeilen \u2013 ") + TitleText(ShownFileName(QFileInfo(fileName).fileName())));
+    setWindowTitle(QStringLiteral("Fehlerhafte Zeilen \u2013 ") + TitleFileName(QFileInfo(fileName).fileName()));
     labFaultCount->setText(QStringLiteral("Fehlerhafte Zeilen: ") + QString::number(model_->rowCount()));
     lvFaults->FitRows(1);
 }

@@ -77,6 +77,10 @@ QString ShownFileName(const QString& name) {
     return shown;
 }
 
+QString TitleFileName(const QString& name) {
+    return ShownFileName(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 QString LocalFileName(const QUrl& url) {
     if (!url.isLocalFile()) return {};
     // QUrl::toLocalFile decodes the path as UTF-8 and loses what is not.

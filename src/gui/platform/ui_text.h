@@ -30,6 +30,9 @@ QString FileNameFromBytes(std::string_view bytes);
 // A file name for the desktop to show (a window title goes to it as UTF-8,
 // where a lone surrogate would become "?"): every stray byte as U+FFFD.
 QString ShownFileName(const QString& name);
+// The shown name of a file for a window's title: "[*]" there marks unsaved
+// changes, in a file name it is meant as written.
+QString TitleFileName(const QString& name);
 // The local file of a file URL (a drop), its percent-encoded bytes as they
 // are; empty for any other URL.
 QString LocalFileName(const QUrl& url);
