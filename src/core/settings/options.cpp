@@ -209,6 +209,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     ModernLogs = ini.ReadBool(ImportSection, "ModernLogs", true);
     LoadSignalSettings(ini, Signals);
     LoadLogCheckFromIni(ini);
+    LoadTilesFromIni(ini);
     for (const auto& item : PlaceKeys) {
         this->*item.Place = item.Fallback;
         LoadWindowPlace(ini, MainSection, item.Name, this->*item.Place);
@@ -267,6 +268,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(ImportSection, "ModernLogs", ModernLogs);
     SaveSignalSettings(ini, Signals);
     SaveLogCheckToIni(ini);
+    SaveTilesToIni(ini);
 }
 
 // ---- The desktop's own sections --------------------------------------------

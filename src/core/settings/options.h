@@ -7,6 +7,7 @@
 
 #include "platform/colour32.h"
 #include "settings/signal_settings.h"
+#include "settings/tile_settings.h"
 #include "settings/window_place.h"
 #include "track/track_settings.h"
 
@@ -91,6 +92,10 @@ public:
     double LogCheckMaxSpeed = 500;  // km/h
     void LoadLogCheckFromIni(const TIniFile& ini);
     void SaveLogCheckToIni(TIniFile& ini) const;
+    // Section [Tiles], after [LogCheck]: the map's background (tile_settings.cpp).
+    TTileSettings Tiles;
+    void LoadTilesFromIni(const TIniFile& ini);
+    void SaveTilesToIni(TIniFile& ini) const;
 };
 
 // Colour texts of the settings file.

@@ -338,6 +338,7 @@ void TfrmGPSmain::CreateMenu() {
     map->addAction(acKarteZoomBesser);
     map->addSeparator();
     map->addAction(acKarteReferenzpunkte);
+    CreateTileMenu(map);
     QMenu* help = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
     help->setObjectName(QStringLiteral("Hilfe1"));
     help->addAction(acAbout);
@@ -529,6 +530,7 @@ void TfrmGPSmain::CollectSettings() {
     o.ModernLogs = frmOptionen->ModernLogs();
     CollectSignalSettings();
     CollectLogCheckSettings();
+    CollectTileSettings();
     HandOutTrackSettings();
 }
 
@@ -559,6 +561,7 @@ void TfrmGPSmain::ApplySettings() {
     ApplyDesktopSettings();
     ApplySignalSettings();
     ApplyLogCheckSettings();
+    ApplyTileSettings();
 }
 
 TTrackSettings TfrmGPSmain::TrackSettings() const { return options_ ? options_->TrackSettings() : TTrackSettings{}; }

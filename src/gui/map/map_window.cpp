@@ -22,6 +22,7 @@
 #include "map/map_georef.h"
 #include "map/map_pictures.h"
 #include "map/map_view.h"
+#include "map/tile_map_view.h"
 #include "platform/bmp_writer.h"
 #include "platform/picture_export.h"
 #include "platform/dialog_service.h"
@@ -127,6 +128,7 @@ void TfrmMap::CreateControls() {
     ImgViewMap->OnMouseUp = [this](Qt::MouseButton, QPoint) { ImgViewMapMouseUp(); };
     ImgViewMap->OnDblClick = [this] { ImgViewMapDblClick(); };
     ImgViewMap->OnScroll = [this] { ShowPosition(SelectedIndex); };
+    CreateTileView();
 
     panToolsBottom = NewPanel(this, "panToolsBottom", false);
 
@@ -210,6 +212,7 @@ QString TfrmMap::CalibrationFile() const {
 
 void TfrmMap::Rebuild() {
     if (!HasTrack()) return;
+    fitTiles_ = true;
     Tracks->MinMax(vk::Lat, LatMin, LatMax, Settings);
     Tracks->MinMax(vk::Lon, LonMin, LonMax, Settings);
     LatRange = LatMax - LatMin;
@@ -299,6 +302,10 @@ QImage TfrmMap::Surface() const {
 // The surface is described anew; the view paints what it shows of it, and a
 // part (a strip of the track picture) is painted whenever it is needed.
 void TfrmMap::Redraw(bool fast) {
+    if (HasTiles()) {
+        RedrawTiles();
+        return;
+    }
     try {
         TMapScene scene;
         scene.Size = SurfaceSize();
@@ -327,6 +334,10 @@ void TfrmMap::Redraw(bool fast) {
 }
 
 void TfrmMap::ShowPosition(int index) {
+    if (HasTiles()) {
+        ShowTilePosition(index);
+        return;
+    }
     try {
         if (!HasTrack()) return;
         const TGPSPos* pos = Tracks->Get(0)->Get(index);
@@ -500,6 +511,10 @@ void TfrmMap::SaveTrackPicture() {
     options.OverwritePrompt = false;
     QString fileName;
     if (!Dialogs().SaveFile(this, options, fileName)) return;
+    if (HasTiles()) {
+        SaveTileTrackPicture(fileName);
+        return;
+    }
     if (!scene_.Size.isValid()) Redraw();
     // The surface as it is: picture, overlay, track and a cross, not the marker or the zoom.
     if (IsPngName(fileName)) {
@@ -546,8 +561,10 @@ void TfrmMap::LayoutControls() {
     panToolsBottom->setGeometry(0, h - kToolsHeight, w, kToolsHeight);
     Panel4->setGeometry(0, 0, kZoomPanelWidth, std::max(0, h - kToolsHeight));
     ImgViewMap->setGeometry(kZoomPanelWidth, 0, std::max(0, w - kZoomPanelWidth), std::max(0, h - kToolsHeight));
+    TileViewMap->setGeometry(ImgViewMap->geometry());
     // FormResize
-    ImgViewMap->setVisible(h >= kMinViewHeight);
+    ImgViewMap->setVisible(h >= kMinViewHeight && !HasTiles());
+    TileViewMap->setVisible(h >= kMinViewHeight && HasTiles());
 }
 
 }  // namespace velomar

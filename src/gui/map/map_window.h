@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "colour/colour_scale.h"
@@ -23,6 +24,8 @@ class QSlider;
 namespace velomar {
 
 class TMapView;
+class TTileMapView;
+class TTileSource;
 
 class TfrmMap : public QWidget {
     Q_OBJECT
@@ -51,6 +54,8 @@ public:
     QLabel* Image5 = nullptr;
     QLabel* Image6 = nullptr;
     QSlider* GaugeBarZoom = nullptr;
+    // In place of ImgViewMap while a tile map is the background (map_window_tiles.cpp).
+    TTileMapView* TileViewMap = nullptr;
 
     // Set by the main window; not owned, only read.
     const IColourChoice* ColourWindow = nullptr;
@@ -127,6 +132,15 @@ public:
     // Redraws and marks each of Points (surface pixels) with a cross until the next redraw.
     void MarkPoints(const std::vector<QPoint>& points);
 
+    // ---- Tile maps (map_window_tiles.cpp). The background is a tile map
+    // while a source is set, the picture (kept meanwhile) again without one.
+    void SetTileSource(std::shared_ptr<TTileSource> source);
+    bool HasTiles() const;
+    // The track's extent at the view's zoom (at most kMaxTilePictureSide a
+    // side) with its tiles, plus a world file and a ".prj" in EPSG:3857.
+    static constexpr int kMaxTilePictureSide = 16000;
+    void SaveTileTrackPicture(const QString& fileName);
+
     // Event handlers, callable from tests; X, Y are surface pixels.
     void ImgViewMapMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y, bool shift);
     void ImgViewMapMouseMove(int x, int y, bool shift);
@@ -150,6 +164,9 @@ private:
     void TrackBarPenWidthChange(int position);
     void UpdateBrightness();
     void ApplyZoomDetails();
+    void CreateTileView();
+    void RedrawTiles();
+    void ShowTilePosition(int index);
 
     TTrackColour colours_{TColourAlpha::Opaque};
     QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32; the one full-size picture
@@ -159,6 +176,7 @@ private:
     TScaleDrag scaleDrag_;  // anchor, grabbed point and pointer of a scale drag
     int wheelRest_ = 0;     // wheel turn not yet worth a slider step
     QString georefToldFor_;  // the picture whose other calibration file was already reported
+    bool fitTiles_ = false;  // the tile map fits the tracks at the next redraw
 };
 
 }  // namespace velomar

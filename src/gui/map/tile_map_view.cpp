@@ -132,6 +132,7 @@ void TTileMapView::FitBox(double west, double south, double east, double north) 
 }
 
 void TTileMapView::Fit() {
+    fitPending_ = width() < 2 || height() < 2;
     if (HasTrack()) {
         double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
         for (const TTrackPoint& p : track_.Points) {
@@ -335,6 +336,7 @@ void TTileMapView::resizeEvent(QResizeEvent* event) {
     // The top-left corner stays where it is on the map: what is under the
     // mouse stays under it while an edge is dragged.
     QWidget::resizeEvent(event);
+    if (fitPending_ && width() >= 2 && height() >= 2) Fit();
     if (OnViewChanged) OnViewChanged();
 }
 

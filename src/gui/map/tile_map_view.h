@@ -106,6 +106,7 @@ private:
     bool dragging_ = false;
     QPointF dragFrom_;
     int wheelRest_ = 0;
+    bool fitPending_ = false;  // Fit asked for before the view had a size
 };
 
 // The length of a scale bar at most MaxPixels long for Metres per pixel: 1, 2

@@ -70,6 +70,7 @@ const std::string kSignalsSection =
 // The log check's window and speed limit, after [Import].
 const std::string kLogCheckSection =
     "\n[LogCheck]\nPosX=0\nPosY=0\nSizeX=0\nSizeY=0\nVisible=0\nMaxSpeed=500\n";
+const std::string kTilesSection = "\n[Tiles]\nSource=0\nMbTiles=\nFolder=\nServer=\n";
 
 const std::string kDesktopSections =
     "\n"
@@ -195,7 +196,7 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kTilesSection);
 }
 
 // The reading of today's receivers' logs: its own section after the others, on when the key is missing.
@@ -226,7 +227,7 @@ TEST_F(OptionsFile, ModernLogsInItsOwnSection) {
     const std::string text = Get();
     // After the desktop's sections.
     EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")),
-              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection);
+              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection + kTilesSection);
 }
 
 TEST_F(OptionsFile, SignalsInTheirOwnSection) {
@@ -267,7 +268,7 @@ TEST_F(OptionsFile, LogCheckInItsOwnSection) {
     saved.LogCheckMaxSpeed = 950.5;
     saved.SaveToFile(path_);
     const std::string text = Get();
-    EXPECT_EQ(text.substr(text.find("[LogCheck]")),
+    EXPECT_EQ(text.substr(text.find("[LogCheck]"), text.find("\n[Tiles]") - text.find("[LogCheck]")),
               "[LogCheck]\nPosX=-40\nPosY=300\nSizeX=640\nSizeY=420\nVisible=1\nMaxSpeed=950,5\n");
     TVelomarOptions read = FirstStartOptions();
     read.LoadFromFile(path_);
@@ -575,7 +576,7 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kTilesSection);
 }
 
 TEST_F(OptionsFile, TheDesktopsStateComesBack) {

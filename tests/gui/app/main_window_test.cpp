@@ -100,7 +100,8 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
          {"acOpenLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
           "acSaveGraphic", "acExportTrack", "-", "acExit"}},
         {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "acViewLogpruefung", "-", "acOptions"}},
-        {"&Karte", {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acKarteReferenzpunkte"}},
+        {"&Karte",
+         {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acKarteReferenzpunkte", "-", "mnuKartenquelle"}},
         {"&Hilfe", {"acAbout"}},
     };
     const QList<QAction*> top = w.MainMenu1->actions();
@@ -221,6 +222,12 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "SizeY=554",
         "Visible=0",
         "MaxSpeed=500",
+        // The map's background: the picture.
+        "[Tiles]",
+        "Source=0",
+        "MbTiles=",
+        "Folder=",
+        "Server=",
     };
     EXPECT_EQ(IniLines(), expected);
 }
