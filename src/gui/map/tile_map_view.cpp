@@ -133,6 +133,7 @@ void TTileMapView::FitBox(double west, double south, double east, double north) 
 
 void TTileMapView::Fit() {
     fitPending_ = width() < 2 || height() < 2;
+    fitted_ = true;
     if (HasTrack()) {
         double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
         for (const TTrackPoint& p : track_.Points) {
@@ -333,10 +334,11 @@ void TTileMapView::paintEvent(QPaintEvent*) {
 }
 
 void TTileMapView::resizeEvent(QResizeEvent* event) {
-    // The top-left corner stays where it is on the map: what is under the
-    // mouse stays under it while an edge is dragged.
+    // A view fitted and not moved since fits again; otherwise the top-left
+    // corner stays where it is on the map: what is under the mouse stays
+    // under it while an edge is dragged.
     QWidget::resizeEvent(event);
-    if (fitPending_ && width() >= 2 && height() >= 2) Fit();
+    if ((fitPending_ || fitted_) && width() >= 2 && height() >= 2) Fit();
     if (OnViewChanged) OnViewChanged();
 }
 
@@ -351,6 +353,7 @@ void TTileMapView::mousePressEvent(QMouseEvent* event) {
 void TTileMapView::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return;
     const QPointF delta = event->position() - dragFrom_;
+    fitted_ = false;
     dragFrom_ = event->position();
     const double world = WorldPixels(zoom_);
     topLeft_ = {topLeft_.X - delta.x() / world, topLeft_.Y - delta.y() / world};
@@ -371,6 +374,7 @@ void TTileMapView::wheelEvent(QWheelEvent* event) {
     wheelRest_ -= notches * 120;
     event->accept();
     if (notches == 0) return;
+    fitted_ = false;
     ZoomAbout(zoom_ + notches * kZoomPerNotch, event->position());
     if (OnViewChanged) OnViewChanged();
 }

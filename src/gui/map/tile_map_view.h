@@ -107,6 +107,8 @@ private:
     QPointF dragFrom_;
     int wheelRest_ = 0;
     bool fitPending_ = false;  // Fit asked for before the view had a size
+    // Fitted and not moved since: a change of the view's size fits again.
+    bool fitted_ = false;
 };
 
 // The length of a scale bar at most MaxPixels long for Metres per pixel: 1, 2
