@@ -34,6 +34,15 @@ std::string MercatorWorldFileText(double zoom, TWorldPoint topLeft) {
 
 std::string_view MercatorPrjText() { return kPrj; }
 
+std::string MercatorAuxXmlText() {
+    std::string text = "<PAMDataset>\n  <SRS dataAxisToSRSAxisMapping=\"1,2\">";
+    for (char c : kPrj) {
+        if (c == '"') text += "&quot;";
+        else text += c;
+    }
+    return text + "</SRS>\n</PAMDataset>\n";
+}
+
 std::string PrjFileNameFor(const std::string& pictureName) {
     const std::size_t slash = pictureName.find_last_of('/');
     const std::size_t dot = pictureName.find_last_of('.');

@@ -19,6 +19,9 @@ std::string MercatorWorldFileText(double zoom, TWorldPoint topLeft);
 std::string_view MercatorPrjText();
 
 // The ".prj" beside a picture: its extension replaced (or ".prj" appended).
+// QGIS and ESRI programs read it; GDAL reads the projection from
+// "PICTURE.aux.xml" (its own side file), whose text this is.
 std::string PrjFileNameFor(const std::string& pictureName);
+std::string MercatorAuxXmlText();
 
 }  // namespace velomar

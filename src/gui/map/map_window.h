@@ -137,7 +137,8 @@ public:
     void SetTileSource(std::shared_ptr<TTileSource> source);
     bool HasTiles() const;
     // The track's extent at the view's zoom (at most kMaxTilePictureSide a
-    // side) with its tiles, plus a world file and a ".prj" in EPSG:3857.
+    // side) with its tiles, plus a world file and a ".prj" in EPSG:3857 (and
+    // the same as GDAL's "NAME.aux.xml").
     static constexpr int kMaxTilePictureSide = 16000;
     void SaveTileTrackPicture(const QString& fileName);
 

@@ -141,15 +141,13 @@ void TfrmMap::SaveTileTrackPicture(const QString& fileName) {
 
     // Each strip's tiles are fetched and waited for, then painted.
     const auto paint = [&](QImage& strip, int stripTop, int rows) {
-        if (strip.isNull()) return;
         const TWorldPoint at{corner.X, corner.Y + stripTop / world};
-        QImage part(strip.width(), rows, QImage::Format_ARGB32);
-        if (part.isNull()) return;
-        view.Render(part, zoom, at, true);
+        if (strip.size() != QSize(size.width(), rows) || strip.format() != QImage::Format_ARGB32)
+            strip = QImage(size.width(), rows, QImage::Format_ARGB32);
+        if (strip.isNull()) return;
+        view.Render(strip, zoom, at, true);
         view.Loader()->WaitIdle(kStripWaitMs);
-        view.Render(part, zoom, at, false);
-        if (strip.size() == part.size()) strip = part;
-        else strip = part.copy(0, 0, strip.width(), strip.height());
+        view.Render(strip, zoom, at, false);
     };
     if (IsPngName(fileName)) {
         QImage whole(size, QImage::Format_ARGB32);
@@ -157,7 +155,7 @@ void TfrmMap::SaveTileTrackPicture(const QString& fileName) {
         constexpr int kRows = 256;
         for (int y = 0; y < size.height(); y += kRows) {
             const int rows = std::min(kRows, size.height() - y);
-            QImage strip(size.width(), rows, QImage::Format_ARGB32);
+            QImage strip;
             paint(strip, y, rows);
             for (int r = 0; r < rows && !strip.isNull(); ++r)
                 std::copy_n(strip.constScanLine(r), strip.bytesPerLine(), whole.scanLine(y + r));
@@ -169,6 +167,7 @@ void TfrmMap::SaveTileTrackPicture(const QString& fileName) {
     const std::string name = FileNameBytes(fileName);
     WriteBeside(WorldFileNameFor(name), MercatorWorldFileText(zoom, corner));
     WriteBeside(PrjFileNameFor(name), MercatorPrjText());
+    WriteBeside(name + ".aux.xml", MercatorAuxXmlText());
     // The view asks for its own tiles again.
     view.update();
 }

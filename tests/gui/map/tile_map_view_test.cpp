@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -237,6 +238,53 @@ TEST_F(TileMapView, TheMapWindowSwitchesBetweenPictureAndTiles) {
     EXPECT_FALSE(map.HasTiles());
     EXPECT_TRUE(map.ImgViewMap->isVisible());
     EXPECT_TRUE(map.Panel4->isEnabled());
+}
+
+// The saved picture with its world file and .prj: GDAL takes it for EPSG:3857
+// and finds at a known place the picture's colour there.
+TEST_F(TileMapView, TheSavedTrackPictureIsPlacedByGdal) {
+    TVelomarList tracks;
+    TGPSPosList& track = *tracks.AddTrack();
+    for (const TPlace& place : {kPlaces[0], kPlaces[2], kPlaces[3]}) {
+        TGPSPos pos;
+        pos.Lon = place.Lon();
+        pos.Lat = place.Lat();
+        pos.Quality = 1;
+        track.Add(std::move(pos));
+    }
+    TfrmMap map;
+    map.resize(500, 400);
+    map.show();
+    map.Tracks = &tracks;
+    map.Rebuild();
+    map.SetTileSource(std::make_shared<TMbTilesSource>(MbTiles()));
+    QTemporaryDir out;
+    for (const char* name : {"track.png", "track.bmp"}) {
+        const QString file = out.filePath(QLatin1String(name));
+        map.SaveTileTrackPicture(file);
+        const std::string quoted = test::ShellQuote(file.toStdString());
+        const test::TToolRun info = test::RunTool("gdalinfo " + quoted);
+        EXPECT_NE(info.Output.find("Pseudo-Mercator"), std::string::npos) << info.Output;
+        // The forest in the middle, away from the track: where GDAL puts it, the picture's colour.
+        const TPlace& meadow = kPlaces[1];
+        std::ostringstream command;
+        command.precision(17);
+        command << "gdallocationinfo -wgs84 -xml " << quoted << " " << meadow.Lon() << " " << meadow.Lat();
+        const std::string xml = test::RunTool(command.str()).Output;
+        const auto at = [&xml](const char* key) {
+            const std::size_t p = xml.find(key);
+            return p == std::string::npos ? -1 : std::atoi(xml.c_str() + p + std::strlen(key));
+        };
+        const int column = at("pixel=\""), row = at("line=\"");
+        const QImage saved(file);
+        ASSERT_TRUE(saved.valid(column, row)) << xml;
+        EXPECT_TRUE(Near(saved.pixelColor(column, row), PictureColour(meadow.Lon(), meadow.Lat()), 20)) << name;
+        EXPECT_LE(std::max(saved.width(), saved.height()), TfrmMap::kMaxTilePictureSide);
+    }
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("track.pgw"))));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("track.bpw"))));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("track.prj"))));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("track.png.aux.xml"))));
 }
 
 }  // namespace
