@@ -19,8 +19,9 @@ namespace {
 
 // One notch of the wheel (angle delta 120) zooms by half a level.
 constexpr double kZoomPerNotch = 0.5;
-// Of the track, points closer than this (pixels at the level) are left out.
-constexpr double kThinPixels = 0.7;
+// Of the track, points closer than this to the last one kept (pixels of the
+// level below the zoom: 0.75 to 1.5 pixels on the screen) are left out.
+constexpr double kThinPixels = 0.75;
 constexpr int kHighestThinLevel = 30;
 // Parents searched for a stand-in of a tile not there yet.
 constexpr int kStandInLevels = 6;
@@ -76,10 +77,10 @@ void TTileMapView::SetTrack(TTrackDrawing track) {
 }
 
 void TTileMapView::SetPenWidth(int width) {
-    penWidth_ = std::max(1, width);
+    const int wanted = std::max(1, width);
+    if (wanted != penWidth_) thinned_.assign(kHighestThinLevel + 1, std::nullopt);  // a thicker pen hides more
+    penWidth_ = wanted;
     track_.PenWidth = penWidth_;
-    for (auto& level : thinned_)
-        if (level) level->PenWidth = penWidth_;
     update();
 }
 
@@ -172,12 +173,14 @@ int TTileMapView::TileLevel(double zoom) const {
 }
 
 const TTrackDrawing& TTileMapView::TrackForZoom(double zoom) const {
-    const int level = std::clamp(static_cast<int>(std::ceil(zoom)), 0, kHighestThinLevel);
+    const int level = std::clamp(static_cast<int>(std::floor(zoom)), 0, kHighestThinLevel);
     if (thinned_.size() != kHighestThinLevel + 1) thinned_.assign(kHighestThinLevel + 1, std::nullopt);
     std::optional<TTrackDrawing>& thin = thinned_[level];
     if (!thin) {
         // The track's units are pixels of level 0's 256-pixel world.
-        thin = ThinTracks(track_, kThinPixels / std::ldexp(1.0, level));
+        // Under a pen wider than three pixels, steps of a third of its width vanish as well.
+        const double step = kThinPixels * std::max(1.0, penWidth_ / 3.0);
+        thin = ThinTracks(track_, step / std::ldexp(1.0, level));
         thin->PenWidth = penWidth_;
     }
     return *thin;
@@ -194,7 +197,11 @@ void TTileMapView::DrawTiles(QImage& target, double zoom, TWorldPoint topLeft, b
     const int x0 = static_cast<int>(std::floor(ox / tile)), y0 = static_cast<int>(std::floor(oy / tile));
     const int x1 = static_cast<int>(std::floor((ox + target.width() - 1) / tile));
     const int y1 = static_cast<int>(std::floor((oy + target.height() - 1) / tile));
-    QPainter painter(&target);
+    // Every pixel is opaque, so the picture's pixels are premultiplied as they
+    // stand: painted as such, on Qt's fast path.
+    QImage premultiplied(target.bits(), target.width(), target.height(), target.bytesPerLine(),
+                         QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&premultiplied);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(tile - kTilePixels) > 1e-9);
     std::vector<TTileId> wanted;
     const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
