@@ -151,11 +151,13 @@ void TfrmGPSmain::ApplyTileSettings() {
             OpenTileServer();
             break;
         }
-    } catch (const std::exception& e) {
+    } catch (...) {
         // The picture map then; the user learns why once the window is up.
-        const QString text = UiText(ExceptionText(e));
-        QMetaObject::invokeMethod(
-            this, [this, text] { MessageDlg(this, text, TMsgKind::Warning, mbOK); }, Qt::QueuedConnection);
+        const std::string& name = wanted == TMapSource::MbTiles ? tiles_.MbTilesFile : tiles_.Folder;
+        QString text = QStringLiteral("Die Kartenquelle des letzten Laufs kann nicht ge\u00f6ffnet werden");
+        if (wanted != TMapSource::Server) text += QStringLiteral(":\n") + QDir::toNativeSeparators(FileNameFromBytes(name));
+        text += QStringLiteral("\n") + ErrorText(std::current_exception());
+        QMetaObject::invokeMethod(this, [this, text] { ShowErrorMessage(this, text); }, Qt::QueuedConnection);
     }
     UpdateMapSourceActions();
 }
