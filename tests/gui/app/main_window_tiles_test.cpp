@@ -12,8 +12,10 @@
 #include "app/open_files.h"
 #include "map/map_window.h"
 #include "map/tile_map_view.h"
+#include "platform/errors.h"
 #include "program_test.h"
 #include "tiles/tile_loader.h"
+#include "tiles/tile_source.h"
 
 namespace velomar {
 namespace {
@@ -118,6 +120,40 @@ TEST_F(MapSource, AFileOfTheLastRunThatIsGoneLeavesThePictureAndSaysWhy) {
     ExpectSource(w, w.acKartenquelleBild);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains(QStringLiteral("weg.mbtiles"))) << dialogs.Messages[0].Text.toStdString();
+}
+
+TEST_F(MapSource, TileServersOfVelomarIniBesideThePreset) {
+    // The disk cache in the test's folder, not the user's.
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+    WriteIni("[Tiles]\nSource=3\nServer=Lokal\nServer1Name=Lokal\nServer1Url=http://127.0.0.1:9/{z}/{x}/{y}.png\n"
+             "Server1Attribution=Lokale Kacheln\nServer1MaxZoom=12\nServer2Name=Kaputt\n"
+             "Server2Url=http://127.0.0.1:9/{x}/{y}.png\n");
+    {
+        TfrmGPSmain& w = Start();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs.Messages.empty());
+        ExpectSource(w, w.acKartenquelleServer);
+        const TTileSourceInfo& info = w.frmMap->TileViewMap->Loader()->Source().Info();
+        EXPECT_EQ(info.Name, QStringLiteral("Lokal"));
+        EXPECT_EQ(info.Attribution, QStringLiteral("Lokale Kacheln"));
+        EXPECT_EQ(info.MaxZoom, 12);
+        // A template without {z}: the German message names it, and the map stays as it was.
+        EXPECT_THROW(w.OpenTileServer(QStringLiteral("Kaputt")), EVelomarError);
+        EXPECT_EQ(w.frmMap->TileViewMap->Loader()->Source().Info().Name, QStringLiteral("Lokal"));
+        // The preset by its name.
+        w.OpenTileServer(QStringLiteral("OpenStreetMap"));
+        EXPECT_EQ(w.frmMap->TileViewMap->Loader()->Source().Info().Attribution,
+                  QStringLiteral("\u00a9 OpenStreetMap contributors"));
+        Stop();
+    }
+    // The servers are written back as they were read.
+    const QStringList lines = IniLines();
+    for (const char* line : {"Source=3", "Server=OpenStreetMap", "Server1Name=Lokal", "Server1MaxZoom=12",
+                             "Server2Url=http://127.0.0.1:9/{x}/{y}.png"})
+        EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
+    if (cache.isNull()) qunsetenv("XDG_CACHE_HOME");
+    else qputenv("XDG_CACHE_HOME", cache);
 }
 
 }  // namespace
