@@ -10,6 +10,7 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -177,6 +178,53 @@ void BM_RedrawZoomedIn5(benchmark::State& state) { Redraw(state, 5, true); }
 void BM_RedrawBetweenLevelsPen8(benchmark::State& state) { Redraw(state, 1.3, true, 8); }
 void BM_RedrawBetweenLevels(benchmark::State& state) { Redraw(state, 1.3, true); }
 
+// A large file (VELOMAR_BENCH_MBTILES, e.g. of tools/make_noise_mbtiles.py):
+// the view of 1600 x 1000 at its highest level panned across the whole
+// world, every tile read and decoded; the memory stays within the cache's
+// bound whatever the file's size.
+long ResidentKiB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
+void BM_PanAcrossALargeFile(benchmark::State& state) {
+    const char* file = std::getenv("VELOMAR_BENCH_MBTILES");
+    if (file == nullptr) {
+        state.SkipWithError("VELOMAR_BENCH_MBTILES names no file");
+        return;
+    }
+    long most = 0;
+    qint64 mostCache = 0;
+    int views = 0;
+    for (auto _ : state) {
+        velomar::TTileMapView view;
+        view.resize(kWidth, kHeight);
+        view.SetSource(std::make_shared<velomar::TMbTilesSource>(QString::fromLocal8Bit(file)));
+        const int level = view.Loader()->Source().Info().MaxZoom;
+        const double world = velomar::WorldPixels(level);
+        QImage frame(kWidth, kHeight, QImage::Format_ARGB32);
+        for (double y = 0; y < world; y += kHeight) {
+            for (double x = 0; x < world; x += kWidth) {
+                const velomar::TWorldPoint at{x / world, y / world};
+                view.Render(frame, level, at, true);
+                view.Loader()->WaitIdle(60000);
+                ++views;
+                most = std::max(most, ResidentKiB());
+                mostCache = std::max(mostCache, view.Loader()->MemoryBytes());
+            }
+        }
+    }
+    state.counters["views"] = views;
+    state.counters["peak_rss_MiB"] = most / 1024.0;
+    state.counters["cache_MiB"] = mostCache / 1048576.0;
+}
+
 BENCHMARK(BM_OpenMbTilesAndFirstView)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawFitted)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawTilesOnlyBetweenLevels)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -184,6 +232,7 @@ BENCHMARK(BM_RedrawBetweenLevels)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawBetweenLevelsPen8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawZoomedIn2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawZoomedIn5)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PanAcrossALargeFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
