@@ -64,16 +64,16 @@ void TTileMapView::SetSource(std::shared_ptr<TTileSource> source) {
     loader_.reset();
     if (source) {
         loader_ = std::make_unique<TTileLoader>(std::move(source));
-        connect(loader_.get(), &TTileLoader::TileArrived, this, [this] { update(); });
+        connect(loader_.get(), &TTileLoader::TileArrived, this, [this] { Changed(); });
     }
-    update();
+    Changed();
 }
 
 void TTileMapView::SetTrack(TTrackDrawing track) {
     track_ = std::move(track);
     track_.PenWidth = penWidth_;
     thinned_.assign(kHighestThinLevel + 1, std::nullopt);
-    update();
+    Changed();
 }
 
 void TTileMapView::SetPenWidth(int width) {
@@ -81,12 +81,12 @@ void TTileMapView::SetPenWidth(int width) {
     if (wanted != penWidth_) thinned_.assign(kHighestThinLevel + 1, std::nullopt);  // a thicker pen hides more
     penWidth_ = wanted;
     track_.PenWidth = penWidth_;
-    update();
+    Changed();
 }
 
 void TTileMapView::SetBrightness(TBrightness brightness) {
     brightness_ = brightness;
-    update();
+    Changed();
 }
 
 void TTileMapView::SetMarkerPicture(const QImage& picture) {
@@ -110,7 +110,7 @@ double TTileMapView::MinZoom() const {
 void TTileMapView::SetView(double zoom, TWorldPoint topLeft) {
     zoom_ = std::clamp(zoom, MinZoom(), kMaxViewZoom);
     topLeft_ = topLeft;
-    update();
+    Changed();
 }
 
 void TTileMapView::ZoomAbout(double zoom, QPointF about) {
@@ -118,7 +118,7 @@ void TTileMapView::ZoomAbout(double zoom, QPointF about) {
     zoom_ = std::clamp(zoom, MinZoom(), kMaxViewZoom);
     const double world = WorldPixels(zoom_);
     topLeft_ = {held.X - about.x() / world, held.Y - about.y() / world};
-    update();
+    Changed();
 }
 
 void TTileMapView::FitBox(double west, double south, double east, double north) {
@@ -129,7 +129,7 @@ void TTileMapView::FitBox(double west, double south, double east, double north) 
     zoom_ = std::clamp(std::log2(std::max(fit, 1e-9)), MinZoom(), kMaxViewZoom);
     const double world = WorldPixels(zoom_);
     topLeft_ = {(a.X + b.X) / 2 - width() / 2.0 / world, (a.Y + b.Y) / 2 - height() / 2.0 / world};
-    update();
+    Changed();
 }
 
 void TTileMapView::Fit() {
@@ -287,8 +287,13 @@ void TTileMapView::Render(QImage& target, double zoom, TWorldPoint topLeft, bool
     DrawTrack(target, zoom, topLeft);
 }
 
-void TTileMapView::DrawDecorations(QImage& target) const {
-    QPainter painter(&target);
+void TTileMapView::Changed() {
+    frameValid_ = false;
+    update();
+}
+
+void TTileMapView::DrawDecorations(QPainter& painter) const {
+    const QSize target = size();
     if (marker_ && !markerPicture_.isNull()) {
         const double world = WorldPixels(zoom_);
         const QPointF p((marker_->X - topLeft_.X) * world, (marker_->Y - topLeft_.Y) * world);
@@ -332,12 +337,20 @@ void TTileMapView::DrawDecorations(QImage& target) const {
 }
 
 void TTileMapView::paintEvent(QPaintEvent*) {
-    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_ARGB32);
+    // The map is painted anew when it changed; the marker's moves only cost
+    // the copy and the decorations.
+    if (frame_.size() != size()) {
+        frame_ = QImage(size(), QImage::Format_ARGB32);
+        frameValid_ = false;
+    }
     if (frame_.isNull()) return;
-    Render(frame_, zoom_, topLeft_, true);
-    DrawDecorations(frame_);
+    if (!frameValid_) {
+        Render(frame_, zoom_, topLeft_, true);
+        frameValid_ = true;
+    }
     QPainter painter(this);
     painter.drawImage(0, 0, frame_);
+    DrawDecorations(painter);
 }
 
 void TTileMapView::resizeEvent(QResizeEvent* event) {
@@ -364,7 +377,7 @@ void TTileMapView::mouseMoveEvent(QMouseEvent* event) {
     dragFrom_ = event->position();
     const double world = WorldPixels(zoom_);
     topLeft_ = {topLeft_.X - delta.x() / world, topLeft_.Y - delta.y() / world};
-    update();
+    Changed();
     if (OnViewChanged) OnViewChanged();
 }
 

@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QWidget>
 
+class QPainter;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,7 +74,7 @@ public:
     // corner: tiles, brightness, tracks (no marker or scale bar). Want: the
     // tiles it needs (and one ring around them) are asked of the loader.
     void Render(QImage& target, double zoom, TWorldPoint topLeft, bool want) const;
-    // The picture last painted on the screen.
+    // The map last painted on the screen (without the marker, scale bar and attribution).
     const QImage& Frame() const { return frame_; }
 
     // Called on a view change by the user (a drag, the wheel, a resize).
@@ -91,7 +93,9 @@ private:
     const TTrackDrawing& TrackForZoom(double zoom) const;
     void DrawTiles(QImage& target, double zoom, TWorldPoint topLeft, bool want) const;
     void DrawTrack(QImage& target, double zoom, TWorldPoint topLeft) const;
-    void DrawDecorations(QImage& target) const;
+    void DrawDecorations(QPainter& painter) const;
+    // The map changed: painted anew at the next paint.
+    void Changed();
 
     std::unique_ptr<TTileLoader> loader_;
     TTrackDrawing track_;
@@ -102,7 +106,8 @@ private:
     std::optional<TWorldPoint> marker_;
     double zoom_ = 2;
     TWorldPoint topLeft_{0, 0};
-    QImage frame_;
+    QImage frame_;  // tiles, brightness and tracks as last painted
+    bool frameValid_ = false;
     bool dragging_ = false;
     QPointF dragFrom_;
     int wheelRest_ = 0;

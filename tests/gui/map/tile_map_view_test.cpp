@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +202,35 @@ TEST_F(TileMapView, WheelZoomsAboutTheMouseDragPansAndFitShowsTheTrack) {
     for (const QPointF& p : {a, b}) EXPECT_TRUE(QRectF(0, 0, 400, 300).contains(p)) << p.x() << ", " << p.y();
     EXPECT_NEAR(std::max(std::abs(a.x() - b.x()) / 400, std::abs(a.y() - b.y()) / 300), 0.9, 1e-9);
     EXPECT_NEAR((a.x() + b.x()) / 2, 200, 1e-6);
+}
+
+TEST_F(TileMapView, OnTheScreenTheMarkerMovesOverTheTilesAsTheyArrive) {
+    TTileMapView view;
+    view.resize(300, 200);
+    view.SetSource(std::make_shared<TMbTilesSource>(MbTiles()));
+    QImage hand(4, 4, QImage::Format_ARGB32);
+    hand.fill(0xFFFF00FFu);
+    view.SetMarkerPicture(hand);
+    const TPlace& forest = kPlaces[2];
+    const TPlace& meadow = kPlaces[3];
+    const double world = WorldPixels(12);
+    const TWorldPoint p = LonLatToWorld(forest.Lon(), forest.Lat());
+    view.SetView(12, {p.X - 150 / world, p.Y - 100 / world});
+    view.show();
+    view.SetMarker(forest.Lon(), forest.Lat());
+    // The first paint asks for the tiles; they come on their threads and are painted on arrival.
+    view.grab();
+    ASSERT_TRUE(view.Loader()->WaitIdle(10000));
+    QCoreApplication::processEvents();
+    const QPointF at = view.ToView(forest.Lon(), forest.Lat());
+    const QPoint place(int(std::floor(at.x())), int(std::floor(at.y())));
+    QImage screen = view.grab().toImage();
+    EXPECT_EQ(screen.pixel(place + QPoint(1, 1)), 0xFFFF00FFu);
+    EXPECT_TRUE(Near(screen.pixelColor(place + QPoint(12, 0)), PictureColour(forest.Lon(), forest.Lat()), 20));
+    // Moved: where it was, the forest again.
+    view.SetMarker(meadow.Lon(), meadow.Lat());
+    screen = view.grab().toImage();
+    EXPECT_TRUE(Near(screen.pixelColor(place + QPoint(1, 1)), PictureColour(forest.Lon(), forest.Lat()), 20));
 }
 
 TEST(TileScaleBar, RoundLengthsThatFit) {
