@@ -5,6 +5,9 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
 
 namespace velomar {
 
@@ -35,7 +38,7 @@ TTileLoader::TTileLoader(std::shared_ptr<TTileSource> source, qint64 memoryBytes
     : QObject(parent), source_(std::move(source)) {
     memory_.setMaxCost(static_cast<qsizetype>(std::max<qint64>(memoryBytes >> 10, 1024)));
     readers_.setMaxThreadCount(std::max(1, source_->ReadThreads()));
-    decoders_.setMaxThreadCount(2);
+    decoders_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, kMaxDecoders));
     source_->Wanted = [this](const TTileId& tile) { return IsWanted(tile); };
 }
 
@@ -44,9 +47,10 @@ TTileLoader::~TTileLoader() {
         const std::lock_guard<std::mutex> lock(wantedMutex_);
         wanted_.clear();
     }
+    // The readers first: a read that ends now may still hand its bytes to the decoders.
     readers_.clear();
-    decoders_.clear();
     readers_.waitForDone();
+    decoders_.clear();
     decoders_.waitForDone();
     source_->Wanted = nullptr;
 }
@@ -85,7 +89,8 @@ void TTileLoader::Fetch(const TTileId& tile) {
     loading_.insert(key);
     QPointer<TTileLoader> self(this);
     if (source_->ReadThreads() > 0) {
-        readers_.start([this, self, tile] {
+        // The reads as many at a time as the source allows, their decoding beside them.
+        readers_.start([this, tile] {
             if (!IsWanted(tile)) {
                 QMetaObject::invokeMethod(this, [this, tile] { Arrived(tile, TState::Unknown, {}); },
                                           Qt::QueuedConnection);
@@ -93,15 +98,13 @@ void TTileLoader::Fetch(const TTileId& tile) {
             }
             QByteArray bytes;
             const TTileRead read = source_->Read(tile, bytes);
-            QImage picture;
-            TState state = read == TTileRead::None ? TState::None : TState::Failed;
-            if (read == TTileRead::Tile) {
-                picture = DecodeTile(bytes);
-                if (!picture.isNull()) state = TState::Loaded;
+            if (read != TTileRead::Tile) {
+                const TState state = read == TTileRead::None ? TState::None : TState::Failed;
+                QMetaObject::invokeMethod(this, [this, tile, state] { Arrived(tile, state, {}); },
+                                          Qt::QueuedConnection);
+                return;
             }
-            QMetaObject::invokeMethod(
-                this, [this, tile, state, picture = std::move(picture)] { Arrived(tile, state, picture); },
-                Qt::QueuedConnection);
+            StartDecoding(tile, std::move(bytes));
         });
         return;
     }
@@ -117,7 +120,11 @@ void TTileLoader::Decode(const TTileId& tile, TTileRead read, const QByteArray& 
         Arrived(tile, read == TTileRead::None ? TState::None : dropped ? TState::Unknown : TState::Failed, {});
         return;
     }
-    decoders_.start([this, tile, bytes] {
+    StartDecoding(tile, bytes);
+}
+
+void TTileLoader::StartDecoding(const TTileId& tile, QByteArray bytes) {
+    decoders_.start([this, tile, bytes = std::move(bytes)] {
         QImage picture = DecodeTile(bytes);
         const TState state = picture.isNull() ? TState::Failed : TState::Loaded;
         QMetaObject::invokeMethod(
@@ -147,8 +154,9 @@ bool TTileLoader::WaitIdle(int milliseconds) {
     timer.start();
     while (!loading_.empty()) {
         if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        readers_.waitForDone(5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        readers_.waitForDone(1);
+        decoders_.waitForDone(1);
     }
     return true;
 }

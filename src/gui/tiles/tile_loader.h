@@ -31,6 +31,7 @@ class TTileLoader : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kDefaultMemoryBytes = qint64{256} << 20;
+    static constexpr int kMaxDecoders = 4;
 
     explicit TTileLoader(std::shared_ptr<TTileSource> source, qint64 memoryBytes = kDefaultMemoryBytes,
                          QObject* parent = nullptr);
@@ -64,6 +65,8 @@ signals:
 private:
     void Fetch(const TTileId& tile);
     void Decode(const TTileId& tile, TTileRead read, const QByteArray& bytes);
+    // On a decoder thread; the result comes back to the UI thread (Arrived).
+    void StartDecoding(const TTileId& tile, QByteArray bytes);
     void Arrived(const TTileId& tile, TState state, const QImage& picture);
     bool IsWanted(const TTileId& tile) const;
 
