@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -264,6 +265,15 @@ TEST_F(TileMapView, TheMapWindowSwitchesBetweenPictureAndTiles) {
     EXPECT_TRUE(map.TileViewMap->isVisible());
     EXPECT_EQ(map.TileViewMap->geometry(), map.ImgViewMap->geometry());
     EXPECT_FALSE(map.Panel4->isEnabled());  // the zoom slider is the picture's
+    // The brightness slider darkens the tiles as it darkens a picture: at its
+    // lowest the overlay is black at strength 255 - 0 (BrightnessFor), all but black.
+    TTileMapView& view = *map.TileViewMap;
+    const TPlace& meadow = kPlaces[3];
+    const QColor bright = Painted(view, 12, meadow.Lon(), meadow.Lat()).pixelColor(view.width() / 2, view.height() / 2);
+    map.GaugeBarDunkeln->setValue(0);
+    const QColor dark = Painted(view, 12, meadow.Lon(), meadow.Lat()).pixelColor(view.width() / 2, view.height() / 2);
+    EXPECT_GT(bright.lightness(), 200);
+    EXPECT_LT(dark.lightness(), 10);
     map.SetTileSource(nullptr);
     EXPECT_FALSE(map.HasTiles());
     EXPECT_TRUE(map.ImgViewMap->isVisible());
