@@ -141,7 +141,9 @@ void TTileLoader::Arrived(const TTileId& tile, TState state, const QImage& pictu
         const qsizetype cost = std::max<qsizetype>(1, picture.sizeInBytes() >> 10);
         memory_.insert(key, new QImage(picture), cost);
     } else if (state == TState::Unknown) {
+        // Dropped as no longer wanted; wanted again meanwhile, it is fetched anew.
         states_.erase(key);
+        if (IsWanted(tile)) Fetch(tile);
         return;
     } else {
         states_[key] = state;
@@ -154,7 +156,8 @@ bool TTileLoader::WaitIdle(int milliseconds) {
     timer.start();
     while (!loading_.empty()) {
         if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The user's input waits: nothing the user does runs inside the wait.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
         readers_.waitForDone(1);
         decoders_.waitForDone(1);
     }

@@ -53,7 +53,8 @@ public:
     // The tiles wanted now, most wanted first: those neither in memory nor
     // known to be missing are fetched; fetches of tiles no longer wanted are dropped.
     void Want(const std::vector<TTileId>& tiles);
-    // Waits until nothing is read or decoded any more (for tests and benchmarks).
+    // Waits until nothing is read or decoded any more, the user's input held
+    // back meanwhile (the saved track picture, tests and benchmarks).
     bool WaitIdle(int milliseconds);
     int Pending() const { return static_cast<int>(loading_.size()); }
     qint64 MemoryBytes() const;

@@ -171,6 +171,21 @@ TEST(TileLoader, TilesNoLongerWantedAreNotRead) {
     EXPECT_EQ(loader.StateOf({6, 63, 63}), TTileLoader::TState::Loaded);
 }
 
+TEST(TileLoader, TilesDroppedAndWantedAgainBeforeTheirEndIsSeenStillCome) {
+    auto source = std::make_shared<TRecordingSource>();
+    TTileLoader loader(source);
+    std::vector<TTileId> tiles;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 4; x < 14; ++x) tiles.push_back({5, x, y});
+    loader.Want(tiles);
+    loader.Want({});
+    // The readers drop them meanwhile; their ends wait in the event queue.
+    QThread::msleep(100);
+    loader.Want(tiles);
+    ASSERT_TRUE(loader.WaitIdle(10000));
+    for (const TTileId& t : tiles) EXPECT_EQ(loader.StateOf(t), TTileLoader::TState::Loaded) << t.X << "/" << t.Y;
+}
+
 // plain_1.mbtiles: levels 0 to 4, the whole world at level 0. The levels and
 // the missing tile were read with Python's sqlite3.
 TEST(MbTilesSource, ARealFileThroughTheLoader) {
