@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "map/tile_map_view.h"
 #include "platform/errors.h"
 #include "tiles/tile_loader.h"
 #include "tiles/tile_server_source.h"
@@ -150,6 +151,32 @@ TEST_F(TileServer, TheDiskCacheServesAfterARestartWithTheServerGone) {
     // A tile never fetched is grey, and the source says it cannot reach the server.
     EXPECT_EQ(loader.StateOf({2, 3, 3}), TTileLoader::TState::Failed);
     EXPECT_FALSE(source->Note().isEmpty());
+}
+
+// The view asks for its tiles and one ring around them, nothing further.
+TEST_F(TileServer, TheViewFetchesItsTilesAndOneRingOnly) {
+    TTileMapView view;
+    view.resize(300, 200);
+    view.SetSource(std::make_shared<TTileServerSource>(Server("tiles"), cache_.path()));
+    // Level 2: the world 1024 pixels a side; the view's corner at pixel (256, 256)
+    // shows columns 1 and 2 of row 1; the ring adds columns 0 to 3 of rows 0 to 2.
+    view.SetView(2, {0.25, 0.25});
+    QImage frame(300, 200, QImage::Format_ARGB32);
+    view.Render(frame, 2, view.TopLeft(), true);
+    ASSERT_TRUE(view.Loader()->WaitIdle(20000));
+    QStringList asked;
+    for (const QJsonValue& path : Stats().value("paths").toArray()) asked << path.toString();
+    asked.sort();
+    QStringList expected;
+    for (int x = 0; x <= 3; ++x)
+        for (int y = 0; y <= 2; ++y) expected << QStringLiteral("/tiles/2/%1/%2.png").arg(x).arg(y);
+    expected.sort();
+    EXPECT_EQ(asked, expected);
+    // Painted again with the tiles there: nothing more is asked for.
+    view.Render(frame, 2, view.TopLeft(), true);
+    ASSERT_TRUE(view.Loader()->WaitIdle(20000));
+    EXPECT_EQ(Stats().value("paths").toArray().size(), expected.size());
+    EXPECT_EQ(frame.pixel(10, 10), qRgb(60, 60, 100));  // tile (1, 1)
 }
 
 TEST(TileServerSource, ATemplateThatMakesNoAddressesIsRefused) {
