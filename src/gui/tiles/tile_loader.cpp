@@ -40,6 +40,8 @@ TTileLoader::TTileLoader(std::shared_ptr<TTileSource> source, qint64 memoryBytes
     readers_.setMaxThreadCount(std::max(1, source_->ReadThreads()));
     decoders_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, kMaxDecoders));
     source_->Wanted = [this](const TTileId& tile) { return IsWanted(tile); };
+    clock_.start();
+    if (source_->ReadThreads() == 0) RetryFailedMs = 60000;
 }
 
 TTileLoader::~TTileLoader() {
@@ -79,7 +81,11 @@ void TTileLoader::Want(const std::vector<TTileId>& tiles) {
     }
     for (const TTileId& tile : tiles) {
         if (!IsValidTile(tile)) continue;
-        if (StateOf(tile) == TState::Unknown) Fetch(tile);
+        const TState state = StateOf(tile);
+        if (state == TState::Unknown) Fetch(tile);
+        else if (state == TState::Failed && RetryFailedMs > 0 &&
+                 clock_.elapsed() - failedAt_[TileKey(tile)] >= RetryFailedMs)
+            Fetch(tile);
     }
 }
 
@@ -147,6 +153,7 @@ void TTileLoader::Arrived(const TTileId& tile, TState state, const QImage& pictu
         return;
     } else {
         states_[key] = state;
+        if (state == TState::Failed) failedAt_[key] = clock_.elapsed();
     }
     emit TileArrived(tile);
 }

@@ -5,6 +5,7 @@
 // longer wanted when its turn comes is not read.
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QThreadPool>
@@ -57,6 +58,10 @@ public:
     // back meanwhile (the saved track picture, tests and benchmarks).
     bool WaitIdle(int milliseconds);
     int Pending() const { return static_cast<int>(loading_.size()); }
+    // A tile that failed is asked for again when wanted this long after (0:
+    // never). Sources of their own fetching (servers) retry after a minute:
+    // the network may be back.
+    qint64 RetryFailedMs = 0;
     qint64 MemoryBytes() const;
 
 signals:
@@ -77,6 +82,8 @@ private:
     QCache<quint64, QImage> memory_;  // cost in KiB
     std::unordered_map<quint64, TState> states_;  // Loading, None, Failed
     std::unordered_set<quint64> loading_;
+    std::unordered_map<quint64, qint64> failedAt_;  // ms of clock_
+    QElapsedTimer clock_;
     mutable std::mutex wantedMutex_;
     std::unordered_set<quint64> wanted_;
 };

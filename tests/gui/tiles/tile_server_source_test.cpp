@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +130,22 @@ TEST_F(TileServer, ErrorsSlownessSilenceAndEndlessBodiesEndInGreyTiles) {
         EXPECT_LT(timer.elapsed(), 5000) << c.Kind;
         EXPECT_EQ(loader.MemoryBytes(), 0) << c.Kind;
     }
+    // A failed tile is asked for again a while later, not at every paint.
+    auto source = std::make_shared<TTileServerSource>(Server("500"), cache_.path());
+    TTileLoader loader(source);
+    EXPECT_EQ(loader.RetryFailedMs, 60000);
+    loader.RetryFailedMs = 300;
+    const auto asked = [this] { return Stats().value("paths").toArray().size(); };
+    loader.Want({{2, 2, 2}});
+    ASSERT_TRUE(loader.WaitIdle(10000));
+    const qsizetype before = asked();
+    loader.Want({{2, 2, 2}});
+    EXPECT_EQ(loader.Pending(), 0);
+    QThread::msleep(350);
+    loader.Want({{2, 2, 2}});
+    EXPECT_EQ(loader.StateOf({2, 2, 2}), TTileLoader::TState::Loading);
+    ASSERT_TRUE(loader.WaitIdle(10000));
+    EXPECT_EQ(asked(), before + 1);
 }
 
 TEST_F(TileServer, TheDiskCacheServesAfterARestartWithTheServerGone) {
