@@ -139,7 +139,16 @@ void TfrmMap::SaveTileTrackPicture(const QString& fileName) {
                      std::min<int>(kMaxTilePictureSide, int(std::ceil(to.Y * world - top)) + kExportMargin + 1));
     const TWorldPoint corner{left / world, top / world};
 
-    // Each strip's tiles are fetched and waited for, then painted.
+    // Each strip's tiles are fetched and waited for, then painted; the view,
+    // repainted meanwhile as tiles arrive, does not take the loader from them.
+    struct THold {
+        TTileMapView& View;
+        explicit THold(TTileMapView& view) : View(view) { View.HoldWants(true); }
+        ~THold() {
+            View.HoldWants(false);
+            View.update();  // the view asks for its own tiles again
+        }
+    } hold(view);
     const auto paint = [&](QImage& strip, int stripTop, int rows) {
         const TWorldPoint at{corner.X, corner.Y + stripTop / world};
         if (strip.size() != QSize(size.width(), rows) || strip.format() != QImage::Format_ARGB32)
@@ -168,8 +177,6 @@ void TfrmMap::SaveTileTrackPicture(const QString& fileName) {
     WriteBeside(WorldFileNameFor(name), MercatorWorldFileText(zoom, corner));
     WriteBeside(PrjFileNameFor(name), MercatorPrjText());
     WriteBeside(name + ".aux.xml", MercatorAuxXmlText());
-    // The view asks for its own tiles again.
-    view.update();
 }
 
 }  // namespace velomar

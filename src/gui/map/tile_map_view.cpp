@@ -345,8 +345,8 @@ void TTileMapView::paintEvent(QPaintEvent*) {
     }
     if (frame_.isNull()) return;
     if (!frameValid_) {
-        Render(frame_, zoom_, topLeft_, true);
-        frameValid_ = true;
+        Render(frame_, zoom_, topLeft_, !wantsHeld_);
+        frameValid_ = !wantsHeld_;
     }
     QPainter painter(this);
     painter.drawImage(0, 0, frame_);

@@ -74,6 +74,9 @@ public:
     // corner: tiles, brightness, tracks (no marker or scale bar). Want: the
     // tiles it needs (and one ring around them) are asked of the loader.
     void Render(QImage& target, double zoom, TWorldPoint topLeft, bool want) const;
+    // While held, painting on the screen asks the loader for nothing: the
+    // saved track picture's strips have it to themselves.
+    void HoldWants(bool hold) { wantsHeld_ = hold; }
     // The map last painted on the screen (without the marker, scale bar and attribution).
     const QImage& Frame() const { return frame_; }
 
@@ -108,6 +111,7 @@ private:
     TWorldPoint topLeft_{0, 0};
     QImage frame_;  // tiles, brightness and tracks as last painted
     bool frameValid_ = false;
+    bool wantsHeld_ = false;
     bool dragging_ = false;
     QPointF dragFrom_;
     int wheelRest_ = 0;

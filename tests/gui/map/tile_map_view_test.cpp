@@ -298,6 +298,8 @@ TEST_F(TileMapView, TheSavedTrackPictureIsPlacedByGdal) {
     map.Tracks = &tracks;
     map.Rebuild();
     map.SetTileSource(std::make_shared<TMbTilesSource>(MbTiles()));
+    // The view far from the track, its tiles arriving and repainted while the picture is saved.
+    map.TileViewMap->SetView(12, LonLatToWorld(kPlaces[0].Lon() + 0.2, kPlaces[0].Lat()));
     QTemporaryDir out;
     for (const char* name : {"track.png", "track.bmp"}) {
         const QString file = out.filePath(QLatin1String(name));
