@@ -49,7 +49,8 @@ LAYERS = {
         "import": 1,
         "colour": 1,
         "graph": 1,
-        "map": 1,
+        "tiles": 1,      # tile sources (MBTiles, folders, servers), their loader and memory cache
+        "map": 2,        # the picture map and the tile map view over the tiles
         "satview": 1,
         "checkview": 1,
         "signals": 2,    # the signal chart beside the graph and the sky view

@@ -4,7 +4,16 @@
 
 namespace velomar {
 
+TPointD TMercatorProjection::Project(double lon, double lat) const {
+    const TWorldPoint world = LonLatToWorld(lon, lat);
+    return {world.X * size_, world.Y * size_};
+}
+
 TTrackDrawing ProjectTracks(const TTrackScene& scene, int h) {
+    return ProjectTracks(scene, TCalibrationProjection(scene.Calibration, h));
+}
+
+TTrackDrawing ProjectTracks(const TTrackScene& scene, const ITrackProjection& projection) {
     TTrackDrawing drawing;
     drawing.PenWidth = scene.PenWidth;
     if (scene.Tracks == nullptr) return drawing;
@@ -23,12 +32,33 @@ TTrackDrawing ProjectTracks(const TTrackScene& scene, int h) {
             const TGPSPos* pos = track->Get(j);
             // The map never draws invalid positions, whatever the options say.
             if (!pos->IsValid()) continue;
-            const TPointD p = GeoToPixel(scene.Calibration, h, pos->Lon, pos->Lat);
+            const TPointD p = projection.Project(pos->Lon, pos->Lat);
             const TColor32 colour = scene.Colours != nullptr ? scene.Colours->TrackColour(*track, j) : 0xFF000000u;
             drawing.Points.push_back({p.X, p.Y, colour});
         }
     }
     return drawing;
+}
+
+TTrackDrawing ThinTracks(const TTrackDrawing& drawing, double minStep) {
+    TTrackDrawing thin;
+    thin.PenWidth = drawing.PenWidth;
+    thin.Starts.reserve(drawing.Starts.size());
+    const double min2 = minStep * minStep;
+    for (std::size_t t = 0; t < drawing.Starts.size(); ++t) {
+        const std::size_t first = drawing.Starts[t];
+        const std::size_t end = t + 1 < drawing.Starts.size() ? drawing.Starts[t + 1] : drawing.Points.size();
+        thin.Starts.push_back(thin.Points.size());
+        if (first >= end) continue;
+        thin.Points.push_back(drawing.Points[first]);
+        for (std::size_t i = first + 1; i < end; ++i) {
+            const TTrackPoint& p = drawing.Points[i];
+            const TTrackPoint& kept = thin.Points.back();
+            const double dx = p.X - kept.X, dy = p.Y - kept.Y;
+            if (i + 1 == end || dx * dx + dy * dy >= min2) thin.Points.push_back(p);
+        }
+    }
+    return thin;
 }
 
 }  // namespace velomar

@@ -7,6 +7,7 @@
 
 #include "colour/colour_scale.h"
 #include "map/map_calibration.h"
+#include "map/web_mercator.h"
 #include "platform/colour32.h"
 #include "track/gps.h"
 
@@ -35,7 +36,47 @@ struct TTrackDrawing {
     int PenWidth = 1;
 };
 
-// The valid positions at the scene's step, placed on a surface of height SurfaceHeight.
+// How a drawing places a coordinate on its surface.
+class ITrackProjection {
+public:
+    virtual ~ITrackProjection() = default;
+    // The surface point of longitude Lon and latitude Lat (degrees).
+    virtual TPointD Project(double lon, double lat) const = 0;
+};
+
+// A map picture's linear calibration on a surface of height SurfaceHeight.
+class TCalibrationProjection final : public ITrackProjection {
+public:
+    TCalibrationProjection(const TMapCalibration& calibration, int surfaceHeight)
+        : calibration_(calibration), height_(surfaceHeight) {}
+    TPointD Project(double lon, double lat) const override { return GeoToPixel(calibration_, height_, lon, lat); }
+
+private:
+    TMapCalibration calibration_;
+    int height_;
+};
+
+// Web Mercator: the world square of WorldSize pixels a side (WorldPixels of a
+// zoom level), north-west corner at (0, 0).
+class TMercatorProjection final : public ITrackProjection {
+public:
+    explicit TMercatorProjection(double worldSize) : size_(worldSize) {}
+    TPointD Project(double lon, double lat) const override;
+
+private:
+    double size_;
+};
+
+// The valid positions at the scene's step, placed on a surface of height
+// SurfaceHeight by the scene's calibration.
 TTrackDrawing ProjectTracks(const TTrackScene& scene, int surfaceHeight);
+// The same placed by Projection (the scene's calibration unused).
+TTrackDrawing ProjectTracks(const TTrackScene& scene, const ITrackProjection& projection);
+
+// A drawing thinned for a coarser view: of each track its first and last
+// point and, between them, each point at least MinStep (surface units) from
+// the last one kept. A point left out passes its colour to nobody: each kept
+// segment has the colour of its end point, as in the whole drawing.
+TTrackDrawing ThinTracks(const TTrackDrawing& drawing, double minStep);
 
 }  // namespace velomar

@@ -211,6 +211,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     LoadLogCheckFromIni(ini);
     LoadHeightsFromIni(ini, bad);
     LoadGraphFromIni(ini);
+    LoadTilesFromIni(ini);
     for (const auto& item : PlaceKeys) {
         this->*item.Place = item.Fallback;
         LoadWindowPlace(ini, MainSection, item.Name, this->*item.Place);
@@ -272,6 +273,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     SaveLogCheckToIni(ini);
     SaveHeightsToIni(ini);
     SaveGraphToIni(ini);
+    SaveTilesToIni(ini);
 }
 
 // ---- The desktop's own sections --------------------------------------------

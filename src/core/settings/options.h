@@ -8,6 +8,7 @@
 #include "platform/colour32.h"
 #include "settings/graph_settings.h"
 #include "settings/signal_settings.h"
+#include "settings/tile_settings.h"
 #include "settings/window_place.h"
 #include "track/track_settings.h"
 
@@ -107,6 +108,10 @@ public:
     TGraphSettings Graph;
     void LoadGraphFromIni(const TIniFile& ini);
     void SaveGraphToIni(TIniFile& ini) const;
+    // Section [Tiles], after [LogCheck]: the map's background (tile_settings.cpp).
+    TTileSettings Tiles;
+    void LoadTilesFromIni(const TIniFile& ini);
+    void SaveTilesToIni(TIniFile& ini) const;
 };
 
 // Colour texts of the settings file.

@@ -339,6 +339,7 @@ void TfrmGPSmain::CreateMenu() {
     map->addAction(acKarteZoomBesser);
     map->addSeparator();
     AddCalibrationEntries(map);
+    CreateTileMenu(map);
     QMenu* help = MainMenu1->addMenu(QStringLiteral("&Hilfe"));
     help->setObjectName(QStringLiteral("Hilfe1"));
     help->addAction(acAbout);
@@ -538,6 +539,7 @@ void TfrmGPSmain::CollectSettings() {
     CollectLogCheckSettings();
     o.GeoidMode = frmOptionen->GeoidMode();
     CollectGraphSettings();
+    CollectTileSettings();
     HandOutTrackSettings();
 }
 
@@ -570,6 +572,7 @@ void TfrmGPSmain::ApplySettings() {
     ApplyLogCheckSettings();
     frmOptionen->SetGeoidMode(o.GeoidMode);
     ApplyGraphSettings();
+    ApplyTileSettings();
 }
 
 TTrackSettings TfrmGPSmain::TrackSettings() const {

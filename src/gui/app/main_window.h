@@ -192,6 +192,23 @@ public:
     double GraphShare() const;
     // The picture format the picture save dialogs offer first (the user's last choice).
     TPictureFormat LastPictureFormat() const { return pictureFormat_; }
+    // ---- The map's background (main_window_tiles.cpp): "Karte > Kartenquelle".
+    QMenu* mnuKartenquelle = nullptr;
+    QAction* acKartenquelleBild = nullptr;
+    QAction* acKartenquelleMbTiles = nullptr;
+    QAction* acKartenquelleOrdner = nullptr;
+    QAction* acKartenquelleServer = nullptr;
+    void acKartenquelleBildExecute();
+    void acKartenquelleMbTilesExecute();
+    void acKartenquelleOrdnerExecute();
+    void acKartenquelleServerExecute();
+    // Each makes its source the map's background, or throws (the map stays as it was).
+    void OpenMbTilesFile(const QString& fileName);
+    void OpenTileFolder(const QString& folder);
+    // The server of that name among the preset and those of Velomar.ini; empty: the last used.
+    void OpenTileServer(const QString& name = QString());
+    void ShowPictureMap();
+    const TTileSettings& TileSettings() const { return tiles_; }
 
     // ---- Ways in besides the menu (main_window_desktop.cpp).
     // "Zuletzt geöffnet" under "Datei": the last logs, newest first.
@@ -272,6 +289,11 @@ private:
     // log's places when its heights take it, the user told once when its grid
     // is missing, and the settings handed out.
     void UpdateGeoid();
+    // main_window_tiles.cpp
+    void CreateTileMenu(QMenu* map);
+    void UpdateMapSourceActions();
+    void CollectTileSettings();
+    void ApplyTileSettings();
     // main_window_check.cpp
     void CreateLogCheckWindow();
     void CollectLogCheckSettings();
@@ -331,6 +353,9 @@ private:
     bool settingsFailureShown_ = false;
     // The session is ending: a close asks no question.
     bool sessionEnding_ = false;
+    // The map's background and what Velomar.ini keeps of it.
+    TTileSettings tiles_;
+    bool tilesApplied_ = false;
 };
 
 }  // namespace velomar

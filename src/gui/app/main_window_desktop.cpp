@@ -87,7 +87,14 @@ void TfrmGPSmain::OpenLogFile(const QString& fileName) {
     FaultReportDue();
 }
 
-void TfrmGPSmain::OpenPictureFile(const QString& fileName) { frmMap->LoadPicture(fileName); }
+void TfrmGPSmain::OpenPictureFile(const QString& fileName) {
+    if (IsMbTilesName(fileName)) {
+        OpenMbTilesFile(fileName);
+        return;
+    }
+    ShowPictureMap();
+    frmMap->LoadPicture(fileName);
+}
 
 void TfrmGPSmain::OpenFromCommandLine(const QString& logFile, const QString& pictureFile) {
     const auto open = [this](const QString& name, void (TfrmGPSmain::*how)(const QString&)) {

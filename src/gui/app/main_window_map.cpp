@@ -69,11 +69,14 @@ void TfrmGPSmain::ConnectMapWindow() {
 
 void TfrmGPSmain::UpdateMapActions() {
     if (frmMap == nullptr) return;
-    acUndo->setEnabled(frmMap->CanUndoCalibration());
-    acRedo->setEnabled(frmMap->CanRedoCalibration());
+    // The calibration belongs to the picture: with a tile map it rests.
+    const bool picture = !frmMap->HasTiles();
+    acUndo->setEnabled(picture && frmMap->CanUndoCalibration());
+    acRedo->setEnabled(picture && frmMap->CanRedoCalibration());
+    acEditCalibration->setEnabled(picture);
     acEditCalibration->setChecked(frmMap->EditingCalibration());
-    acResetCalibration->setEnabled(!frmMap->CalibrationIsLoaded());
-    acClosePicture->setEnabled(frmMap->HasPicture());
+    acResetCalibration->setEnabled(picture && !frmMap->CalibrationIsLoaded());
+    acClosePicture->setEnabled(picture && frmMap->HasPicture());
 }
 
 void TfrmGPSmain::acUndoExecute() { frmMap->UndoCalibration(); }

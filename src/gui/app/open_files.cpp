@@ -2,7 +2,10 @@
 
 namespace velomar {
 
+bool IsMbTilesName(const QString& fileName) { return fileName.endsWith(QLatin1String(".mbtiles"), Qt::CaseInsensitive); }
+
 bool IsMapPicture(const QString& fileName) {
+    if (IsMbTilesName(fileName)) return true;
     for (const char* suffix : {".jpg", ".jpeg", ".bmp", ".png"}) {
         if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
     }

@@ -7,8 +7,10 @@
 
 namespace velomar {
 
-// Map pictures end in .jpg, .jpeg, .bmp or .png (any case); every other file is taken for a log.
+// Map pictures end in .jpg, .jpeg, .bmp or .png (any case), tile maps in
+// .mbtiles; every other file is taken for a log.
 bool IsMapPicture(const QString& fileName);
+bool IsMbTilesName(const QString& fileName);
 
 struct TOpenFiles {
     QString Log;      // empty: none

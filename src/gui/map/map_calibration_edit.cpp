@@ -162,7 +162,7 @@ void TfrmMap::UpdatePlacement(bool offer) {
     QString text;
     bool beside = false;
     const TGPSPosList* first = HasTrack() ? Tracks->Get(0) : nullptr;
-    if (HasPicture() && first != nullptr && first->Count() > 0) {
+    if (HasPicture() && !HasTiles() && first != nullptr && first->Count() > 0) {
         if (!PictureCalibrated) {
             text = QStringLiteral("Karte ohne Kalibrierung: Track eingepasst, nicht verortet");
         } else if (BoxBesidePicture(Calibration, SurfaceHeight(), picture_.width(), picture_.height(), LonMin, LonMax,

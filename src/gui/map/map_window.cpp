@@ -23,6 +23,7 @@
 #include "map/map_pictures.h"
 #include "map/map_view.h"
 #include "map/track_fit.h"
+#include "map/tile_map_view.h"
 #include "platform/bmp_writer.h"
 #include "platform/picture_export.h"
 #include "platform/dialog_service.h"
@@ -128,6 +129,7 @@ void TfrmMap::CreateControls() {
     ImgViewMap->OnMouseUp = [this](Qt::MouseButton, QPoint) { ImgViewMapMouseUp(); };
     ImgViewMap->OnDblClick = [this] { ImgViewMapDblClick(); };
     ImgViewMap->OnScroll = [this] { ShowPosition(SelectedIndex); };
+    CreateTileView();
 
     panToolsBottom = NewPanel(this, "panToolsBottom", false);
 
@@ -216,6 +218,7 @@ void TfrmMap::Rebuild() {
         UpdatePlacement(false);
         return;
     }
+    fitTiles_ = true;
     Tracks->MinMax(vk::Lat, LatMin, LatMax, Settings);
     Tracks->MinMax(vk::Lon, LonMin, LonMax, Settings);
     LatRange = LatMax - LatMin;
@@ -313,6 +316,10 @@ QImage TfrmMap::Surface() const {
 // The surface is described anew; the view paints what it shows of it, and a
 // part (a strip of the track picture) is painted whenever it is needed.
 void TfrmMap::Redraw(bool fast) {
+    if (HasTiles()) {
+        RedrawTiles();
+        return;
+    }
     try {
         TMapScene scene;
         scene.Size = SurfaceSize();
@@ -343,6 +350,10 @@ void TfrmMap::Redraw(bool fast) {
 }
 
 void TfrmMap::ShowPosition(int index) {
+    if (HasTiles()) {
+        ShowTilePosition(index);
+        return;
+    }
     try {
         if (!HasTrack()) return;
         const TGPSPos* pos = Tracks->Get(0)->Get(index);
@@ -441,6 +452,7 @@ std::optional<TSavedFile> TfrmMap::SaveTrackPicture() {
     options.OverwritePrompt = false;
     QString fileName;
     if (!Dialogs().SaveFile(this, options, fileName)) return std::nullopt;
+    if (HasTiles()) return SaveTileTrackPicture(fileName);
     if (!scene_.Size.isValid()) Redraw();
     // The surface as it is: picture, overlay, track and a cross, not the marker or the zoom.
     if (IsPngName(fileName)) {
@@ -494,8 +506,10 @@ void TfrmMap::LayoutControls() {
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ImgViewMap);
     panNotice->setGeometry(kZoomPanelWidth + frame, frame, std::max(0, ImgViewMap->width() - 2 * frame - bar),
                            panNotice->sizeHint().height());
+    TileViewMap->setGeometry(ImgViewMap->geometry());
     // FormResize
-    ImgViewMap->setVisible(h >= kMinViewHeight);
+    ImgViewMap->setVisible(h >= kMinViewHeight && !HasTiles());
+    TileViewMap->setVisible(h >= kMinViewHeight && HasTiles());
 }
 
 }  // namespace velomar

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <memory>
 #include <vector>
 
 #include "colour/colour_scale.h"
@@ -30,6 +31,8 @@ class QToolButton;
 namespace velomar {
 
 class TMapView;
+class TTileMapView;
+class TTileSource;
 
 class TfrmMap : public QWidget {
     Q_OBJECT
@@ -65,6 +68,8 @@ public:
     QLabel* labNotice = nullptr;
     QPushButton* pbWithoutPicture = nullptr;
     QToolButton* tbCloseNotice = nullptr;
+    // In place of ImgViewMap while a tile map is the background (map_window_tiles.cpp).
+    TTileMapView* TileViewMap = nullptr;
 
     // Set by the main window; not owned, only read.
     const IColourChoice* ColourWindow = nullptr;
@@ -172,6 +177,15 @@ public:
     // fitted to a picture without calibration; empty otherwise.
     QString StatusText() const { return statusText_; }
     bool NoticeVisible() const;
+    // ---- Tile maps (map_window_tiles.cpp). The background is a tile map
+    // while a source is set, the picture (kept meanwhile) again without one.
+    void SetTileSource(std::shared_ptr<TTileSource> source);
+    bool HasTiles() const;
+    // The track's extent at the view's zoom (at most kMaxTilePictureSide a
+    // side) with its tiles, plus a world file and a ".prj" in EPSG:3857 (and
+    // the same as GDAL's "NAME.aux.xml").
+    static constexpr int kMaxTilePictureSide = 16000;
+    std::optional<TSavedFile> SaveTileTrackPicture(const QString& fileName);
 
     // Event handlers, callable from tests; X, Y are surface pixels.
     void ImgViewMapMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y, bool shift);
@@ -215,6 +229,9 @@ private:
     // when the track lies beside the picture (after a log or a picture was loaded).
     void UpdatePlacement(bool offer);
     void SetStatusText(const QString& text);
+    void CreateTileView();
+    void RedrawTiles();
+    void ShowTilePosition(int index);
 
     TTrackColour colours_{TColourAlpha::Opaque};
     QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32; the one full-size picture
@@ -228,6 +245,7 @@ private:
     TCalibrationHistory history_;
     TCalibrationStep dragStart_;  // the calibration when the present drag began
     QString statusText_;
+    bool fitTiles_ = false;  // the tile map fits the tracks at the next redraw
 };
 
 }  // namespace velomar

@@ -122,7 +122,7 @@ public:
     bool OpenFile(QWidget* parent, const TFileDialogOptions& options, QString& fileName) override {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(options.Folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
         Prepare(dialog, options);
         return Run(dialog, fileName);
     }

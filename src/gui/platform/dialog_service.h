@@ -33,6 +33,7 @@ struct TFileDialogOptions {
     QString FileName;       // preset name (save dialog)
     QString DefaultSuffix;  // appended by the save dialog when the user types none
     bool OverwritePrompt = true;  // the save dialog asks before an existing file is chosen
+    bool Folder = false;          // the open dialog chooses a folder
 };
 
 class IDialogService {

@@ -60,5 +60,41 @@ TEST(TrackProjection, ValidPositionsAtTheStepOnTheSurface) {
     EXPECT_TRUE(none.Starts.empty());
 }
 
+TEST(TrackProjection, WebMercatorPlacesPositionsInTheWorldSquare) {
+    TVelomarList tracks;
+    TGPSPosList& track = *tracks.AddTrack();
+    AddPos(track, 0, 0, 1);
+    AddPos(track, -180, 0, 1);
+    AddPos(track, 90, 66.51326044311186, 1);  // tan(pi/4 + lat/2) = e^(pi/2): a quarter of the world up
+    TTrackScene scene;
+    scene.Tracks = &tracks;
+    const TTrackDrawing drawing = ProjectTracks(scene, TMercatorProjection(1024));
+    ASSERT_EQ(drawing.Points.size(), 3u);
+    const double expected[][2] = {{512, 512}, {0, 512}, {768, 256}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(drawing.Points[i].X, expected[i][0], 1e-6) << i;
+        EXPECT_NEAR(drawing.Points[i].Y, expected[i][1], 1e-6) << i;
+    }
+}
+
+TEST(TrackProjection, ThinningKeepsEndsAndPointsAStepApart) {
+    TTrackDrawing drawing;
+    drawing.PenWidth = 2;
+    // Track one along x: 0, 0.4, 0.8, 1.2, 5, 5.3; track two a single point; track three empty.
+    for (double x : {0.0, 0.4, 0.8, 1.2, 5.0, 5.3}) drawing.Points.push_back({x, 0, TColor32(x * 10)});
+    drawing.Points.push_back({9, 9, 7});
+    drawing.Starts = {0, 6, 7};
+    const TTrackDrawing thin = ThinTracks(drawing, 1.0);
+    EXPECT_EQ(thin.PenWidth, 2);
+    // Kept: 0 (first), 1.2 (1.2 from 0), 5 (3.8 from 1.2), 5.3 (the last); then 9; nothing.
+    std::vector<double> xs;
+    for (const TTrackPoint& p : thin.Points) xs.push_back(p.X);
+    EXPECT_EQ(xs, (std::vector<double>{0, 1.2, 5, 5.3, 9}));
+    EXPECT_EQ(thin.Starts, (std::vector<std::size_t>{0, 4, 5}));
+    EXPECT_EQ(thin.Points[2].Colour, TColor32(50));
+    // A step of 0 keeps everything.
+    EXPECT_EQ(ThinTracks(drawing, 0).Points.size(), drawing.Points.size());
+}
+
 }  // namespace
 }  // namespace velomar

@@ -74,6 +74,7 @@ const std::string kLogCheckSection =
 const std::string kHeightsSection = "\n[Heights]\nGeoidMode=auto\n";
 // The graph's share of the splitter (none yet), its time axis and saved pictures, after [LogCheck].
 const std::string kGraphSection = "\n[Graph]\nShare=0\nTimeAxis=0\nPictureScale=1\nPictureFormat=bmp\n";
+const std::string kTilesSection = "\n[Tiles]\nSource=0\nMbTiles=\nFolder=\nServer=\n";
 
 const std::string kDesktopSections =
     "\n"
@@ -199,7 +200,7 @@ TEST_F(OptionsFile, FirstStartWritesAllKeysInOrder) {
               "GeoidUserKorrJN=1\n"
               "HDOPMax=5\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection + kTilesSection);
 }
 
 // The reading of today's receivers' logs: its own section after the others, on when the key is missing.
@@ -230,7 +231,7 @@ TEST_F(OptionsFile, ModernLogsInItsOwnSection) {
     const std::string text = Get();
     // After the desktop's sections.
     EXPECT_EQ(text.substr(text.find("UseInvalid=0\n")),
-              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection);
+              "UseInvalid=0\n" + kDesktopSections + "\n[Import]\nModernLogs=0\n" + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection + kTilesSection);
 }
 
 TEST_F(OptionsFile, SignalsInTheirOwnSection) {
@@ -330,7 +331,7 @@ TEST_F(OptionsFile, GeoidModeInItsOwnSection) {
     fixed.SaveToFile(path_);
     const std::string text = Get();
     EXPECT_EQ(text.substr(text.find("\n[LogCheck]")),
-              kLogCheckSection + "\n[Heights]\nGeoidMode=fixed\n" + kGraphSection);
+              kLogCheckSection + "\n[Heights]\nGeoidMode=fixed\n" + kGraphSection + kTilesSection);
 }
 
 TEST_F(OptionsFile, MissingFileChangesNothing) {
@@ -621,7 +622,7 @@ TEST_F(OptionsFile, HandAddedKeysSurviveAndKeysStayInPlace) {
               "GeoidUserKorrVal=-48\n"
               "GeoidUserKorrJN=1\n"
               "UseInvalid=0\n" +
-                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection);
+                  kDesktopSections + kImportSection + kSignalsSection + kLogCheckSection + kHeightsSection + kGraphSection + kTilesSection);
 }
 
 TEST_F(OptionsFile, TheDesktopsStateComesBack) {

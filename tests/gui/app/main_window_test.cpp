@@ -110,7 +110,7 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
         {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "acViewLogpruefung", "-", "acOptions"}},
         {"&Karte",
          {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acEditCalibration", "acKarteReferenzpunkte",
-          "acResetCalibration", "-", "acClosePicture"}},
+          "acResetCalibration", "-", "acClosePicture", "-", "mnuKartenquelle"}},
         {"&Hilfe", {"acAbout"}},
     };
     const QList<QAction*> top = w.MainMenu1->actions();
@@ -249,6 +249,12 @@ TEST_F(MainWindow, OneStartAndStopWritesTheFirstStartValues) {
         "TimeAxis=0",
         "PictureScale=1",
         "PictureFormat=bmp",
+        // The map's background: the picture.
+        "[Tiles]",
+        "Source=0",
+        "MbTiles=",
+        "Folder=",
+        "Server=",
     };
     EXPECT_EQ(IniLines(), expected);
 }
