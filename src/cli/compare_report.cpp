@@ -282,7 +282,7 @@ std::vector<TNote> NotesOf(std::size_t l, const TComparisonRequest& request, con
     } else if (series.Alignment() == TDayAlignment::ReferenceOntoDates) {
         notes.push_back({"reference_aligned_by_time_of_day",
                          "Die Referenz hat kein Datum: nach der Uhrzeit auf den " +
-                             GermanDate(series.Entries().front().Moment) + " des Logs gelegt."});
+                             GermanDate(series.Entries().front().Moment - series.Shift()) + " des Logs gelegt."});
     }
     if (reference.IsLog()) {
         const double own = UsualStep(series);
@@ -392,10 +392,12 @@ void WriteErrorTable(const std::vector<TLoadedLog>& logs, const std::vector<TErr
     for (std::size_t l = 0; l < logs.size(); ++l) {
         const bool dated = (reference.IsLog() && reference.LogMoments().HasDates) ||
                            series[l].Alignment() != TDayAlignment::Dates || MomentsOf(logs[l].Track()).HasDates;
+        // The log's own moments; those of a log without dates on the reference's days.
+        const double own = series[l].Alignment() == TDayAlignment::ReferenceOntoDates ? series[l].Shift() : 0;
         for (const TPositionError& e : series[l].Entries()) {
             row = logs[l].FileName;
             row += '\t';
-            row += MomentText(e.Moment, dated);
+            row += MomentText(e.Moment - own, dated);
             const auto put = [&row](double v) {
                 row += '\t';
                 if (v == v) row += Fixed(v, 3, '.');

@@ -8,6 +8,47 @@
 
 namespace velomar {
 
+namespace {
+
+// The runs of valid positions sharing one moment, spread over their second (see the header).
+void SpreadWithinSeconds(TLogMoments& m) {
+    std::vector<double>& seconds = m.Seconds;
+    std::vector<int> runs;
+    double previous = std::numeric_limits<double>::quiet_NaN();
+    for (double s : seconds) {
+        if (!(s == s)) continue;
+        if (s == previous) {
+            ++runs.back();
+        } else {
+            runs.push_back(1);
+            previous = s;
+        }
+    }
+    if (runs.empty()) return;
+    std::vector<int> sorted = runs;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const int rate = sorted[sorted.size() / 2];
+    m.PerSecond = rate;
+    if (rate <= 1) return;
+    std::size_t run = 0;
+    int j = 0;
+    previous = std::numeric_limits<double>::quiet_NaN();
+    for (double& s : seconds) {
+        if (!(s == s)) continue;
+        if (s != previous) {
+            if (previous == previous) ++run;
+            previous = s;
+            j = 0;
+        }
+        const int count = runs[run];
+        const int slot = count > rate ? j : run == 0 ? rate - count + j : j;
+        s += static_cast<double>(slot) / std::max(count, rate);
+        ++j;
+    }
+}
+
+}  // namespace
+
 TLogMoments MomentsOf(const TGPSPosList& track) {
     TLogMoments m;
     const int count = track.Count();
@@ -42,6 +83,7 @@ TLogMoments MomentsOf(const TGPSPosList& track) {
             m.Seconds[static_cast<std::size_t>(i)] = (day + pos.Time) * SecsPerDay;
         }
     }
+    SpreadWithinSeconds(m);
     m.First = std::numeric_limits<double>::quiet_NaN();
     m.Last = m.First;
     for (double s : m.Seconds) {

@@ -9,6 +9,15 @@
 // each time the time of day runs back over midnight. A log without any date
 // counts its days from 0 that way; DaysOntoDates lays it onto the days of a
 // log with dates.
+//
+// The importer keeps whole seconds: the positions of a receiver of several
+// a second share one time. Their moments within the second are made up again
+// from the log's rate R, the usual number of valid positions a second (the
+// median over the seconds that have any): the j-th (from 0) of a second's m
+// positions lies at j / R s, the last of the log's first second at (R - 1) / R
+// (a log begins within a second, it ends at the end of one), and m > R of them
+// at j / m. At 1 Hz (R = 1) the moments are the logged times, a second
+// written twice included.
 
 #include <vector>
 
@@ -25,6 +34,7 @@ struct TLogMoments {
     // The earliest and latest moment of the valid positions; NaN without any.
     double First = 0;
     double Last = 0;
+    int PerSecond = 1;  // R, positions a second
 };
 
 TLogMoments MomentsOf(const TGPSPosList& track);
