@@ -39,6 +39,14 @@ void RunTasks(std::size_t count, int threads, const TTask& task) {
     for (std::thread& t : pool) t.join();
 }
 
+// An error as a float; beyond a float's range (a log's absurd height) infinite.
+float Stored(double value) {
+    constexpr double kMost = std::numeric_limits<float>::max();
+    if (value >= -kMost && value <= kMost) return static_cast<float>(value);
+    if (value != value) return std::numeric_limits<float>::quiet_NaN();
+    return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+}
+
 }  // namespace
 
 double TPositionError::Horizontal() const {
@@ -64,7 +72,7 @@ TErrorParts ErrorAgainst(const TReferencePoint& reference, bool referenceHasHeig
         const double stepNorth = reference.StepLat * kRadPerDeg * (meridian + refHeight);
         const double stepEast =
             reference.StepLon * kRadPerDeg * (primeVertical + refHeight) * std::cos(reference.Lat * kRadPerDeg);
-        const double step = std::hypot(stepEast, stepNorth);
+        const double step = std::sqrt(stepEast * stepEast + stepNorth * stepNorth);
         if (reference.StepSeconds > 0 && step >= kLeastTravelSpeed * reference.StepSeconds) {
             const double ue = stepEast / step;
             const double un = stepNorth / step;
@@ -180,11 +188,11 @@ std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::
             }
             const TGPSPos& pos = *track.Get(index);
             const TErrorParts error = ErrorAgainst(point, reference.HasHeight(), pos.Lat, pos.Lon, EllipsoidHeight(pos));
-            e.East = static_cast<float>(error.East);
-            e.North = static_cast<float>(error.North);
-            e.Up = static_cast<float>(error.Up);
-            e.Along = static_cast<float>(error.Along);
-            e.Cross = static_cast<float>(error.Cross);
+            e.East = Stored(error.East);
+            e.North = Stored(error.North);
+            e.Up = Stored(error.Up);
+            e.Along = Stored(error.Along);
+            e.Cross = Stored(error.Cross);
             ++found;
         }
         compared[p] = found;
