@@ -12,6 +12,7 @@
 #include "compare/reference.h"
 #include "export/track_export.h"
 #include "import/load_log.h"
+#include "import/second_fractions.h"
 #include "platform/convert.h"
 #include "platform/cp1252.h"
 #include "platform/date_time.h"
@@ -35,9 +36,22 @@ private:
     int errorCount_ = 0;
 };
 
+// Notes the line that made each position.
+class TPositionLineWatch : public ILoadWatch {
+public:
+    void LinesRead(const TLogLines&, TLogFormat) override {}
+    std::vector<std::int32_t>* PositionLines() override { return &lines_; }
+    const std::vector<std::int32_t>& Lines() const { return lines_; }
+
+private:
+    std::vector<std::int32_t> lines_;
+};
+
 struct TLoadedLog {
     std::string FileName;  // as given
     TVelomarList Tracks;
+    // The fractions of the seconds of its positions, as its sentences wrote them.
+    std::vector<float> Fractions;
     int FaultyLines = 0;
     const TGPSPosList& Track() const { return *Tracks.Get(0); }
 };
@@ -133,12 +147,15 @@ bool LoadOne(const std::string& fileName, const TImportOptions& reading, TLogLin
              std::ostream& err, int& status) {
     log.FileName = fileName;
     lines.MapFile = true;
+    // The positions' lines are read again for their fractions of a second.
+    lines.LinesReadAgain = true;
+    TPositionLineWatch watch;
     EndProgramOnLostMappedBytes("velomar-info: " + fileName +
                                 ": Die Datei wurde w\u00e4hrend des Lesens gek\u00fcrzt oder ist nicht mehr lesbar.\n");
     TQuietProgress progress;
     TLoadResult result;
     try {
-        result = LoadLogFile(fileName, lines, log.Tracks, progress, reading);
+        result = LoadLogFile(fileName, lines, log.Tracks, progress, reading, &watch);
     } catch (const EInOutError& e) {
         err << "velomar-info: " << fileName << ": " << Cp1252ToUtf8(WithFullStop(e.what())) << '\n';
         status = 2;
@@ -156,6 +173,7 @@ bool LoadOne(const std::string& fileName, const TImportOptions& reading, TLogLin
         return false;
     }
     log.FaultyLines = progress.ErrorCount();
+    log.Fractions = SecondFractions(lines, watch.Lines(), log.Track().Count());
     return true;
 }
 
@@ -443,7 +461,7 @@ int RunComparison(const std::vector<std::string>& args, std::ostream& out, std::
     std::string referenceText;
     std::optional<TReference> reference;
     if (referenceLog) {
-        reference = TReference::OfLog(referenceLog->Track());
+        reference = TReference::OfLog(referenceLog->Track(), referenceLog->Fractions);
         referenceText = referenceLog->FileName + " (" + IntToStr(static_cast<int>(reference->Moments().size())) +
                         " Positionen mit g\u00fcltigem Fix";
         if (reference->UsualInterval() > 0) referenceText += ", alle " + Fixed(reference->UsualInterval(), 3, ',') + " s";
@@ -465,8 +483,8 @@ int RunComparison(const std::vector<std::string>& args, std::ostream& out, std::
                                                       " m (Ellipsoid)"
                                                 : ", ohne H\u00f6he";
     }
-    std::vector<const TGPSPosList*> tracks;
-    for (const TLoadedLog& log : logs) tracks.push_back(&log.Track());
+    std::vector<TLogToCompare> tracks;
+    for (const TLoadedLog& log : logs) tracks.push_back({&log.Track(), log.Fractions});
     const std::vector<TErrorSeries> series = ComputeErrors(*reference, tracks);
     std::vector<TErrorStats> stats;
     std::vector<std::vector<TNote>> notes;

@@ -182,5 +182,18 @@ TEST(CompareReportRealLog, AStaticReceiverAgainstItsMeanAndAPoint) {
     EXPECT_NE(point.Out.find("  Abweichung H\u00f6he 95 %:          \u2013\n"), std::string::npos) << point.Out;
 }
 
+TEST(CompareReportRealLog, FixesEveryHalfSecondKeepTheirFractions) {
+    // GGA times 093156.000, .500, .750, 093157.000: the track keeps whole
+    // seconds, the comparison the times as logged.
+    const std::string log = test::DataFile("nmea/nmea+ms.txt");
+    ASSERT_DATA_FILE(log);
+    const TRun r = RunInfo({"--reference", "mean", "--errors", log});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    for (const char* time : {"\t2007-08-17T09:31:56.000Z\t", "\t2007-08-17T09:31:56.500Z\t",
+                             "\t2007-08-17T09:31:56.750Z\t", "\t2007-08-17T09:31:57.000Z\t"}) {
+        EXPECT_NE(r.Out.find(time), std::string::npos) << time << "\n" << r.Out;
+    }
+}
+
 }  // namespace
 }  // namespace velomar

@@ -106,14 +106,22 @@ double TErrorSeries::ErrorValue(TValueKind kind, int index) const {
 
 std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::vector<const TGPSPosList*>& logs,
                                         int threads) {
+    std::vector<TLogToCompare> plain;
+    plain.reserve(logs.size());
+    for (const TGPSPosList* track : logs) plain.push_back({track, {}});
+    return ComputeErrors(reference, plain, threads);
+}
+
+std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::vector<TLogToCompare>& logs,
+                                        int threads) {
     if (threads <= 0) threads = WorkThreads();
     std::vector<TErrorSeries> all(logs.size());
     // First each log's moments, on the reference's days, and its entries with
     // their moments and fix qualities.
     RunTasks(logs.size(), threads, [&](std::size_t l) {
-        const TGPSPosList& track = *logs[l];
+        const TGPSPosList& track = *logs[l].Track;
         TErrorSeries& series = all[l];
-        const TLogMoments moments = MomentsOf(track);
+        const TLogMoments moments = MomentsOf(track, logs[l].Fractions);
         series.positionCount_ = track.Count();
         if (reference.IsLog()) {
             const TLogMoments& ref = reference.LogMoments();
@@ -172,7 +180,7 @@ std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::
     std::vector<int> compared(parts.size(), 0);
     RunTasks(parts.size(), threads, [&](std::size_t p) {
         const TPart& part = parts[p];
-        const TGPSPosList& track = *logs[part.Log];
+        const TGPSPosList& track = *logs[part.Log].Track;
         TErrorSeries& series = all[part.Log];
         std::size_t hint = 0;
         int index = part.Index;

@@ -17,6 +17,7 @@
 // Kept as floats (a millimetre up to 10 km and more), 32 bytes a position.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "compare/reference.h"
@@ -41,6 +42,13 @@ enum class TDayAlignment : std::uint8_t {
     ReferenceOntoDates,  // the reference has no dates: by its time of day, onto the log's
 };
 
+// A log to compare, with the fractions of its seconds when the caller has
+// them (see MomentsOf).
+struct TLogToCompare {
+    const TGPSPosList* Track = nullptr;
+    std::span<const float> Fractions;
+};
+
 class TErrorSeries : public IPositionErrors {
 public:
     const std::vector<TPositionError>& Entries() const { return entries_; }
@@ -57,7 +65,7 @@ public:
     double ErrorValue(TValueKind kind, int index) const override;
 
 private:
-    friend std::vector<TErrorSeries> ComputeErrors(const TReference&, const std::vector<const TGPSPosList*>&, int);
+    friend std::vector<TErrorSeries> ComputeErrors(const TReference&, const std::vector<TLogToCompare>&, int);
     std::vector<TPositionError> entries_;
     // Which positions have an entry: a bit each, and per 64 positions the
     // entries before them.
@@ -72,6 +80,9 @@ private:
 
 // The errors of each of Logs against Reference, worked out on up to Threads
 // threads (0: as many as WorkThreads gives).
+std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::vector<TLogToCompare>& logs,
+                                        int threads = 0);
+// The same for logs without the fractions of their seconds.
 std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::vector<const TGPSPosList*>& logs,
                                         int threads = 0);
 

@@ -49,7 +49,7 @@ void SpreadWithinSeconds(TLogMoments& m) {
 
 }  // namespace
 
-TLogMoments MomentsOf(const TGPSPosList& track) {
+TLogMoments MomentsOf(const TGPSPosList& track, std::span<const float> fractions) {
     TLogMoments m;
     const int count = track.Count();
     m.Seconds.assign(static_cast<std::size_t>(count), std::numeric_limits<double>::quiet_NaN());
@@ -83,7 +83,16 @@ TLogMoments MomentsOf(const TGPSPosList& track) {
             m.Seconds[static_cast<std::size_t>(i)] = (day + pos.Time) * SecsPerDay;
         }
     }
-    SpreadWithinSeconds(m);
+    const bool logged = fractions.size() == static_cast<std::size_t>(count) &&
+                        std::any_of(fractions.begin(), fractions.end(), [](float f) { return f > 0 && f < 1; });
+    if (logged) {
+        for (std::size_t i = 0; i < m.Seconds.size(); ++i) {
+            const double f = fractions[i];
+            if (f > 0 && f < 1) m.Seconds[i] += f;
+        }
+    } else {
+        SpreadWithinSeconds(m);
+    }
     m.First = std::numeric_limits<double>::quiet_NaN();
     m.Last = m.First;
     for (double s : m.Seconds) {

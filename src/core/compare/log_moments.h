@@ -17,8 +17,11 @@
 // positions lies at j / R s, the last of the log's first second at (R - 1) / R
 // (a log begins within a second, it ends at the end of one), and m > R of them
 // at j / m. At 1 Hz (R = 1) the moments are the logged times, a second
-// written twice included.
+// written twice included. A caller that has the fractions of the seconds as
+// the log wrote them (import/second_fractions.h) hands them in instead: the
+// moments are then the logged times to the fraction.
 
+#include <span>
 #include <vector>
 
 #include "track/gps.h"
@@ -37,7 +40,9 @@ struct TLogMoments {
     int PerSecond = 1;  // R, positions a second
 };
 
-TLogMoments MomentsOf(const TGPSPosList& track);
+// Fractions: empty, or one per position of Track (a fraction of a second,
+// 0 where unknown); all 0, they change nothing and the seconds are spread.
+TLogMoments MomentsOf(const TGPSPosList& track, std::span<const float> fractions = {});
 
 // The whole days to add to the moments of Undated (a log without dates) so
 // that its time span overlaps most with Dated's: the day of Dated on which

@@ -48,10 +48,10 @@ std::optional<TReference> TReference::MeanOf(const TGPSPosList& track) {
     return FixedPoint(lat / n, WrapLon(lon / n), height / n);
 }
 
-TReference TReference::OfLog(const TGPSPosList& track) {
+TReference TReference::OfLog(const TGPSPosList& track, std::span<const float> fractions) {
     TReference r;
     r.isLog_ = true;
-    r.logMoments_ = MomentsOf(track);
+    r.logMoments_ = MomentsOf(track, fractions);
     const std::vector<double>& seconds = r.logMoments_.Seconds;
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(r.logMoments_.ValidCount));

@@ -47,8 +47,9 @@ class TReference {
 public:
     // A fixed point; without a height the vertical error is not compared.
     static TReference FixedPoint(double lat, double lon, std::optional<double> height);
-    // The valid positions of Track (their moments as MomentsOf gives them).
-    static TReference OfLog(const TGPSPosList& track);
+    // The valid positions of Track (their moments as MomentsOf gives them,
+    // with Fractions).
+    static TReference OfLog(const TGPSPosList& track, std::span<const float> fractions = {});
     // The mean of Track's valid positions (latitude, longitude, ellipsoidal
     // height) as a fixed point; none when it has no valid position.
     static std::optional<TReference> MeanOf(const TGPSPosList& track);

@@ -84,6 +84,22 @@ TEST(LogMoments, PositionsSharingASecondAreSpreadOverIt) {
     EXPECT_NEAR(one.Seconds[5] - base, 4, 1e-5);  // at 1 Hz a second written twice stays one moment
 }
 
+TEST(LogMoments, TheFractionsTheLogWroteComeBeforeTheSpread) {
+    // Fixes at .0, .5 and .75 of one second, then .0 of the next: with the
+    // fractions as logged; without, spread by the rate (3 in the first second).
+    TGPSPosList track;
+    for (int j = 0; j < 3; ++j) AddAt(track, kDay, 100, kHere);
+    AddAt(track, kDay, 101, kHere);
+    const double base = kDay * SecsPerDay + 100;
+    const std::vector<float> fractions = {0, 0.5f, 0.75f, 0};
+    const TLogMoments logged = MomentsOf(track, fractions);
+    const double expected[] = {0, 0.5, 0.75, 1};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(logged.Seconds[i] - base, expected[i], 1e-5) << i;
+    const std::vector<float> none(4, 0.0f);
+    const TLogMoments spread = MomentsOf(track, none);
+    EXPECT_NEAR(spread.Seconds[1] - base, 1.0 / 3, 1e-5);
+}
+
 TEST(LogMoments, ALogWithoutDatesLiesOnTheDayItsTimesFallInto) {
     struct TCase {
         double DatedFrom, DatedTo;      // seconds of the day of kDay
