@@ -485,7 +485,7 @@ int RunComparison(const std::vector<std::string>& args, std::ostream& out, std::
     }
     std::vector<TLogToCompare> tracks;
     for (const TLoadedLog& log : logs) tracks.push_back({&log.Track(), log.Fractions});
-    const std::vector<TErrorSeries> series = ComputeErrors(*reference, tracks);
+    const std::vector<TErrorSeries> series = ComputeErrorsOfLogs(*reference, tracks);
     std::vector<TErrorStats> stats;
     std::vector<std::vector<TNote>> notes;
     for (std::size_t l = 0; l < logs.size(); ++l) {

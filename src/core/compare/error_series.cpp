@@ -109,11 +109,11 @@ std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::
     std::vector<TLogToCompare> plain;
     plain.reserve(logs.size());
     for (const TGPSPosList* track : logs) plain.push_back({track, {}});
-    return ComputeErrors(reference, plain, threads);
+    return ComputeErrorsOfLogs(reference, plain, threads);
 }
 
-std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::vector<TLogToCompare>& logs,
-                                        int threads) {
+std::vector<TErrorSeries> ComputeErrorsOfLogs(const TReference& reference, const std::vector<TLogToCompare>& logs,
+                                              int threads) {
     if (threads <= 0) threads = WorkThreads();
     std::vector<TErrorSeries> all(logs.size());
     // First each log's moments, on the reference's days, and its entries with

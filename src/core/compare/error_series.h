@@ -65,7 +65,7 @@ public:
     double ErrorValue(TValueKind kind, int index) const override;
 
 private:
-    friend std::vector<TErrorSeries> ComputeErrors(const TReference&, const std::vector<TLogToCompare>&, int);
+    friend std::vector<TErrorSeries> ComputeErrorsOfLogs(const TReference&, const std::vector<TLogToCompare>&, int);
     std::vector<TPositionError> entries_;
     // Which positions have an entry: a bit each, and per 64 positions the
     // entries before them.
@@ -80,8 +80,8 @@ private:
 
 // The errors of each of Logs against Reference, worked out on up to Threads
 // threads (0: as many as WorkThreads gives).
-std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::vector<TLogToCompare>& logs,
-                                        int threads = 0);
+std::vector<TErrorSeries> ComputeErrorsOfLogs(const TReference& reference, const std::vector<TLogToCompare>& logs,
+                                              int threads = 0);
 // The same for logs without the fractions of their seconds.
 std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::vector<const TGPSPosList*>& logs,
                                         int threads = 0);
