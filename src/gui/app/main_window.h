@@ -272,7 +272,8 @@ private:
     void UpdateMapActions();
     // main_window_graph.cpp
     QSplitter* NewGraphSplitter(QWidget* parent);
-    // The graph panel's height from its share, once the window is shown.
+    // The graph panel's height from its share, once the window is shown; at least
+    // frmGraph's UsableHeight while the map keeps as much (a drag of the user's may go lower).
     void ApplyGraphShare();
     void CollectGraphSettings();
     void ApplyGraphSettings();

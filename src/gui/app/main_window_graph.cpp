@@ -1,5 +1,6 @@
 // The main window's part in the profile graph: the splitter that gives the
-// graph panel its share of the height, the graph's settings of "[Graph]" in
+// graph panel its share of the height (never less than a usable graph, as far
+// as the window has room), the graph's settings of "[Graph]" in
 // Velomar.ini, and what the exports ("Profil-Grafik speichern...",
 // "Track-Grafik speichern...", "Track exportieren...") say in the status bar.
 #include <QSplitter>
@@ -68,7 +69,9 @@ void TfrmGPSmain::ApplyGraphShare() {
         // A settings file of before the share keeps the panel's height (as far as the window has room); else a third.
         graphShare_ = graphHeight_ > 0 ? double(std::clamp(graphHeight_, 1, room - 1)) / room : kDefaultGraphShare;
     }
-    const int graph = std::clamp(static_cast<int>(std::lround(graphShare_ * room)), 1, room - 1);
+    // Never less than a graph to see above the read-out, where the map keeps as much.
+    const int least = std::min(frmGraph->UsableHeight(), room / 2);
+    const int graph = std::clamp(std::max(static_cast<int>(std::lround(graphShare_ * room)), least), 1, room - 1);
     Splitter1->setSizes({graph, room - graph});
     appliedGraphHeight_ = Splitter1->sizes().value(0);
 }

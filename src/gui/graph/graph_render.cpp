@@ -59,6 +59,19 @@ void BlendInto(QImage& target, QPoint origin, const QImage& layer, int masterAlp
     }
 }
 
+// The links DrawCurves makes while it draws, without drawing.
+void LinkPoints(const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings,
+                TMesspunktLinkList& links) {
+    for (int t = 0; t < tracks.Count(); ++t) {
+        const TGPSPosList* track = tracks.Get(t);
+        links.Clear();
+        if (track == nullptr) continue;
+        const int count = track->Count();
+        links.Reserve(count);
+        for (int j = 0; j < count; ++j) links.Add(j, CurveX(s, track->Value(s.XKind, j, settings)));
+    }
+}
+
 }  // namespace
 
 QFont GraphFont() {
@@ -110,7 +123,12 @@ void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, 
                 TTrackColour& colour, TMesspunktLinkList& links, std::span<const double> timeSteps) {
     if (main.format() != QImage::Format_ARGB32) main = main.convertToFormat(QImage::Format_ARGB32);
     main.fill(kWhite);
-    if (main.isNull()) return;
+    if (main.isNull()) {
+        // Nothing to draw into, but the points still have their columns: the
+        // cursor finds its position also in a graph without height.
+        LinkPoints(s, tracks, settings, links);
+        return;
+    }
 
     // Pixel centres lie on whole coordinates, so a line along column X covers that column.
     const QSize size = GraphSize(main);

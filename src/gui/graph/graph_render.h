@@ -43,7 +43,8 @@ QSize GraphSize(const QImage& picture);
 // measure them), each segment in the colour of the point it ends at. Over time
 // a pause of the log breaks the line: two points further apart than
 // ColumnGapLimit (the signal chart's rule) are not joined, and a point with
-// such a gap on both sides is drawn as a dot. Links describes the last track drawn.
+// such a gap on both sides is drawn as a dot. Links describes the last track drawn,
+// also when Main is empty (a graph without height): only the drawing is left out.
 // TimeSteps: each track's MedianStep of its times (TimeSteps), found here for
 // the tracks it leaves out.
 void DrawCurves(QImage& main, const TGraphScale& s, const TVelomarList& tracks, const TTrackSettings& settings,

@@ -377,6 +377,8 @@ void TfrmGraph::DockInto(QWidget* panel) {
     show();
 }
 
+int TfrmGraph::UsableHeight() const { return kReadOutHeight + ScrollBarExtent() + kMinPictureHeight; }
+
 void TfrmGraph::Undock() {
     if (QWidget* panel = parentWidget()) panel->removeEventFilter(this);
     docked_ = false;

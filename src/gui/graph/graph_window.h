@@ -109,6 +109,11 @@ public:
 
     // Borderless in Panel, filling it, shown.
     void DockInto(QWidget* panel);
+    // The least height of the window that shows a graph above the read-out: a
+    // picture kMinPictureHeight high (its axis texts and some 25 pixels of the
+    // curve between them) over the scroll bar.
+    static constexpr int kMinPictureHeight = 40;
+    int UsableHeight() const;
     // Hidden and out of its panel again.
     void Undock();
 

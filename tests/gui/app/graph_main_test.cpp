@@ -11,9 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "app/main_window.h"
 #include "graph/graph_window.h"
+#include "map/map_view.h"
+#include "map/map_window.h"
+#include "satview/sat_view.h"
+#include "satview/sky_geometry.h"
+#include "signals/signal_window.h"
 #include "test_data.h"
 #include "program_test.h"
 #include "ui/fake_dialogs.h"
@@ -22,6 +29,9 @@ namespace velomar {
 namespace {
 
 const QString kSample = QStringLiteral(VELOMAR_TEST_DATA_DIR "/nmea/bu353s4.log");
+// 600 positions; the first one's sky has G29 alone in the west (elevation 28°,
+// azimuth 280°, SNR 26: yellow) and nothing near the north of the 30° circle.
+const QString kRundfahrt = QStringLiteral(VELOMAR_SAMPLES_DIR "/rundfahrt.nmea");
 
 class GraphInTheProgram : public test::TProgramTest {
 protected:
@@ -71,6 +81,82 @@ TEST_F(GraphInTheProgram, AnOldSettingsFileKeepsThePanelsHeight) {
     EXPECT_EQ(GraphHeight(), 150);
     Resize(927, 1200);
     EXPECT_GT(GraphHeight(), 150);
+}
+
+// A small window (a settings file without [Desktop]'s keys starts at 500 x
+// 400; a window made that small) keeps a graph to see above the read-out;
+// and whatever the graph's height, even none (the user's drag may take it
+// there), a loaded log's first position reaches the sky view, the signal
+// chart and the map.
+TEST_F(GraphInTheProgram, ASmallWindowKeepsAGraphAndTheViewsShowTheFirstPosition) {
+    struct TCase {
+        const char* Name;
+        QByteArray Ini;
+        std::function<void()> Then;  // after the start, before the load
+        bool GraphDrawn;
+    };
+    const TCase cases[] = {
+        {"ini without [Desktop]", "[Import]\r\nModernLogs=1\r\n", nullptr, true},
+        {"resized to 500 x 400", "", [this] { Resize(500, 400); }, true},
+        {"dragged to nothing", "",
+         [this] { window->Splitter1->setSizes({1, Room() - 1}); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Ini.isEmpty()) WriteIni(c.Ini);
+        TfrmGPSmain& w = StartShown();
+        if (c.Then) c.Then();
+        w.acViewSignalverlauf->trigger();
+        OpenLog(kRundfahrt);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.Tracks.Count(), 1);
+        ASSERT_EQ(w.Tracks.Get(0)->Count(), 600);
+
+        const TfrmGraph& graph = *w.frmGraph;
+        if (c.GraphDrawn) {
+            // At 500 x 400 a third of the room would leave the read-out's 84 pixels no graph.
+            EXPECT_LT(Room() / 3, 84 + 40);
+            EXPECT_GE(graph.PictureSize().height(), 40);
+            EXPECT_GE(w.panMap->height(), GraphHeight());
+        } else {
+            EXPECT_EQ(GraphHeight(), 1);
+            EXPECT_EQ(graph.PictureSize().height(), 0);
+        }
+        // Each position has its column, drawn or not.
+        EXPECT_EQ(graph.Links.Count(), 600);
+
+        // The sky view of position 0, drawn: the 30° circle crosses north in black
+        // (the globe under white at opacity 150 is never that dark) and G29's disc is yellow.
+        EXPECT_EQ(w.frmSatView->CurrentIndex(), 0);
+        const QImage sky = w.frmSatView->Picture();
+        ASSERT_FALSE(sky.isNull());
+        ASSERT_EQ(sky.devicePixelRatio(), 1.0);
+        const double radius = (sky.width() - 2 * kSkyMargin) / 2.0;
+        const double cx = kSkyMargin + radius;
+        const double cy = sky.height() / 2.0;
+        const auto brightness = [&](double x, double y) {
+            const QRgb p = sky.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+            return qRed(p) + qGreen(p) + qBlue(p);
+        };
+        const double ring = cy - radius * 60 / 90;
+        EXPECT_LT(std::min({brightness(cx, ring - 1), brightness(cx, ring), brightness(cx, ring + 1)}), 300);
+        const double r29 = radius * (90 - 28) / 90.0;
+        const double a29 = 280 * std::numbers::pi / 180;
+        // Below the label, inside the disc.
+        const QRgb disc = sky.pixel(static_cast<int>(std::floor(cx + r29 * std::sin(a29) + 3)),
+                                    static_cast<int>(std::floor(cy - r29 * std::cos(a29) + 6)));
+        EXPECT_GT(qRed(disc), 200);
+        EXPECT_GT(qGreen(disc), 200);
+        EXPECT_LT(qBlue(disc), 60);
+
+        // The signal chart's cursor line and the map's marker.
+        EXPECT_EQ(w.frmSignals->CurrentIndex(), 0);
+        EXPECT_GE(w.frmSignals->CursorColumn(), 0);
+        EXPECT_TRUE(w.frmMap->ImgViewMap->MarkerVisible());
+        EXPECT_EQ(w.frmMap->SelectedIndex, 0);
+        Stop();
+        QFile::remove(IniPath());
+    }
 }
 
 TEST_F(GraphInTheProgram, TimeAxisAndPictureSizeAreRemembered) {

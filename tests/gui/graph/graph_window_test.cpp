@@ -676,6 +676,25 @@ TEST_F(GraphWindowTest, ResizingToALowViewChangesNothing) {
     EXPECT_NE(graph->MainPicture().size(), size);
 }
 
+// The read-out's 84 pixels and the scroll bar below the picture leave it
+// none: the positions still have their columns, the cursor its position and
+// the keys move it, so the windows that follow it draw all the same.
+TEST_F(GraphWindowTest, AGraphWithoutHeightStillHasItsPositions) {
+    graph->resize(graph->width(), 84 + 10);
+    for (int i = 0; i < 5; ++i) AddHeights({100.0 + i});
+    Draw();
+    EXPECT_EQ(graph->PictureSize().height(), 0);
+    EXPECT_EQ(graph->Links.Count(), 5);
+    EXPECT_EQ(reported, std::vector<int>{0});
+    EXPECT_EQ(graph->CurrentPos(), track->Get(0));
+    QTest::keyClick(graph->ImgViewGraph, Qt::Key_End);
+    EXPECT_EQ(reported.back(), 4);
+    // The least height that shows a graph has a picture of 40 pixels.
+    graph->resize(graph->width(), graph->UsableHeight());
+    Draw();
+    EXPECT_EQ(graph->PictureSize().height(), 40);
+}
+
 TEST_F(GraphWindowTest, DockedIntoAPanelItFillsIt) {
     QWidget panel;
     panel.resize(600, 300);
