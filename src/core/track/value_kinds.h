@@ -28,6 +28,11 @@ inline constexpr TValueKind Distance = 12;   // km from the start
 // Signals of the satellites in use (the position's satellite list).
 inline constexpr TValueKind SnrInUse = 13;       // mean SNR of the satellites in use that report one; 0 for none
 inline constexpr TValueKind SatsPerSystem = 14;  // satellites in use, all systems together (the graph stacks them)
+// The receiver's own values (binary logs); absent (NaN) where the log has none.
+inline constexpr TValueKind HorizontalAccuracy = 15;  // m, the receiver's estimate
+inline constexpr TValueKind VerticalAccuracy = 16;    // m, the receiver's estimate
+inline constexpr TValueKind JammingIndicator = 17;    // 0..255
+inline constexpr TValueKind Agc = 18;                 // % of the AGC's range
 }  // namespace vk
 
 // The values the profile and the colour window offer, in the order of their
@@ -49,7 +54,7 @@ struct TValueKindText {
 
 // A time on the x axis is written as the time elapsed since the first
 // position (hh:nn:ss) instead of with decimals.
-inline constexpr std::array<TValueKindText, 11> kValueKindTexts = {{
+inline constexpr std::array<TValueKindText, 15> kValueKindTexts = {{
     {vk::Height, "H\xF6hen", "", "m", 0, 1},
     {vk::Speed, "Geschwindigkeit", "", "km/h", 0, 1},
     {vk::SatsInUse, "Satelliten (in use)", "", "Sat.", 0, 0},
@@ -62,6 +67,10 @@ inline constexpr std::array<TValueKindText, 11> kValueKindTexts = {{
     {vk::PointIndex, "Messpunkte", "", "Punkte", 0, 0},
     {vk::DateTime, "Zeit", "", "Zeit", 0, 0},
     {vk::Distance, "Strecke", "", "km", 2, 2},
+    {vk::HorizontalAccuracy, "Genauigkeit horizontal", "Die Sch\xE4tzung des Empf\xE4ngers", "m", 1, 2},
+    {vk::VerticalAccuracy, "Genauigkeit vertikal", "Die Sch\xE4tzung des Empf\xE4ngers", "m", 1, 2},
+    {vk::JammingIndicator, "St\xF6rindikator", "", "St\xF6r.", 0, 0},
+    {vk::Agc, "AGC", "", "%", 0, 1},
 }};
 
 // What a kind without texts has: none, no decimals at the axis and one at the cursor.

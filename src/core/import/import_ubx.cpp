@@ -1,0 +1,129 @@
+#include "import/import_ubx.h"
+
+#include "import/import_nmea.h"
+#include "import/ubx_epoch.h"
+
+namespace velomar {
+namespace {
+
+// Known messages: the ones the epoch reader reads.
+bool IsKnown(std::uint16_t message) {
+    switch (message) {
+    case 0x0107: case 0x0102: case 0x0106: case 0x0112: case 0x0121: case 0x0104: case 0x0120:
+    case 0x0126: case 0x0103: case 0x0135: case 0x0130: case 0x0143: case 0x0161:
+    case 0x0A38: case 0x0A09:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The line that holds byte Offset, walking on from Cursor (offsets only grow).
+int LineAt(const TLogLines& lines, std::size_t offset, int cursor) {
+    const int count = lines.Count();
+    while (cursor + 1 < count && lines.Offset(cursor + 1) <= offset) ++cursor;
+    return cursor;
+}
+
+}  // namespace
+
+bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
+    IProgress& progress = Report();
+    const std::string_view bytes = lines.RawBytes();
+    // The bar runs over the file in KiB.
+    progress.SetStatus("Lese UBX-Daten...", 0, static_cast<int>(bytes.size() >> 10), 0);
+    TUbxStream stream(bytes);
+    TUbxEpoch epoch;
+    TUbxReceiver receiver;
+    TGPSPos pos;
+    TReceiverState state;
+    TSatellitList sats;
+    int line = 0;
+    int nmeaLines = 0;
+    std::size_t nextReport = 0;
+
+    auto close = [&]() {
+        if (!epoch.Open) return;
+        epoch.Open = false;
+        if (!TUbxEpochReader::MakePosition(epoch, receiver, pos, state)) return;
+        // NAV-SIG's strongest signal of a satellite stands for it.
+        for (TSatellit& sat : epoch.Satellites) {
+            for (const TSatellit& signal : epoch.Signals) {
+                if (signal.System == sat.System && signal.PRN == sat.PRN && signal.SNR > sat.SNR) sat.SNR = signal.SNR;
+            }
+        }
+        const bool hasSatellites = !epoch.Satellites.empty();
+        if (hasSatellites) sats.Assign(epoch.Satellites.data(), static_cast<int>(epoch.Satellites.size()));
+        track.Add(std::move(pos));
+        if (hasSatellites) track.SetTailSatellites(sats);
+        track.SetLastReceiverState(state);
+        line = LineAt(lines, epoch.Offset, line);
+        lineNumber_ = line + 1;
+        NotePositions(track, line);
+    };
+    auto open = [&](std::uint32_t iTow, std::size_t offset) {
+        epoch.ITow = iTow;
+        epoch.Open = true;
+        epoch.Offset = offset;
+        epoch.Pvt = epoch.PosLlh = epoch.Sol = TUbxSolution{};
+        epoch.InvalidLlh = epoch.UtcValid = epoch.SatellitesFromSat = false;
+        epoch.Nano = epoch.FTowNs = 0;
+        epoch.Week = -1;
+        epoch.HDOP = -1;
+        epoch.Spoofing = TSpoofState::Unknown;
+        epoch.Satellites.clear();
+        epoch.Signals.clear();
+    };
+
+    for (TStreamPiece piece = stream.Next(); piece != TStreamPiece::End; piece = stream.Next()) {
+        if (stream.Offset() >= nextReport) {
+            progress.SetPosition(static_cast<int>(stream.Offset() >> 10));
+            nextReport = stream.Offset() + (std::size_t{1} << 20);
+        }
+        if (piece == TStreamPiece::Nmea) {
+            ++nmeaLines;
+            continue;
+        }
+        if (piece != TStreamPiece::Ubx) continue;
+        const std::uint16_t message = stream.Message();
+        const std::string_view payload = stream.Payload();
+        if (!IsKnown(message)) {
+            ++unknownFrames_;
+            if (!TUbxEpochReader::IsNavigation(message) || payload.size() < 4) continue;
+        }
+        if (TUbxEpochReader::IsNavigation(message)) {
+            if (payload.size() < 4) {
+                ++shortFrames_;
+                continue;
+            }
+            const std::uint32_t iTow = static_cast<std::uint8_t>(payload[0]) |
+                                       (static_cast<std::uint32_t>(static_cast<std::uint8_t>(payload[1])) << 8) |
+                                       (static_cast<std::uint32_t>(static_cast<std::uint8_t>(payload[2])) << 16) |
+                                       (static_cast<std::uint32_t>(static_cast<std::uint8_t>(payload[3])) << 24);
+            if (!epoch.Open || epoch.ITow != iTow) {
+                close();
+                open(iTow, stream.Offset());
+            }
+            if (!TUbxEpochReader::ReadNavigation(message, payload, epoch, receiver)) ++shortFrames_;
+            if (message == TUbxEpochReader::kEndOfEpoch) close();
+        } else if (!TUbxEpochReader::ReadMonitor(message, payload, receiver)) {
+            ++shortFrames_;
+        }
+    }
+    close();
+    counts_ = stream.Counts();
+    if (track.Count() == 0 && nmeaLines > 0) {
+        // No UBX epoch made a position: the NMEA sentences between the frames
+        // make them, as in any NMEA log.
+        TImportNMEA nmea(importOptions_);
+        nmea.Progress = Progress;
+        nmea.PositionLines = PositionLines;
+        track.Clear();
+        const bool ok = nmea.Import(lines, track);
+        lineNumber_ = nmea.LineNumber();
+        return ok;
+    }
+    return track.Count() > 0;
+}
+
+}  // namespace velomar
