@@ -21,6 +21,9 @@ The rules, as the viewer's reading has them:
   NAV-POSLLH does, or else NAV-SOL gives a non-zero ECEF position.
 - Its satellites are those of its NAV-SAT, else its NAV-SVINFO; a position
   without either takes those of the next position that has some.
+- MON-HW and MON-RF (jamming indicator, the highest of the RF blocks) hold
+  from the position they belong to on: the open epoch's, or behind NAV-EOE
+  the position just made.
 
 Usage: tools/count_ubx.py [--positions] LOG...
 """
@@ -130,10 +133,14 @@ def count(path, show):
     kinds = Counter()
     epochs = 0
     positions = []
+    jams = []  # per position: the jamming indicator, or None
+    monitor = [None]
+    made_last = [False]
     cur = None
 
     def close(ep):
-        if ep is None:
+        made_last[0] = False
+        if ep is None or ep["itow"] is None:
             return
         pos = None
         if "pvt" in ep and (ep["pvt"][0] or ep["pvt"][1]):
@@ -152,9 +159,21 @@ def count(path, show):
                     break
                 positions[k] = positions[k][:2] + (sats, True)
         positions.append((ep["itow"], pos, sats, False))
+        jams.append(monitor[0])
+        made_last[0] = True
 
     for cls, mid, p, off in frames(data, stats):
         kinds[NAMES.get((cls, mid), "%02X-%02X" % (cls, mid))] += 1
+        jam = None
+        if (cls, mid) == (0x0A, 0x09) and len(p) >= 60:
+            jam = p[45]
+        elif (cls, mid) == (0x0A, 0x38) and len(p) >= 4 and p[1] > 0 and len(p) >= 4 + 24 * p[1]:
+            jam = max(p[4 + 24 * k + 16] for k in range(p[1]))
+        if jam is not None:
+            monitor[0] = jam
+            if (cur is None or cur["itow"] is None) and made_last[0]:
+                jams[-1] = jam
+            continue
         if cls != 0x01 or len(p) < 4:
             continue
         itow = struct.unpack_from("<I", p)[0]
@@ -190,7 +209,9 @@ def count(path, show):
             cur.setdefault("svinfo", [bool(p[8 + 12 * k + 2] & 1) for k in range(num)])
         elif mid == 0x61:
             close(cur)
+            made = made_last[0]
             cur = {"itow": None}
+            made_last[0] = made
     close(cur)
     print(path)
     print("  frames %d  checksum %d  cut %d  bad length %d  nmea %d  rtcm %d  comment %d  stray %d" % (
@@ -200,6 +221,9 @@ def count(path, show):
     lists = [p[2] or [] for p in positions]
     print("  epochs %d  positions %d  satellites %d  in use %d" % (
         epochs, len(positions), sum(len(s) for s in lists), sum(sum(s) for s in lists)))
+    known = [j for j in jams if j is not None]
+    print("  jamming indicator at %d positions, sum %d, highest %s" % (
+        len(known), sum(known), max(known) if known else "-"))
     if show:
         for (itow, (lat, lon), _, _), sats in zip(positions, lists):
             print("  %d %.7f %.7f %d %d" % (itow, lat, lon, len(sats), sum(sats)))

@@ -42,10 +42,12 @@ bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
     int nmeaLines = 0;
     std::size_t nextReport = 0;
 
+    bool madeLast = false;  // the last epoch closed made the last position
     auto close = [&]() {
         if (!epoch.Open) return;
         epoch.Open = false;
-        if (!TUbxEpochReader::MakePosition(epoch, receiver, pos, state)) return;
+        madeLast = TUbxEpochReader::MakePosition(epoch, receiver, pos, state);
+        if (!madeLast) return;
         // NAV-SIG's strongest signal of a satellite stands for it.
         for (TSatellit& sat : epoch.Satellites) {
             for (const TSatellit& signal : epoch.Signals) {
@@ -108,6 +110,16 @@ bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
             if (message == TUbxEpochReader::kEndOfEpoch) close();
         } else if (!TUbxEpochReader::ReadMonitor(message, payload, receiver)) {
             ++shortFrames_;
+        } else if (!epoch.Open && madeLast && (message >> 8) == 0x0A) {
+            // Behind its epoch's NAV-EOE: the monitor message belongs to the
+            // position just made.
+            TReceiverState last = *track.ReceiverState(track.Count() - 1);
+            const TReceiverState& m = receiver.Monitor;
+            last.JammingIndicator = m.JammingIndicator;
+            last.Agc = m.Agc;
+            last.Noise = m.Noise;
+            last.Antenna = m.Antenna;
+            track.SetLastReceiverState(last);
         }
     }
     close();
