@@ -299,23 +299,23 @@ bool TUbxEpochReader::ReadMonitor(std::uint16_t message, std::string_view p, TUb
         m.Antenna = TAntennaState::Unknown;
         for (std::size_t k = 0; k < blocks; ++k) {
             const std::size_t o = 4 + 24 * k;
-            const float jam = static_cast<float>(U1(p, o + 16));
+            const double jam = U1(p, o + 16);
             if (IsAbsent(m.JammingIndicator) || jam > m.JammingIndicator) m.JammingIndicator = jam;
             m.Antenna = Worse(m.Antenna, AntennaOf(U1(p, o + 2), U1(p, o + 3)));
             if (k == 0) {
                 // The AGC and noise of the first block (L1).
-                m.Agc = static_cast<float>(U2(p, o + 14) * 100.0 / 8191.0);
-                m.Noise = static_cast<float>(U2(p, o + 12));
+                m.Agc = U2(p, o + 14) * 100.0 / 8191.0;
+                m.Noise = U2(p, o + 12);
             }
         }
         return true;
     }
     if (message == 0x0A09) {  // MON-HW
         if (p.size() < 60) return false;
-        m.Noise = static_cast<float>(U2(p, 16));
-        m.Agc = static_cast<float>(U2(p, 18) * 100.0 / 8191.0);
+        m.Noise = U2(p, 16);
+        m.Agc = U2(p, 18) * 100.0 / 8191.0;
         m.Antenna = AntennaOf(U1(p, 20), U1(p, 21));
-        m.JammingIndicator = static_cast<float>(U1(p, 45));
+        m.JammingIndicator = U1(p, 45);
         return true;
     }
     return true;
@@ -374,8 +374,8 @@ bool TUbxEpochReader::MakePosition(const TUbxEpoch& e, const TUbxReceiver& r, TG
     }
 
     state = r.Monitor;
-    if (s->HAcc >= 0) state.HorizontalAccuracy = static_cast<float>(s->HAcc);
-    if (s->VAcc >= 0) state.VerticalAccuracy = static_cast<float>(s->VAcc);
+    if (s->HAcc >= 0) state.HorizontalAccuracy = s->HAcc;
+    if (s->VAcc >= 0) state.VerticalAccuracy = s->VAcc;
     state.InvalidLlh = e.InvalidLlh;
     state.Spoofing = e.Spoofing;
     return true;

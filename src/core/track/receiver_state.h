@@ -9,7 +9,7 @@
 
 namespace velomar {
 
-inline constexpr float kAbsent = std::numeric_limits<float>::quiet_NaN();
+inline constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
 
 // The receiver's view of spoofing (UBX NAV-STATUS spoofDetState).
 enum class TSpoofState : std::uint8_t { Unknown = 0, None = 1, Indicated = 2, Multiple = 3 };
@@ -17,16 +17,16 @@ enum class TSpoofState : std::uint8_t { Unknown = 0, None = 1, Indicated = 2, Mu
 enum class TAntennaState : std::uint8_t { Unknown = 0, Ok = 1, Short = 2, Open = 3, Off = 4 };
 
 struct TReceiverState {
-    float HorizontalAccuracy = kAbsent;  // m
-    float VerticalAccuracy = kAbsent;    // m
-    float JammingIndicator = kAbsent;    // 0..255, of the RF block that shows the most
-    float Agc = kAbsent;                 // % of the AGC's range
-    float Noise = kAbsent;               // noise per ms, as reported
+    double HorizontalAccuracy = kAbsent;  // m
+    double VerticalAccuracy = kAbsent;    // m
+    double JammingIndicator = kAbsent;    // 0..255, of the RF block that shows the most
+    double Agc = kAbsent;                 // % of the AGC's range
+    double Noise = kAbsent;               // noise per ms, as reported
     TAntennaState Antenna = TAntennaState::Unknown;
     TSpoofState Spoofing = TSpoofState::Unknown;
     bool InvalidLlh = false;  // the receiver flags its coordinates invalid
 };
 
-inline bool IsAbsent(float value) { return std::isnan(value); }
+inline bool IsAbsent(double value) { return std::isnan(value); }
 
 }  // namespace velomar

@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to the receiver-stream splitter and the UBX importer:
+// pieces stay inside the bytes and go forward, every byte is counted once,
+// and the importer makes no more positions than navigation frames and only
+// finite coordinates.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "import/import_ubx.h"
+#include "import/log_lines.h"
+#include "import/ubx_stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace velomar;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    TUbxStream stream(bytes);
+    std::size_t end = 0;
+    std::uint64_t navigation = 0;
+    for (TStreamPiece piece = stream.Next(); piece != TStreamPiece::End; piece = stream.Next()) {
+        if (stream.Offset() < end || stream.Offset() + stream.Size() > size) __builtin_trap();
+        if (stream.Size() == 0) __builtin_trap();
+        end = stream.Offset() + stream.Size();
+        if (piece == TStreamPiece::Ubx) {
+            if (stream.Size() < 8 || stream.Size() > kUbxMaxPayload + 8) __builtin_trap();
+            if ((stream.Message() >> 8) == 0x01) ++navigation;
+        }
+    }
+    const TStreamCounts& counts = stream.Counts();
+    std::uint64_t pieces = 0;
+    for (std::uint32_t n : counts.Pieces) pieces += n;
+    if (counts.StrayBytes > size || pieces > size) __builtin_trap();
+
+    TLogLines lines;
+    lines.LoadFromBytes(bytes, false);
+    TGPSPosList track;
+    TImportUBX importer;
+    importer.Import(lines, track);
+    if (importer.Counts().Pieces != counts.Pieces) __builtin_trap();
+    if (track.HasReceiverStates()) {
+        if (static_cast<std::uint64_t>(track.Count()) > navigation) __builtin_trap();
+        for (int i = 0; i < track.Count(); ++i) {
+            const TGPSPos& p = *track.Get(i);
+            if (!std::isfinite(p.Lat) || !std::isfinite(p.Lon) || !std::isfinite(p.Time)) __builtin_trap();
+            if (p.Time < 0 || p.Time >= 1) __builtin_trap();
+        }
+    }
+    return 0;
+}
