@@ -104,6 +104,51 @@ void ReadSolutionFix(std::uint32_t fixType, std::uint32_t flags, TUbxSolution& s
 
 }  // namespace
 
+bool UbxLayoutFits(std::uint16_t message, std::size_t length) {
+    const auto repeated = [length](std::size_t head, std::size_t block) {
+        return length >= head && (length - head) % block == 0;
+    };
+    switch (message) {
+    case 0x0107: return length == 92 || length == 84;
+    case 0x0102: return length == 28;
+    case 0x0103: return length == 16;
+    case 0x0104: return length == 18;
+    case 0x0106: return length == 52;
+    case 0x0112: return length == 36;
+    case 0x0120: return length == 16;
+    case 0x0121: return length == 20;
+    case 0x0126: return length == 24;
+    case 0x0161: return length == 4;
+    case 0x0130: case 0x0135: return repeated(8, 12);
+    case 0x0143: return repeated(8, 16);
+    case 0x0A38: return repeated(4, 24);
+    case 0x0A09: return length == 60 || length == 68;
+    default: return true;
+    }
+}
+
+std::string UbxMessageName(std::uint16_t message) {
+    static constexpr struct {
+        std::uint16_t Message;
+        const char* Name;
+    } kNames[] = {{0x0101, "NAV-POSECEF"}, {0x0102, "NAV-POSLLH"}, {0x0103, "NAV-STATUS"}, {0x0104, "NAV-DOP"},
+                  {0x0106, "NAV-SOL"},     {0x0107, "NAV-PVT"},    {0x0111, "NAV-VELECEF"}, {0x0112, "NAV-VELNED"},
+                  {0x0120, "NAV-TIMEGPS"}, {0x0121, "NAV-TIMEUTC"}, {0x0122, "NAV-CLOCK"},  {0x0126, "NAV-TIMELS"},
+                  {0x0130, "NAV-SVINFO"},  {0x0135, "NAV-SAT"},    {0x0143, "NAV-SIG"},     {0x0161, "NAV-EOE"},
+                  {0x0210, "RXM-RAW"},     {0x0211, "RXM-SFRB"},   {0x0213, "RXM-SFRBX"},   {0x0215, "RXM-RAWX"},
+                  {0x0A09, "MON-HW"},      {0x0A38, "MON-RF"},     {0x0A04, "MON-VER"}};
+    for (const auto& n : kNames) {
+        if (n.Message == message) return n.Name;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name = "UBX-00-00";
+    name[4] = kHex[(message >> 12) & 15];
+    name[5] = kHex[(message >> 8) & 15];
+    name[7] = kHex[(message >> 4) & 15];
+    name[8] = kHex[message & 15];
+    return name;
+}
+
 TGnssSystem SystemOfGnssId(int gnssId) {
     switch (gnssId) {
     case 0: return TGnssSystem::GPS;

@@ -5,6 +5,7 @@
 // position when an epoch closes.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,12 @@ struct TUbxReceiver {
 TGnssSystem SystemOfGnssId(int gnssId);
 // The system of an svid of NAV-SVINFO (one number range per system).
 TGnssSystem SystemOfSvinfoNumber(int svid);
+
+// Whether a payload of Length bytes fits the layout of Message (class << 8 |
+// id); true for messages this reading does not know.
+bool UbxLayoutFits(std::uint16_t message, std::size_t length);
+// "NAV-PVT", "MON-RF", ...; "UBX-02-15" for messages without a name here.
+std::string UbxMessageName(std::uint16_t message);
 
 class TUbxEpochReader {
 public:
