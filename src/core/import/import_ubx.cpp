@@ -77,10 +77,18 @@ bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
         epoch.Signals.clear();
     };
 
+    // The pages of a mapped file go back behind the reading, a step at a time.
+    constexpr std::size_t kStep = std::size_t{4} << 20;
+    const bool givesBack = lines.GivesPagesBack();
+    std::size_t givenBack = 0;
     for (TStreamPiece piece = stream.Next(); piece != TStreamPiece::End; piece = stream.Next()) {
         if (stream.Offset() >= nextReport) {
             progress.SetPosition(static_cast<int>(stream.Offset() >> 10));
-            nextReport = stream.Offset() + (std::size_t{1} << 20);
+            nextReport = stream.Offset() + kStep;
+            if (givesBack && stream.Offset() > givenBack + kStep) {
+                lines.GiveBack(givenBack, stream.Offset() - kStep);
+                givenBack = stream.Offset() - kStep;
+            }
         }
         if (piece == TStreamPiece::Nmea) {
             ++nmeaLines;

@@ -13,12 +13,24 @@ constexpr std::size_t kLongestLine = 1024;
 }  // namespace
 
 std::uint16_t UbxChecksum(std::string_view bytes) {
-    unsigned a = 0, b = 0;
-    for (char c : bytes) {
-        a = (a + static_cast<std::uint8_t>(c)) & 0xFF;
-        b = (b + a) & 0xFF;
+    // Both sums are wanted modulo 256 only: 32-bit sums that wrap keep them.
+    // Eight bytes at a time, A grows by their sum and B by 8 A and the bytes
+    // weighted by how many steps of B each still sees.
+    std::uint32_t a = 0, b = 0;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::size_t n = bytes.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        const std::uint32_t sum = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7];
+        const std::uint32_t weighted = 8u * p[0] + 7u * p[1] + 6u * p[2] + 5u * p[3] + 4u * p[4] + 3u * p[5] +
+                                       2u * p[6] + p[7];
+        b += 8u * a + weighted;
+        a += sum;
     }
-    return static_cast<std::uint16_t>((a << 8) | b);
+    for (; n > 0; --n, ++p) {
+        a += *p;
+        b += a;
+    }
+    return static_cast<std::uint16_t>(((a & 0xFF) << 8) | (b & 0xFF));
 }
 
 std::uint32_t Crc24q(std::string_view bytes) {
