@@ -1,5 +1,9 @@
 #include "import/import_ubx.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "import/import_nmea.h"
 #include "import/ubx_epoch.h"
 
@@ -25,6 +29,62 @@ int LineAt(const TLogLines& lines, std::size_t offset, int cursor) {
     return cursor;
 }
 
+// A position's second: of the day, with its date (0 when unknown).
+struct TSecondKey {
+    std::int64_t Second = 0;
+    double Date = 0;
+    bool operator<(const TSecondKey& other) const { return Second < other.Second; }
+};
+
+TSecondKey SecondOf(const TGPSPos& pos) {
+    return {static_cast<std::int64_t>(std::floor(pos.Time * 86400 + 1e-6)), pos.Date};
+}
+
+// Whether a UBX position (Seconds sorted) stands for the second of Pos.
+bool Covered(const std::vector<TSecondKey>& seconds, const TGPSPos& pos) {
+    const TSecondKey key = SecondOf(pos);
+    auto [from, to] = std::equal_range(seconds.begin(), seconds.end(), key);
+    for (auto it = from; it != to; ++it) {
+        if (it->Date == 0 || key.Date == 0 || it->Date == key.Date) return true;
+    }
+    return false;
+}
+
+// Track (made of UBX epochs, at lines UbxLines) takes the positions of Nmea
+// (at lines NmeaLines) whose seconds no UBX epoch has, all in the order of
+// their lines. PositionLines, when given, becomes the merged lines.
+void MergeNmeaSeconds(TGPSPosList& track, const std::vector<std::int32_t>& ubxLines, const TGPSPosList& nmea,
+                      const std::vector<std::int32_t>& nmeaLines, std::vector<std::int32_t>* positionLines) {
+    std::vector<TSecondKey> seconds;
+    seconds.reserve(static_cast<std::size_t>(track.Count()));
+    for (int i = 0; i < track.Count(); ++i) seconds.push_back(SecondOf(*track.Get(i)));
+    std::sort(seconds.begin(), seconds.end());
+    TGPSPosList merged;
+    std::vector<std::int32_t> mergedLines;
+    int u = 0, n = 0;
+    while (u < track.Count() || n < nmea.Count()) {
+        const bool takeUbx = n >= nmea.Count() ||
+                             (u < track.Count() && ubxLines[static_cast<std::size_t>(u)] <= nmeaLines[static_cast<std::size_t>(n)]);
+        if (takeUbx) {
+            merged.Add(TGPSPos(*track.Get(u)));
+            if (const TReceiverState* state = track.ReceiverState(u)) merged.SetLastReceiverState(*state);
+            mergedLines.push_back(ubxLines[static_cast<std::size_t>(u)]);
+            ++u;
+        } else {
+            if (!Covered(seconds, *nmea.Get(n))) {
+                merged.Add(TGPSPos(*nmea.Get(n)));
+                mergedLines.push_back(nmeaLines[static_cast<std::size_t>(n)]);
+            }
+            ++n;
+        }
+    }
+    track.Clear();
+    track.Splice(0, merged, 0);
+    if (positionLines != nullptr) *positionLines = std::move(mergedLines);
+}
+
+bool IsGga(std::string_view sentence) { return sentence.size() > 6 && sentence.substr(3, 3) == "GGA"; }
+
 }  // namespace
 
 bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
@@ -40,6 +100,8 @@ bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
     TSatellitList sats;
     int line = 0;
     int nmeaLines = 0;
+    int ggaLines = 0;
+    std::vector<std::int32_t> ubxLines;  // the line of each position
     std::size_t nextReport = 0;
 
     bool madeLast = false;  // the last epoch closed made the last position
@@ -61,6 +123,7 @@ bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
         track.SetLastReceiverState(state);
         line = LineAt(lines, epoch.Offset, line);
         lineNumber_ = line + 1;
+        ubxLines.push_back(line);
         NotePositions(track, line);
     };
     auto open = [&](std::uint32_t iTow, std::size_t offset) {
@@ -92,6 +155,7 @@ bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
         }
         if (piece == TStreamPiece::Nmea) {
             ++nmeaLines;
+            if (IsGga(bytes.substr(stream.Offset(), stream.Size()))) ++ggaLines;
             continue;
         }
         if (piece != TStreamPiece::Ubx) continue;
@@ -142,6 +206,19 @@ bool TImportUBX::Import(TLogLines& lines, TGPSPosList& track) {
         const bool ok = nmea.Import(lines, track);
         lineNumber_ = nmea.LineNumber();
         return ok;
+    }
+    if (ggaLines > 0) {
+        // NMEA seconds without a UBX epoch make positions as in an NMEA log;
+        // those of the UBX epochs' seconds add nothing.
+        TImportNMEA nmea(importOptions_);
+        nmea.Progress = Progress;
+        std::vector<std::int32_t> nmeaPositionLines;
+        nmea.PositionLines = &nmeaPositionLines;
+        TGPSPosList nmeaTrack;
+        nmea.Import(lines, nmeaTrack);
+        if (nmeaPositionLines.size() == static_cast<std::size_t>(nmeaTrack.Count()) && nmeaTrack.Count() > 0) {
+            MergeNmeaSeconds(track, ubxLines, nmeaTrack, nmeaPositionLines, PositionLines);
+        }
     }
     return track.Count() > 0;
 }

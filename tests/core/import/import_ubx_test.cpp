@@ -231,16 +231,28 @@ TEST_F(ImportUbxTest, BrokenFramesAreCountedAndPassedOver) {
 }
 
 TEST_F(ImportUbxTest, UbxEpochsMakeThePositionsOfAMixedStream) {
-    // The receiver's own NMEA of the same seconds adds nothing.
+    // The receiver's own NMEA of the UBX epochs' seconds adds nothing; a
+    // second with NMEA only makes its position as in an NMEA log.
     const std::string gga1 = "$GPGGA,120000.00,4808.22924,N,01134.52292,E,1,08,1.23,512.0,M,48.0,M,,*5F\r\n";
     const std::string gga2 = "$GPGGA,120001.00,4808.22924,N,01134.52292,E,1,08,1.23,512.0,M,48.0,M,,*5E\r\n";
-    const std::string bytes = gga1 + NavPvt(PvtAt(kNoon, 0)) + gga2 + NavPvt(PvtAt(kNoon + 1000, 1)) + gga1 + gga2;
+    const std::string gga3 = "$GPGGA,120002.00,4808.23000,N,01134.53000,E,1,07,1.40,513.0,M,48.0,M,,*50\r\n";
+    const std::string bytes =
+        gga1 + NavPvt(PvtAt(kNoon, 0)) + gga2 + NavPvt(PvtAt(kNoon + 1000, 1)) + NavEoe(kNoon + 1000) + gga3;
     const TLoadResult r = Load(bytes);
     ASSERT_TRUE(r.Ok) << r.Message;
-    EXPECT_EQ(track.Count(), 2);
+    ASSERT_EQ(track.Count(), 3);
     // NMEA's 5 decimals of a minute: 1/60 * 1e-5 degrees at most apart.
     EXPECT_NEAR(Pos(0).Lat, 48 + 8.22924 / 60, 1e-5 / 60);
     EXPECT_NEAR(Pos(0).Lon, 11 + 34.52292 / 60, 1e-5 / 60);
+    EXPECT_EQ(Pos(0).SatsInUse, 8);
+    EXPECT_NEAR(Pos(1).Time, (12 * 3600 + 1) * kDay, 1e-10);
+    EXPECT_NEAR(Pos(2).Lat, 48 + 8.23 / 60, 1e-12);
+    EXPECT_EQ(Pos(2).SatsInUse, 7);
+    EXPECT_DOUBLE_EQ(Pos(2).Height, 513.0);
+    EXPECT_NEAR(Pos(2).Time, (12 * 3600 + 2) * kDay, 1e-10);
+    EXPECT_NEAR(Value(vk::HorizontalAccuracy, 1), 1.5, 1e-9);
+    EXPECT_TRUE(std::isnan(Value(vk::HorizontalAccuracy, 2))) << "the NMEA second has no estimate";
+    EXPECT_GT(Pos(2).DistTotal, Pos(1).DistTotal);
 }
 
 TEST_F(ImportUbxTest, WithoutUbxEpochsTheNmeaSentencesMakeThePositions) {
