@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the receiver-stream splitter and the UBX importer:
 // pieces stay inside the bytes and go forward, every byte is counted once,
-// and the importer makes no more positions than navigation frames and only
-// finite coordinates.
+// and the importer makes no more positions than navigation frames and NMEA
+// lines and only finite coordinates.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,13 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TImportUBX importer;
     importer.Import(lines, track);
     if (importer.Counts().Pieces != counts.Pieces) __builtin_trap();
-    if (track.HasReceiverStates()) {
-        if (static_cast<std::uint64_t>(track.Count()) > navigation) __builtin_trap();
-        for (int i = 0; i < track.Count(); ++i) {
-            const TGPSPos& p = *track.Get(i);
-            if (!std::isfinite(p.Lat) || !std::isfinite(p.Lon) || !std::isfinite(p.Time)) __builtin_trap();
-            if (p.Time < 0 || p.Time >= 1) __builtin_trap();
-        }
+    if (static_cast<std::uint64_t>(track.Count()) > navigation + counts.Of(TStreamPiece::Nmea)) __builtin_trap();
+    for (int i = 0; i < track.Count(); ++i) {
+        const TGPSPos& p = *track.Get(i);
+        if (!std::isfinite(p.Lat) || !std::isfinite(p.Lon) || !std::isfinite(p.Time)) __builtin_trap();
+        // A UBX epoch's time of day.
+        if (counts.Of(TStreamPiece::Nmea) == 0 && (p.Time < 0 || p.Time >= 1)) __builtin_trap();
     }
     return 0;
 }
