@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the receiver-stream splitter and the UBX importer:
 // pieces stay inside the bytes and go forward, every byte is counted once,
 // and the importer makes no more positions than navigation frames and NMEA
-// lines and only finite coordinates.
+// lines and only finite coordinates; read in parts on threads it makes the
+// very same positions and counts.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.LoadFromBytes(bytes, false);
     TGPSPosList track;
     TImportUBX importer;
+    importer.Threads = 1;
     importer.Import(lines, track);
     if (importer.Counts().Pieces != counts.Pieces) __builtin_trap();
     if (static_cast<std::uint64_t>(track.Count()) > navigation + counts.Of(TStreamPiece::Nmea)) __builtin_trap();
@@ -44,6 +46,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!std::isfinite(p.Lat) || !std::isfinite(p.Lon) || !std::isfinite(p.Time)) __builtin_trap();
         // A UBX epoch's time of day.
         if (counts.Of(TStreamPiece::Nmea) == 0 && (p.Time < 0 || p.Time >= 1)) __builtin_trap();
+    }
+
+    TLogLines again;
+    again.LoadFromBytes(bytes, false);
+    TGPSPosList inParts;
+    TImportUBX parts;
+    parts.Threads = 4;
+    parts.PartBytes = 64 + (size > 0 ? data[0] : 0);
+    parts.Import(again, inParts);
+    if (parts.Counts().Pieces != counts.Pieces || parts.Counts().StrayBytes != counts.StrayBytes) __builtin_trap();
+    if (inParts.Count() != track.Count()) __builtin_trap();
+    for (int i = 0; i < track.Count(); ++i) {
+        const TGPSPos& p = *track.Get(i);
+        const TGPSPos& q = *inParts.Get(i);
+        if (p.Lat != q.Lat || p.Lon != q.Lon || p.Satellites.Count() != q.Satellites.Count()) __builtin_trap();
+        if ((p.Time != q.Time && !(std::isnan(p.Time) && std::isnan(q.Time))) || p.Date != q.Date) __builtin_trap();
+        const TReceiverState* u = track.ReceiverState(i);
+        const TReceiverState* v = inParts.ReceiverState(i);
+        if ((u == nullptr) != (v == nullptr)) __builtin_trap();
+        if (u != nullptr && u->JammingIndicator != v->JammingIndicator &&
+            !(std::isnan(u->JammingIndicator) && std::isnan(v->JammingIndicator)))
+            __builtin_trap();
     }
     return 0;
 }

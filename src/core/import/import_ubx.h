@@ -6,6 +6,10 @@
 
 #include "import/importer.h"
 #include "import/ubx_stream.h"
+#include "platform/processors.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace velomar {
 
@@ -20,10 +24,23 @@ public:
     int ShortFrames() const { return shortFrames_; }
     int UnknownFrames() const { return unknownFrames_; }
 
+    // A log is read in parts of at least PartBytes on as many threads, at
+    // most Threads (import_ubx_parallel.cpp); the positions are those of one pass.
+    int Threads = WorkThreads();
+    std::size_t PartBytes = std::size_t{4} << 20;
+    // In how many parts the last Import read the log (1: in one pass).
+    int PartsRead() const { return partsRead_; }
+
 private:
+    // Reads the log in parts and joins them into Track; false (Track left to
+    // be cleared) when the log is read in one pass instead.
+    bool ReadOnThreads(const TLogLines& lines, TGPSPosList& track, std::vector<std::int32_t>& positionLines,
+                       struct TUbxPart& whole);
+
     TStreamCounts counts_;
     int shortFrames_ = 0;
     int unknownFrames_ = 0;
+    int partsRead_ = 1;
 };
 
 }  // namespace velomar

@@ -224,7 +224,10 @@ bool TUbxEpochReader::ReadNavigation(std::uint16_t message, std::string_view p, 
         ReadSolutionFix(U1(p, 10), flags, s);
         s.SatsUsed = static_cast<int>(U1(p, 47));
         e.FTowNs = I4(p, 4);
-        if ((flags & 4u) != 0) r.Week = e.Week = I2(p, 8);
+        if ((flags & 4u) != 0) {
+            r.Week = e.Week = I2(p, 8);
+            r.WeekRead = true;
+        }
         const double x = I4(p, 12) * 0.01, y = I4(p, 16) * 0.01, z = I4(p, 20) * 0.01;
         if (x != 0 || y != 0 || z != 0) {
             s.Given = true;
@@ -262,12 +265,16 @@ bool TUbxEpochReader::ReadNavigation(std::uint16_t message, std::string_view p, 
     case 0x20: {  // NAV-TIMEGPS
         if (p.size() < 16) return false;
         const std::uint32_t valid = U1(p, 11);
-        if ((valid & 2u) != 0) r.Week = e.Week = I2(p, 8);
+        if ((valid & 2u) != 0) {
+            r.Week = e.Week = I2(p, 8);
+            r.WeekRead = true;
+        }
         // A leap second count not yet confirmed is the firmware's own: still
         // the receiver's best word until it confirms one.
         if ((valid & 4u) != 0 || !r.LeapKnown) {
             r.LeapSeconds = I1(p, 10);
             r.LeapKnown = (valid & 4u) != 0;
+            r.LeapRead = true;
         }
         return true;
     }
@@ -276,6 +283,7 @@ bool TUbxEpochReader::ReadNavigation(std::uint16_t message, std::string_view p, 
         if ((U1(p, 23) & 1u) != 0) {
             r.LeapSeconds = I1(p, 9);
             r.LeapKnown = true;
+            r.LeapRead = true;
         }
         return true;
     case 0x03:  // NAV-STATUS
@@ -340,6 +348,7 @@ bool TUbxEpochReader::ReadMonitor(std::uint16_t message, std::string_view p, TUb
         if (p.size() < 4) return false;
         const std::size_t blocks = U1(p, 1);
         if (blocks == 0 || p.size() < 4 + 24 * blocks) return false;
+        r.MonitorRead = true;
         m.JammingIndicator = kAbsent;
         m.Antenna = TAntennaState::Unknown;
         for (std::size_t k = 0; k < blocks; ++k) {
@@ -357,6 +366,7 @@ bool TUbxEpochReader::ReadMonitor(std::uint16_t message, std::string_view p, TUb
     }
     if (message == 0x0A09) {  // MON-HW
         if (p.size() < 60) return false;
+        r.MonitorRead = true;
         m.Noise = U2(p, 16);
         m.Agc = U2(p, 18) * 100.0 / 8191.0;
         m.Antenna = AntennaOf(U1(p, 20), U1(p, 21));
@@ -364,6 +374,11 @@ bool TUbxEpochReader::ReadMonitor(std::uint16_t message, std::string_view p, TUb
         return true;
     }
     return true;
+}
+
+bool TUbxEpochReader::UsesUtc(const TUbxEpoch& e) {
+    TDateTime day = 0;
+    return e.UtcValid && TryEncodeDate(e.Year, e.Month, e.Day, day);
 }
 
 bool TUbxEpochReader::MakePosition(const TUbxEpoch& e, const TUbxReceiver& r, TGPSPos& pos, TReceiverState& state) {

@@ -56,6 +56,11 @@ struct TUbxReceiver {
     int LeapSeconds = 0;     // GPS - UTC as the receiver reports it
     bool LeapKnown = false;
     TReceiverState Monitor;  // jamming, AGC, noise, antenna: the last MON-RF or MON-HW
+    // Which of them the messages read so far gave (a reading of part of a
+    // log learns which values it took from where it began).
+    bool WeekRead = false;
+    bool LeapRead = false;
+    bool MonitorRead = false;
 };
 
 // The system a NAV-SAT / NAV-SIG gnssId stands for; None for IMES and unknown ids.
@@ -80,6 +85,8 @@ public:
                                TUbxReceiver& receiver);
     // Reads a MON message into Receiver; false when too short for its layout.
     static bool ReadMonitor(std::uint16_t message, std::string_view payload, TUbxReceiver& receiver);
+    // Whether the epoch's time is its UTC (else GPS week, time of week and leap seconds).
+    static bool UsesUtc(const TUbxEpoch& epoch);
     // The position of a closed epoch; false when it gives none (no coordinates).
     static bool MakePosition(const TUbxEpoch& epoch, const TUbxReceiver& receiver, TGPSPos& pos,
                              TReceiverState& state);

@@ -44,6 +44,9 @@ struct TStreamCounts {
 class TUbxStream {
 public:
     explicit TUbxStream(std::string_view bytes) : bytes_(bytes) {}
+    // Begins at byte From: at the start of a line when From is 0, else as if
+    // a frame had just ended there.
+    TUbxStream(std::string_view bytes, std::size_t from) : bytes_(bytes), at_(from), lineStart_(from == 0) {}
 
     // The next piece; End after the last. Offset and Size tell where it lies.
     TStreamPiece Next();

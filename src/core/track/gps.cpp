@@ -534,8 +534,13 @@ const TReceiverState* TGPSPosList::ReceiverState(int index) const {
 
 void TGPSPosList::SetLastReceiverState(const TReceiverState& state) {
     if (count_ <= 0) return;
-    receiverStates_.resize(static_cast<std::size_t>(count_));
-    receiverStates_.back() = state;
+    const auto count = static_cast<std::size_t>(count_);
+    if (receiverStates_.size() + 1 == count) {
+        receiverStates_.push_back(state);
+    } else {
+        receiverStates_.resize(count);
+        receiverStates_.back() = state;
+    }
 }
 
 double TGPSPosList::Value(TValueKind kind, int index, const TTrackSettings& settings) const {

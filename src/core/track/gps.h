@@ -315,6 +315,12 @@ public:
     // Gives the last position its receiver state; earlier ones without keep
     // theirs absent.
     void SetLastReceiverState(const TReceiverState& state);
+    // Gives position Index (of those that have one) another receiver state.
+    void SetReceiverState(int index, const TReceiverState& state) {
+        if (index >= 0 && static_cast<std::size_t>(index) < receiverStates_.size()) {
+            receiverStates_[static_cast<std::size_t>(index)] = state;
+        }
+    }
     bool HasReceiverStates() const { return !receiverStates_.empty(); }
 
     // The measures of the positions as Settings have them (see ValueOf).
