@@ -133,7 +133,8 @@ void LoadAs(const std::string& bytes, bool modern) {
     }
     // Four satellites a message at most. Read as of old, the satellites of a
     // failed group join the next one, so the bound holds when nothing failed.
-    if (modern || progress.ErrorCount() == 0) {
+    // (A UBX log's satellites come in frames, not in GSV messages.)
+    if (!track.HasReceiverStates() && (modern || progress.ErrorCount() == 0)) {
         for (int i = 0; i < track.Count(); ++i) {
             const velomar::TSatellitList& sats = track.Get(i)->Satellites;
             if (sats.Count() > 4 * mostGsv) __builtin_trap();

@@ -12,6 +12,7 @@
 #include "external_tool.h"
 #include "fifo_guard.h"
 #include "platform/format_settings.h"
+#include "test_data.h"
 
 namespace velomar {
 namespace {
@@ -74,6 +75,29 @@ TEST_F(VelomarInfo, PrintsStatusTextsFaultsAndPositions) {
               "0\t34416\t0.5\t48.11729999999999\t11.516666666666667\t545.4\t46.9\t1\t8\t2\t0.9\t41.4848");
     EXPECT_NE(lines[5].find("\t4:40:83:46:1 5:22:300:-1:1"), std::string::npos) << lines[5];
     EXPECT_NE(lines[6].find("1\t34416\t0.500011574074074\t-48.118966666666665\t-11.516666666666667\t0\t46.9\t"), std::string::npos) << lines[6];
+}
+
+// A UBX log's positions carry the receiver's own columns at the end, an
+// absent value as an empty field; the receiver's word for its position,
+// height and time (navisys-gr8013.log's first NAV-PVT: 46.4045956 N,
+// 117.0207302 W, 265.694 m above sea level, 15:57:37 UTC, hAcc 7.915 m,
+// vAcc 11.179 m; its first MON-HW: jamInd 17, agcCnt 2340 of 8191).
+TEST_F(VelomarInfo, UbxRealLogPositionsEndWithTheReceiversOwnColumns) {
+    const std::string log = std::string(VELOMAR_TEST_DATA_DIR) + "/ubx/navisys-gr8013.log";
+    ASSERT_DATA_FILE(log);
+    EXPECT_EQ(Run({"--positions", log}), 0) << err_.str();
+    const std::vector<std::string> lines = OutLines();
+    ASSERT_EQ(lines.size(), 38u) << out_.str();
+    EXPECT_EQ(lines[0], "Logfile: 403 Zeilen  Positionen: 35");
+    EXPECT_EQ(lines[2],
+              "Index\tDate\tTime\tLat\tLon\tHeight\tGeoidSep\tQuality\tSatsInUse\tSatsInView\tHDOP\tSpeed\tDistPrev\t"
+              "DistTotal\tSatellites\tHorizontalAccuracy\tVerticalAccuracy\tJammingIndicator\tAGC\tAntenna\tSpoofing");
+    EXPECT_EQ(lines[3].rfind("0\t45379\t0.6650115740740741\t46.4045956\t-117.02073019999999\t265.694\t", 0), 0u)
+        << lines[3];
+    const std::string tail = lines[3].substr(lines[3].rfind("\t7.915"));
+    EXPECT_EQ(tail.substr(0, tail.rfind("\t17\t")), "\t7.915\t11.179") << tail;
+    EXPECT_NE(tail.find("\t17\t28.5679"), std::string::npos) << tail;
+    EXPECT_EQ(tail.substr(tail.size() - 4), "\tok\t") << "no NAV-STATUS: no spoofing state";
 }
 
 // Without --strict a log is read as today's receivers write it: satellites

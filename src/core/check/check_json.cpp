@@ -212,6 +212,25 @@ void WriteCheckJson(const TCheckReport& r, const std::string& fileName, TTextOut
         c.Int("missing", r.ChecksumMissing);
         c.End();
     }
+    if (r.Ubx.Checked) {
+        // Only for a binary log: the JSON of a text log stays as it was.
+        const TUbxSummary& u = r.Ubx;
+        top.Key("ubx");
+        TJsonObject b(out, top.Inner());
+        b.Int("frames", u.Frames);
+        b.Int("checksum_wrong", u.ChecksumWrong);
+        b.Int("cut", u.Cut);
+        b.Int("bad_length", u.BadLength);
+        b.Int("beyond_layout", u.BeyondLayout);
+        b.Int("stray_bytes", u.StrayBytes);
+        b.Int("nmea_lines", u.NmeaLines);
+        b.Int("rtcm_frames", u.RtcmFrames);
+        b.Key("by_message");
+        TJsonObject m(out, b.Inner());
+        for (const TSentenceCount& c : u.Messages) m.Int(c.Address, c.Count);
+        m.End();
+        b.End();
+    }
     top.Key("satellites");
     {
         TJsonObject s(out, top.Inner());
@@ -261,7 +280,12 @@ void WriteCheckJson(const TCheckReport& r, const std::string& fileName, TTextOut
         c.Int("note", r.Findings.Count(TCheckSeverity::Note));
         c.Key("by_kind");
         TJsonObject k(out, c.Inner());
-        for (int i = 0; i < kCheckKindCount; ++i) k.Int(KindId(static_cast<TCheckKind>(i)), r.Findings.Count(static_cast<TCheckKind>(i)));
+        for (int i = 0; i < kCheckKindCount; ++i) {
+            const auto kind = static_cast<TCheckKind>(i);
+            // The kinds of binary logs only where they can be.
+            if (kind >= kFirstBinaryKind && !r.Ubx.Checked && r.Findings.Count(kind) == 0) continue;
+            k.Int(KindId(kind), r.Findings.Count(kind));
+        }
         k.End();
         c.End();
     }

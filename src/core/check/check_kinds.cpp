@@ -26,6 +26,14 @@ constexpr std::array<TCheckKindInfo, kCheckKindCount> kKinds{{
     {"gsv_incomplete", "GSV-Gruppe unvollst\xE4ndig", S::Warning},
     {"in_view_mismatch", "Satelliten in Sicht", S::Warning},
     {"used_not_listed", "Benutzt, nicht in GSV", S::Warning},
+    {"ubx_checksum", "UBX-Pr\xFC" "fsumme falsch", S::Error},
+    {"ubx_cut", "UBX-Frame abgeschnitten", S::Error},
+    {"ubx_length", "UBX-L\xE4nge falsch", S::Error},
+    {"ubx_stray", "Bytes ohne Protokoll", S::Warning},
+    {"jamming", "St\xF6rung", S::Warning},
+    {"agc_unusual", "AGC auff\xE4llig", S::Warning},
+    {"antenna", "Antenne", S::Warning},
+    {"spoofing", "Spoofing", S::Warning},
 }};
 
 }  // namespace

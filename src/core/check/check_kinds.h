@@ -35,9 +35,22 @@ enum class TCheckKind : std::uint8_t {
     GsvIncomplete,
     InViewMismatch,
     UsedNotListed,
+    // Binary logs (UBX): the frames
+    UbxChecksum,        // a frame whose Fletcher checksum fails
+    UbxCut,             // a frame cut short, also at the end of the file
+    UbxLength,          // a length no message has, or one beyond the message's layout
+    UbxStray,           // bytes between frames that belong to no protocol
+    // Interference, as the receiver reports it
+    Jamming,            // jamming indicator above the limit, per stretch
+    AgcUnusual,         // AGC far from its usual level in the log
+    Antenna,            // antenna short, open or off
+    Spoofing,           // spoofing detection indicates spoofing
 };
 
-inline constexpr int kCheckKindCount = static_cast<int>(TCheckKind::UsedNotListed) + 1;
+inline constexpr int kCheckKindCount = static_cast<int>(TCheckKind::Spoofing) + 1;
+// The kinds from here on are those of binary logs: the JSON lists their
+// counts only for a binary log (or when there are any).
+inline constexpr TCheckKind kFirstBinaryKind = TCheckKind::UbxChecksum;
 
 // Errors: the sentence is damaged. Warnings: the log's content is doubtful.
 // Notes: worth knowing, nothing wrong (they do not count as findings for the

@@ -96,6 +96,20 @@ std::string_view QualityName(int quality);
 // "none", "gps", "dgps", "pps", "rtk_fixed", "rtk_float", "estimated", "manual", "simulation", "other".
 std::string_view QualityId(int quality);
 
+// What the frames of a binary (UBX) log held.
+struct TUbxSummary {
+    bool Checked = false;  // the log is a UBX log and its frames were looked at
+    std::int64_t Frames = 0;
+    std::int64_t ChecksumWrong = 0;
+    std::int64_t Cut = 0;
+    std::int64_t BadLength = 0;       // lengths no message has
+    std::int64_t BeyondLayout = 0;    // lengths beyond the message's layout
+    std::int64_t StrayBytes = 0;
+    std::int64_t NmeaLines = 0;
+    std::int64_t RtcmFrames = 0;
+    std::vector<TSentenceCount> Messages;  // by class and id: "NAV-PVT", "UBX-02-15"
+};
+
 struct TCheckReport {
     // ---- The load
     bool Loaded = false;        // the load made a track
@@ -136,6 +150,9 @@ struct TCheckReport {
     std::int32_t SatelliteSeconds = 0;      // seconds with GSV or GSA sentences
     std::vector<TSystemSignal> Systems;     // in the order of TGnssSystem
     std::vector<TSatelliteUse> Satellites;  // by system and number
+
+    // ---- Binary logs
+    TUbxSummary Ubx;
 
     TFindings Findings;
 

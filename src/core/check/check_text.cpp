@@ -104,6 +104,18 @@ std::vector<std::string> CheckSummaryLines(const TCheckReport& r, bool satellite
             }
         }
     }
+    if (r.Ubx.Checked) {
+        const TUbxSummary& u = r.Ubx;
+        lines.push_back("UBX: " + Count(u.Frames) + " Frames, " + Count(u.ChecksumWrong) + " mit falscher Pr\xFC" "fsumme, " +
+                        Count(u.Cut) + " abgeschnitten, " + Count(u.BadLength + u.BeyondLayout) + " mit falscher L\xE4nge, " +
+                        Count(u.StrayBytes) + " Bytes ohne Protokoll; " + Plural(u.NmeaLines, "NMEA-Satz", "NMEA-S\xE4tze") +
+                        ", " + Plural(u.RtcmFrames, "RTCM-3-Frame", "RTCM-3-Frames"));
+        text = " ";
+        for (std::size_t i = 0; i < u.Messages.size(); ++i) {
+            text += (i == 0 ? " " : ", ") + u.Messages[i].Address + " " + Count(u.Messages[i].Count);
+        }
+        if (!u.Messages.empty()) lines.push_back(text);
+    }
     const TFindings& f = r.Findings;
     lines.push_back("Befunde: " + Count(f.Count(TCheckSeverity::Error)) + " Fehler, " +
                     Plural(f.Count(TCheckSeverity::Warning), "Warnung", "Warnungen") + ", " +

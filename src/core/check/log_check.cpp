@@ -149,7 +149,9 @@ void TLogCheck::Finish(const TLogLines& lines, const TGPSPosList* track, const T
         CheckFix(positions_, where, report_, findings);
         CheckJumps(positions_, options_.MaxSpeedKmh, where, findings);
         positions_ = TPositionColumns();  // the memory goes back at once
+        CheckInterference(*track, where, options_.Interference, findings);
     }
+    if (linesRead_ && passFormat_ == TLogFormat::UBX) CheckUbxFrames(lines, where, report_, findings);
     // The findings of lines stand at the position whose second the line belongs to.
     for (TCheckFinding& f : findings.List()) {
         if (f.Position < 0) f.Position = where.PositionOfLine(f.LineIndex);

@@ -17,6 +17,7 @@
 #include "check/position_times.h"
 #include "check/satellite_check.h"
 #include "check/sentence_check.h"
+#include "check/ubx_check.h"
 #include "import/load_log.h"
 #include "import/load_watch.h"
 
@@ -32,6 +33,8 @@ struct TCheckOptions {
     // a thread of its own after the load (the viewer) makes the load pay for
     // nothing but noting the positions' lines.
     bool Deferred = false;
+    // The limits of the interference findings of binary logs.
+    TInterferenceLimits Interference;
 };
 
 class TLogCheck : public ILoadWatch {

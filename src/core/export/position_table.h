@@ -13,6 +13,10 @@ namespace velomar {
 // PRN:Elevation:Azimuth:SNR:InUse, separated by blanks; a satellite whose
 // system the log told, read as today's receivers write, as
 // SYS:PRN:Elevation:Azimuth:SNR:InUse, SYS being the system's letter).
+// A track with the receiver's own state (UBX logs) has six columns more at
+// the end: HorizontalAccuracy, VerticalAccuracy (m), JammingIndicator (0-255),
+// AGC (%), Antenna (ok, short, open, off), Spoofing (none, indicated,
+// multiple); a value the log does not give is an empty field.
 void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator);
 
 }  // namespace velomar

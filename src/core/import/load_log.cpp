@@ -22,7 +22,8 @@ TLoadResult Failure(std::string message, int line) {
 
 THeightReading HeightReadingOf(TLogFormat format, const TImportOptions& options) {
     if (!options.ModernLogs) return THeightReading::Original;
-    return format == TLogFormat::NMEA ? THeightReading::Nmea : THeightReading::AsLogged;
+    // UBX heights without a separation are above the ellipsoid, as NMEA's may be.
+    return format == TLogFormat::NMEA || format == TLogFormat::UBX ? THeightReading::Nmea : THeightReading::AsLogged;
 }
 
 std::string StatusLinesText(int lineCount, int positionCount) {
@@ -43,9 +44,12 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
                            const TImportOptions& options, ILoadWatch* watch, const TTrackSettings& settings) {
     std::unique_ptr<TImporter> importer;
     try {
-        const TLogFormat format = lines.Count() < 3 ? TLogFormat::Unknown : ScanFileType(lines, options);
+        // A binary log may have fewer line ends than a text one has lines.
+        const TLogFormat format = lines.Count() >= 3 ? ScanFileType(lines, options)
+                                  : options.ModernLogs && IsUBX(lines) > 0 ? TLogFormat::UBX
+                                                                           : TLogFormat::Unknown;
         if (watch != nullptr) watch->LinesRead(lines, format);
-        if (lines.Count() < 3) {
+        if (lines.Count() < 3 && format != TLogFormat::UBX) {
             return Failure("Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen.", 0);
         }
         importer = CreateImporter(format, options);

@@ -4,6 +4,7 @@
 
 #include "import/import_nmea.h"
 #include "import/string_op.h"
+#include "import/ubx_stream.h"
 #include "track/gnss_system.h"
 
 namespace velomar {
@@ -28,10 +29,19 @@ bool IsPocketGPS(const TLogLines& lines) {
            lines[0] == "TIME;DATA;COORDS;;SPEED;ALTITUDE;COURSE;SATS IN USE;SATS IN VIEW;DOP;STATUS";
 }
 
+int IsUBX(const TLogLines& lines) {
+    const TUbxHead head = ScanUbxHead(lines.RawBytes());
+    if (head.Frames < 2) return 0;
+    return head.Navigation ? 2 : 1;
+}
+
 TLogFormat ScanFileType(const TLogLines& lines, const TImportOptions& options) {
+    const int ubx = options.ModernLogs ? IsUBX(lines) : 0;
+    if (ubx == 2) return TLogFormat::UBX;
     if (IsNMEA(lines, options)) return TLogFormat::NMEA;
     if (IsGPSU(lines)) return TLogFormat::GPSU;
     if (IsPocketGPS(lines)) return TLogFormat::PocketGPS;
+    if (ubx == 1) return TLogFormat::UBX;
     return TLogFormat::Unknown;
 }
 

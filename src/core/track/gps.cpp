@@ -220,6 +220,7 @@ bool KindHasValue(TValueKind kind) {
     case vk::Lat: case vk::Lon: case vk::PointIndex: case vk::DateTime: case vk::Distance:
     case vk::SnrInUse: case vk::SatsPerSystem:
     case vk::ErrorHorizontal: case vk::ErrorVertical: case vk::ErrorAlong: case vk::ErrorCross:
+    case vk::HorizontalAccuracy: case vk::VerticalAccuracy: case vk::JammingIndicator: case vk::Agc:
         return true;
     default:
         return false;
@@ -247,6 +248,8 @@ double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSetti
     case vk::ErrorHorizontal: case vk::ErrorVertical: case vk::ErrorAlong: case vk::ErrorCross:
         return settings.Errors != nullptr ? settings.Errors->ErrorValue(kind, index)
                                           : std::numeric_limits<double>::quiet_NaN();
+    case vk::HorizontalAccuracy: case vk::VerticalAccuracy: case vk::JammingIndicator: case vk::Agc:
+        return std::numeric_limits<double>::quiet_NaN();
     default: return 0;
     }
 }
@@ -331,6 +334,7 @@ void TGPSPosList::Clear() {
     satBytes_ = 0;
     lastLayout_ = nullptr;
     lastLayoutCount_ = 0;
+    receiverStates_.clear();
 }
 
 TGPSPosList::TStoredGroup TGPSPosList::StoreSatellites(const TSatellitList& sats) {
@@ -435,6 +439,16 @@ void TGPSPosList::ShareSatellitesBack(int index) {
 
 void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     keep = std::clamp(keep, 0, count_);
+    if (!receiverStates_.empty() || !other.receiverStates_.empty()) {
+        receiverStates_.resize(std::min(receiverStates_.size(), static_cast<std::size_t>(keep)));
+        const int from = std::clamp(first, 0, other.count_);
+        if (static_cast<std::size_t>(from) < other.receiverStates_.size()) {
+            receiverStates_.resize(static_cast<std::size_t>(keep));
+            receiverStates_.insert(receiverStates_.end(), other.receiverStates_.begin() + from,
+                                   other.receiverStates_.end());
+        }
+        other.receiverStates_.clear();
+    }
     for (int i = count_ - 1; i >= keep; --i) Get(i)->~TGPSPos();
     count_ = keep;
     while (!moreStretches_.empty() && moreStretches_.back().From >= keep) moreStretches_.pop_back();
@@ -497,8 +511,46 @@ void TGPSPosList::Splice(int keep, TGPSPosList& other, int first) {
     other.moreStretches_.clear();
 }
 
+namespace {
+
+// A receiver's own value of a kind; NaN when State has none, or for other kinds.
+double ReceiverValue(const TReceiverState* state, TValueKind kind) {
+    if (state == nullptr) return std::numeric_limits<double>::quiet_NaN();
+    switch (kind) {
+    case vk::HorizontalAccuracy: return state->HorizontalAccuracy;
+    case vk::VerticalAccuracy: return state->VerticalAccuracy;
+    case vk::JammingIndicator: return state->JammingIndicator;
+    case vk::Agc: return state->Agc;
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+bool IsReceiverKind(TValueKind kind) {
+    return kind == vk::HorizontalAccuracy || kind == vk::VerticalAccuracy || kind == vk::JammingIndicator ||
+           kind == vk::Agc;
+}
+
+}  // namespace
+
+const TReceiverState* TGPSPosList::ReceiverState(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= receiverStates_.size()) return nullptr;
+    return &receiverStates_[static_cast<std::size_t>(index)];
+}
+
+void TGPSPosList::SetLastReceiverState(const TReceiverState& state) {
+    if (count_ <= 0) return;
+    const auto count = static_cast<std::size_t>(count_);
+    if (receiverStates_.size() + 1 == count) {
+        receiverStates_.push_back(state);
+    } else {
+        receiverStates_.resize(count);
+        receiverStates_.back() = state;
+    }
+}
+
 double TGPSPosList::Value(TValueKind kind, int index, const TTrackSettings& settings) const {
     const TGPSPos* pos = Get(index);
+    if (pos != nullptr && IsReceiverKind(kind)) return ReceiverValue(ReceiverState(index), kind);
     return pos ? ValueOf(*pos, kind, index, settings, heightReading_) : 0;
 }
 
@@ -511,10 +563,12 @@ void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrack
         return;
     }
     const bool useInvalid = settings.UseInvalid;
+    const bool receiverKind = IsReceiverKind(kind);
     for (int i = 0; i < count_; ++i) {
         const TGPSPos& pos = *Get(i);
         if (!useInvalid && pos.Quality < 1) continue;
-        double v = ValueOf(pos, kind, i, settings, heightReading_);
+        double v = receiverKind ? ReceiverValue(ReceiverState(i), kind) : ValueOf(pos, kind, i, settings, heightReading_);
+        if (receiverKind && std::isnan(v)) continue;  // absent: no measurement
         if (v < min || min == -1) min = v;
         if (v > max || max == -1) max = v;
     }

@@ -14,6 +14,7 @@
 #include "platform/big_buffer.h"
 #include "track/geoid_table.h"
 #include "track/gnss_system.h"
+#include "track/receiver_state.h"
 #include "track/track_settings.h"
 #include "track/value_kinds.h"
 
@@ -308,6 +309,19 @@ public:
     // store comes along; Other is left empty. A list may take over positions
     // so any number of times.
     void Splice(int keep, TGPSPosList& other, int first);
+    // The receiver's own state at position Index (binary logs only); null for
+    // a track without any (see TReceiverState).
+    const TReceiverState* ReceiverState(int index) const;
+    // Gives the last position its receiver state; earlier ones without keep
+    // theirs absent.
+    void SetLastReceiverState(const TReceiverState& state);
+    // Gives position Index (of those that have one) another receiver state.
+    void SetReceiverState(int index, const TReceiverState& state) {
+        if (index >= 0 && static_cast<std::size_t>(index) < receiverStates_.size()) {
+            receiverStates_[static_cast<std::size_t>(index)] = state;
+        }
+    }
+    bool HasReceiverStates() const { return !receiverStates_.empty(); }
 
     // The measures of the positions as Settings have them (see ValueOf).
     double Value(TValueKind kind, int index, const TTrackSettings& settings) const;
@@ -386,6 +400,8 @@ private:
     std::vector<std::uint32_t> stretchOfBlock_;
     int count_ = 0;
     THeightReading heightReading_ = THeightReading::Original;
+    // One per position up to the last that has one; empty for logs without.
+    std::vector<TReceiverState> receiverStates_;
 };
 
 // All tracks.
@@ -406,7 +422,8 @@ private:
 // The value of position Index for a kind, its height corrected as Settings
 // and the reading of its track say; 0 when the kind has none. An error kind's
 // value comes from Settings.Errors: NaN without them or where the position has
-// no error.
+// no error. The receiver's own values (accuracy, interference) come from its
+// track (TGPSPosList::Value): here they are NaN.
 double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings,
                THeightReading reading = THeightReading::Original);
 

@@ -34,6 +34,11 @@ inline constexpr TValueKind ErrorHorizontal = 15;  // distance from the referenc
 inline constexpr TValueKind ErrorVertical = 16;    // up, ellipsoidal height above the reference's
 inline constexpr TValueKind ErrorAlong = 17;       // ahead of the reference along its direction of travel
 inline constexpr TValueKind ErrorCross = 18;       // to the right of that direction
+// The receiver's own values (binary logs); absent (NaN) where the log has none.
+inline constexpr TValueKind HorizontalAccuracy = 19;  // m, the receiver's estimate
+inline constexpr TValueKind VerticalAccuracy = 20;    // m, the receiver's estimate
+inline constexpr TValueKind JammingIndicator = 21;    // 0..255
+inline constexpr TValueKind Agc = 22;                 // % of the AGC's range
 }  // namespace vk
 
 // The errors against a reference, in the order the views offer them.
@@ -62,7 +67,7 @@ struct TValueKindText {
 
 // A time on the x axis is written as the time elapsed since the first
 // position (hh:nn:ss) instead of with decimals.
-inline constexpr std::array<TValueKindText, 15> kValueKindTexts = {{
+inline constexpr std::array<TValueKindText, 19> kValueKindTexts = {{
     {vk::Height, "H\xF6hen", "", "m", 0, 1},
     {vk::Speed, "Geschwindigkeit", "", "km/h", 0, 1},
     {vk::SatsInUse, "Satelliten (in use)", "", "Sat.", 0, 0},
@@ -79,6 +84,10 @@ inline constexpr std::array<TValueKindText, 15> kValueKindTexts = {{
     {vk::ErrorVertical, "Abweichung H\xF6he", "", "m", 1, 2},
     {vk::ErrorAlong, "Abweichung l\xE4ngs", "", "m", 1, 2},
     {vk::ErrorCross, "Abweichung quer", "", "m", 1, 2},
+    {vk::HorizontalAccuracy, "Genauigkeit horizontal", "Die Sch\xE4tzung des Empf\xE4ngers", "m", 1, 2},
+    {vk::VerticalAccuracy, "Genauigkeit vertikal", "Die Sch\xE4tzung des Empf\xE4ngers", "m", 1, 2},
+    {vk::JammingIndicator, "St\xF6rindikator", "", "St\xF6r.", 0, 0},
+    {vk::Agc, "AGC", "", "%", 0, 1},
 }};
 
 // What a kind without texts has: none, no decimals at the axis and one at the cursor.
