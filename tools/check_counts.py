@@ -329,9 +329,8 @@ def time_ms(t):
     """Milliseconds of the day of a time field (fraction to the millisecond), None for none."""
     if len(t) < 6 or not t[:6].isdigit() or int(t[0:2]) > 23 or int(t[2:4]) > 59 or int(t[4:6]) > 59:
         return None
-    if len(t) > 6 and (t[6] != "." or not (t[7:].isdigit() or t[7:] == "")):
-        return None
-    return (int(t[0:2]) * 3600 + int(t[2:4]) * 60 + int(t[4:6])) * 1000 + int((t[7:10] or "0").ljust(3, "0"))
+    digits = re.match(r"[0-9]*", t[7:]).group(0) if len(t) > 6 and t[6] == "." else ""
+    return (int(t[0:2]) * 3600 + int(t[2:4]) * 60 + int(t[4:6])) * 1000 + int((digits[:3] or "0").ljust(3, "0"))
 
 
 def fix_position(f, last_date, vtg_speed):

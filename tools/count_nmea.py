@@ -102,7 +102,7 @@ def decode_gga(f):
 
 def millis(text):
     """Milliseconds of the day of a time field, None when it is none."""
-    m = re.match(r"^([0-9]{2})([0-9]{2})([0-9]{2})(\.[0-9]*)?$", text)
+    m = re.match(r"^([0-9]{2})([0-9]{2})([0-9]{2})(\.[0-9]*)?", text)
     if not m:
         return None
     h, mi, se = int(m.group(1)), int(m.group(2)), int(m.group(3))

@@ -143,7 +143,8 @@ public:
     std::array<std::int32_t, nmea::TGsa::Satellites.Count> ActivePRNs{};
 
     // The time of day of an NMEA time field "hhmmss" or "hhmmss.sss" in
-    // milliseconds (further decimals are dropped); -1 when it is no such time.
+    // milliseconds (further decimals, and whatever follows the digits, are
+    // dropped); -1 when it begins with no such time.
     static std::int64_t MillisecondsOf(std::string_view time);
 
 private:

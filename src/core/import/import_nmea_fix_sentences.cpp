@@ -78,11 +78,10 @@ std::int64_t TImportNMEA::MillisecondsOf(std::string_view time) {
     const int s = (time[4] - '0') * 10 + (time[5] - '0');
     if (h > 23 || m > 59 || s > 59) return -1;
     std::int64_t ms = ((h * 60 + m) * 60 + s) * std::int64_t{1000};
-    if (time.size() == 6) return ms;
-    if (time[6] != '.') return -1;
+    // As the GGA's time is read: what follows the seconds and their decimals counts for nothing.
+    if (time.size() == 6 || time[6] != '.') return ms;
     int scale = 100;
-    for (std::size_t i = 7; i < time.size(); ++i) {
-        if (time[i] < '0' || time[i] > '9') return -1;
+    for (std::size_t i = 7; i < time.size() && time[i] >= '0' && time[i] <= '9'; ++i) {
         ms += (time[i] - '0') * scale;
         scale /= 10;
     }
