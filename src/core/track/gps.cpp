@@ -515,6 +515,7 @@ void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrack
         const TGPSPos& pos = *Get(i);
         if (!useInvalid && pos.Quality < 1) continue;
         double v = ValueOf(pos, kind, i, settings, heightReading_);
+        if (!(v == v)) continue;  // no value: a height an RMC or GLL did not give
         if (v < min || min == -1) min = v;
         if (v > max || max == -1) max = v;
     }
