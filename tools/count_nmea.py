@@ -7,7 +7,8 @@ are in use. The expected values of the real-log tests come from here
 (tests/core/import/real_logs_test.cpp, reading of today's receivers).
 
 The rules, as the viewer's reading of today's receivers has them:
-- Lines end at CR, LF, ESC and Ctrl-Z; empty lines do not count. A sentence is
+- Lines end at CR, LF, ESC and Ctrl-Z; empty lines do not count. A UTF-16
+  file with a byte-order mark is read as its characters. A sentence is
   the text from a line's last '$' to its first '*'.
 - Talkers GP GN GL GA GB BD GQ GI; GGA with 15 fields makes a position when its
   time and satellite count read and both coordinates are non-zero. A GGA of
@@ -148,6 +149,9 @@ def by_number(n):
 
 
 def lines_of(data):
+    # A UTF-16 file with a byte-order mark is read as its characters (Latin-1, else "?").
+    if data[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        data = data.decode("utf-16").encode("latin-1", "replace")
     return [l for l in re.split(rb"[\r\n\x1b\x1a]", data) if l]
 
 

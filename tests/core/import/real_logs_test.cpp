@@ -131,6 +131,12 @@ const ModernLogCase kModernLogs[] = {
     {"st-teseo-liv3f.log", 30, 0, "G:300/222 R:294/239 S:96/0"},
     {"triton400.log", 5, 0, "G:44/24"},
     {"ublox-lea-5h.log", 20, 0, "G:240/132 S:6/0"},
+    // Our own fixtures (tests/data/README.md).
+    {"marine-timestamped.log", 6, 0, ""},
+    {"android-gnsslogger.txt", 5, 0, "G:20/20"},
+    {"rmc-only.log", 5, 0, "G:25/15"},
+    {"gll-only.log", 5, 0, ""},
+    {"utf16-bom.log", 4, 0, "G:8/0"},
 };
 
 class ModernLogTableTest : public RealLogsTest, public ::testing::WithParamInterface<ModernLogCase> {};
@@ -252,7 +258,7 @@ TEST_F(RealLogsTest, EveryFileLoadsOrFailsCleanlyAsTodaysReceivers) {
             EXPECT_TRUE(r.Ok) << r.Message;
         } else if (!r.Ok) {
             EXPECT_TRUE(r.Message == "Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen." ||
-                        r.Message == "Logfile laden: Dateiformat konnte nicht ermittelt werden." ||
+                        r.Message.rfind("Logfile laden: Kein bekanntes Logformat (", 0) == 0 ||
                         r.Message == "Es wurden keine verwertbaren Daten gefunden." ||
                         r.Message.rfind("Fehler beim lesen ", 0) == 0)
                 << r.Message;
