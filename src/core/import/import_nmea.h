@@ -242,6 +242,11 @@ private:
     // Date, else 0); false when a failure was reported or the layout is none
     // of the known.
     bool DecodeFixSentence(TGPSPos& p, double& date);
+    // Whether the first field of Sentence (from its "$", address of five letters) is Text.
+    static bool FirstFieldIs(std::string_view sentence, std::string_view text) {
+        return sentence.size() > 7 + text.size() && sentence[6] == ',' && sentence[7 + text.size()] == ',' &&
+               sentence.substr(7, text.size()) == text;
+    }
     // The position of the current second: its time in milliseconds, -1 unknown.
     std::int64_t CurMilliseconds() const {
         return curMadeBy_ == TFixSentence::GGA ? MillisecondsOf(curTime_) : curMilliseconds_;

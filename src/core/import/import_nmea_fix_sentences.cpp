@@ -89,7 +89,10 @@ std::int64_t TImportNMEA::MillisecondsOf(std::string_view time) {
 }
 
 void TImportNMEA::NoteFixSentence(TFixSentence fix, std::string_view line, TGPSPos*& cur) {
-    const std::int64_t ms = MillisecondsOf(FieldOf(line, fix == TFixSentence::GLL ? int{TGll::Time} : 1));
+    const std::string_view time = FieldOf(line, fix == TFixSentence::GLL ? int{TGll::Time} : 1);
+    // Nearly always: the RMC (or GLL) of the second of the current GGA, its time written alike.
+    if (pending_.Sentence == TFixSentence::None && curMadeBy_ == TFixSentence::GGA && time == curTime_) return;
+    const std::int64_t ms = MillisecondsOf(time);
     if (ms < 0) return;
     if (pending_.Sentence != TFixSentence::None) {
         if (ms == pending_.Milliseconds) {

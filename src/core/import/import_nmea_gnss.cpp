@@ -26,6 +26,15 @@ void TImportNMEA::ReadGnssSentence(std::string_view line, TGPSPos*& cur) {
     const bool systemTalker = IsGnssTalker(talker);
     if (!systemTalker && !IsNmeaTalker(talker)) return;
     const std::string_view tag = line.substr(3, 3);
+    // The satellites first: most lines are theirs.
+    if (systemTalker && tag == "GSV") {
+        ParseGsvGnss(cur, line, talker);
+        return;
+    }
+    if (systemTalker && tag == "GSA") {
+        ParseGsaGnss(line, talker);
+        return;
+    }
     // A position made by a sentence other than a GGA is complete: the VTG
     // and RMC of the seconds after it belong to those seconds.
     const bool ownSecond = curMadeBy_ <= TFixSentence::GGA;
@@ -39,12 +48,12 @@ void TImportNMEA::ReadGnssSentence(std::string_view line, TGPSPos*& cur) {
             NoteSpeed(speed);
         }
     } else if (tag == "RMC") {
-        NoteFixSentence(TFixSentence::RMC, line, cur);
+        // Nearly always the RMC of the current GGA's second: nothing to note.
+        if (pending_.Sentence != TFixSentence::None || curMadeBy_ != TFixSentence::GGA ||
+            !FirstFieldIs(line, curTime_)) {
+            NoteFixSentence(TFixSentence::RMC, line, cur);
+        }
         if (curMadeBy_ <= TFixSentence::GGA) ParseRMC(cur, line);
-    } else if (systemTalker && tag == "GSV") {
-        ParseGsvGnss(cur, line, talker);
-    } else if (systemTalker && tag == "GSA") {
-        ParseGsaGnss(line, talker);
     } else if (tag == "GNS") {
         NoteFixSentence(TFixSentence::GNS, line, cur);
     } else if (tag == "GLL") {
