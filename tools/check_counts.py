@@ -320,23 +320,115 @@ def days(ddmmyy):
         return None
 
 
+MODE_QUALITY = {"A": 1, "D": 2, "P": 3, "R": 4, "F": 5, "E": 6, "M": 7, "S": 8}
+FIX_RANK = {"RMC": 1, "GNS": 2, "GLL": 3}
+DAY_MS = 86400000
+
+
+def time_ms(t):
+    """Milliseconds of the day of a time field (fraction to the millisecond), None for none."""
+    if len(t) < 6 or not t[:6].isdigit() or int(t[0:2]) > 23 or int(t[2:4]) > 59 or int(t[4:6]) > 59:
+        return None
+    digits = re.match(r"[0-9]*", t[7:]).group(0) if len(t) > 6 and t[6] == "." else ""
+    return (int(t[0:2]) * 3600 + int(t[2:4]) * 60 + int(t[4:6])) * 1000 + int((digits[:3] or "0").ljust(3, "0"))
+
+
+def fix_position(f, last_date, vtg_speed):
+    """The position an RMC, GNS or GLL of a second without GGA makes (see count_nmea.py), or None."""
+    kind = f[0][3:6]
+    if len(f) not in {"RMC": (12, 13, 14), "GNS": (13, 14), "GLL": (7, 8)}[kind]:
+        return None
+    lat, t = {"RMC": (3, 1), "GNS": (2, 1), "GLL": (1, 5)}[kind]
+    if to_float(f[lat]) == 0 or to_float(f[lat + 2]) == 0:
+        return None
+    date, speed = last_date, 0.0
+    if kind == "GNS":
+        quality = next((MODE_QUALITY[c] for c in f[6] if c in MODE_QUALITY), 0)
+    else:
+        status, mode = (f[2], f[12] if len(f) > 12 else "") if kind == "RMC" else (f[6], f[7] if len(f) > 7 else "")
+        quality = 0 if status != "A" else MODE_QUALITY.get(mode[:1], 0) if mode else 1
+    if kind == "RMC":
+        speed = to_float(f[7]) * 1.852
+        if f[9] != "":
+            date = days(f[9])
+    if vtg_speed is not None:
+        speed = vtg_speed
+    return {"seconds": time_ms(f[t]) // 1000 + (time_ms(f[t]) % 1000) / 1000.0, "date": date, "quality": quality,
+            "lat": degrees(f[lat]) * (-1 if f[lat + 1] == "S" else 1),
+            "lon": degrees(f[lat + 2]) * (-1 if f[lat + 3] == "W" else 1), "speed": speed, "time": "", "made": kind}
+
+
 def read_positions(lines):
-    """The positions of today's receivers' reading, with time, date, quality, place and speed."""
+    """The positions of today's receivers' reading, with time, date, quality, place and speed.
+
+    Seconds without GGA make positions from their RMC, else GNS, else GLL, by
+    the rule count_nmea.py describes."""
     positions = []
     cur = None
     cur_talker = None
     cur_time = ""
+    cur_ms = None
     last_date = None
+    pending = None  # [rank, ms, fields, vtg speed]
+
+    def earlier(a, b):
+        return 0 < (b - a) % DAY_MS < DAY_MS // 2
+
+    def settle():
+        nonlocal pending, cur, cur_time, cur_ms, last_date
+        if pending is None:
+            return
+        p = fix_position(pending[2], last_date, pending[3])
+        ms = pending[1]
+        pending = None
+        if p is None:
+            return
+        if p["made"] == "RMC" and p["date"] is not None and p["date"] != last_date:
+            if last_date is None:
+                for q in positions:
+                    q["date"] = p["date"]
+            last_date = p["date"]
+        positions.append(p)
+        cur, cur_time, cur_ms = p, "", ms
+
     for raw in lines:
         at = raw.rfind(b"$")
         if at < 0:
             continue
         s = raw[at:].split(b"*", 1)[0].decode("latin-1")
-        if len(s) < 6 or s[1:3] not in TALKERS:
+        if len(s) < 6 or not re.match(r"^[A-OQ-Z][A-Z]$", s[1:3]):
             continue
         talker, kind = s[1:3], s[3:6]
         f = s.split(",")
+        if kind in FIX_RANK:
+            ms = time_ms(f[5] if kind == "GLL" and len(f) > 5 else f[1] if kind != "GLL" and len(f) > 1 else "")
+            if ms is not None:
+                if pending is not None and ms == pending[1]:
+                    if FIX_RANK[kind] < pending[0]:
+                        pending[0], pending[2] = FIX_RANK[kind], f
+                elif pending is not None and earlier(ms, pending[1]):
+                    pass
+                else:
+                    settle()
+                    if not (cur_ms is not None and (ms == cur_ms or earlier(ms, cur_ms))):
+                        pending = [FIX_RANK[kind], ms, f, None]
+            if kind != "RMC" or (cur is not None and cur.get("made", "GGA") != "GGA"):
+                continue
+        if kind == "GGA" and pending is not None:
+            ms = time_ms(f[1]) if len(f) > 1 else None
+            if ms == pending[1]:
+                pending = None
+            elif ms is None or not earlier(ms, pending[1]):
+                settle()
+        if kind == "VTG" and pending is not None and len(f) in (9, 10):
+            pending[3] = to_float(f[7])
+            if cur is not None and cur.get("made", "GGA") == "GGA":
+                cur["speed"] = to_float(f[7])
+            continue
+        if kind == "VTG" and cur is not None and cur.get("made", "GGA") != "GGA":
+            continue
         if kind == "GGA":
+            cur_ms = time_ms(f[1]) if len(f) > 1 else None
             if cur is not None and len(f) == 15 and cur_time != "" and f[1] == cur_time and talker != cur_talker:
                 if talker == "GN" and to_float(f[2]) != 0 and to_float(f[4]) != 0:
                     cur.update(lat=degrees(f[2]) * (-1 if f[3] == "S" else 1),
@@ -378,6 +470,7 @@ def read_positions(lines):
             last_date = date
         elif kind == "VTG" and len(f) in (9, 10) and cur is not None:
             cur["speed"] = to_float(f[7])
+    settle()
     for p in positions:
         if p["date"] is None:
             p["date"] = 0

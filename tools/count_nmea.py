@@ -7,7 +7,8 @@ are in use. The expected values of the real-log tests come from here
 (tests/core/import/real_logs_test.cpp, reading of today's receivers).
 
 The rules, as the viewer's reading of today's receivers has them:
-- Lines end at CR, LF, ESC and Ctrl-Z; empty lines do not count. A sentence is
+- Lines end at CR, LF, ESC and Ctrl-Z; empty lines do not count. A UTF-16
+  file with a byte-order mark is read as its characters. A sentence is
   the text from a line's last '$' to its first '*'.
 - Talkers GP GN GL GA GB BD GQ GI; GGA with 15 fields makes a position when its
   time and satellite count read and both coordinates are non-zero. A GGA of
@@ -25,7 +26,19 @@ The rules, as the viewer's reading of today's receivers has them:
   another message or by a GGA is one faulty-line entry ("GSV-Gruppe
   unvollstaendig"), unless one of its messages was faulty already.
 
-Usage: tools/count_nmea.py LOG...
+- Positions also from a second without GGA (a second: one time of day, to the
+  millisecond): GGA, RMC, GNS and GLL of any talker (two capital letters, the
+  first not P) count, GSV and GSA only of the talkers above. Of an RMC, GNS or
+  GLL (RMC best, GLL last) the best of its second is kept while the second is
+  neither the current position's (its GGA's time, also of a GGA that made no
+  position) nor before it (less than half a day); a GGA of its second drops
+  it; a GGA or RMC/GNS/GLL of a later second, or the end of the log, makes its
+  position (RMC 12-14 fields, GNS 13-14, GLL 7-8; coordinates non-zero), which
+  takes the satellites gathered up to then. GSV before a log's first position
+  count when such a sentence is kept.
+
+Usage: tools/count_nmea.py [--strict-gga] LOG...
+(--strict-gga: without the positions of seconds without GGA, as before.)
 """
 
 import re
@@ -35,6 +48,10 @@ TALKER_SYSTEM = {"GP": "G", "GL": "R", "GA": "E", "GB": "C", "BD": "C", "GQ": "J
 ID_SYSTEM = {1: "G", 2: "R", 3: "E", 4: "C", 5: "J", 6: "I"}
 INT = re.compile(r"^ *[+-]?[0-9]+$")
 FLOAT = re.compile(r"^ *[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$")
+ANY_TALKER = re.compile(r"^[A-OQ-Z][A-Z]$")
+FIX_RANK = {"RMC": 1, "GNS": 2, "GLL": 3}
+FIX_FIELDS = {"RMC": (12, 13, 14), "GNS": (13, 14), "GLL": (7, 8)}
+DAY = 86400000
 
 
 class Fault(Exception):
@@ -84,6 +101,43 @@ def decode_gga(f):
     return True, faults
 
 
+def millis(text):
+    """Milliseconds of the day of a time field, None when it is none."""
+    m = re.match(r"^([0-9]{2})([0-9]{2})([0-9]{2})(\.[0-9]*)?", text)
+    if not m:
+        return None
+    h, mi, se = int(m.group(1)), int(m.group(2)), int(m.group(3))
+    if h > 23 or mi > 59 or se > 59:
+        return None
+    frac = (m.group(4) or ".")[1:4].ljust(3, "0")
+    return ((h * 60 + mi) * 60 + se) * 1000 + int(frac)
+
+
+def earlier(a, b):
+    return 0 < (b - a) % DAY < DAY // 2
+
+
+def decode_fix(f):
+    """Whether an RMC, GNS or GLL makes a position, and its faulty-line entries."""
+    tag = f[0][3:6]
+    if len(f) not in FIX_FIELDS[tag]:
+        return False, 0
+    lat = {"RMC": 3, "GNS": 2, "GLL": 1}[tag]
+    time = {"RMC": 1, "GNS": 1, "GLL": 5}[tag]
+    faults = 0
+    try:
+        to_time(f[time])
+        faults += sum(float_fault(f[i]) for i in (lat, lat + 2, lat, lat + 2))
+        if tag == "RMC":
+            faults += float_fault(f[7])
+        if tag == "GNS":
+            to_int(f[7])
+            faults += sum(float_fault(f[i]) for i in (8, 9, 10))
+    except Fault:
+        return False, faults + 1
+    return to_float(f[lat]) != 0 and to_float(f[lat + 2]) != 0, faults
+
+
 def by_number(n):
     if 33 <= n <= 64:
         return "S"
@@ -95,11 +149,16 @@ def by_number(n):
 
 
 def lines_of(data):
+    # A UTF-16 file with a byte-order mark is read as its characters (Latin-1, else "?").
+    if data[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        data = data.decode("utf-16").encode("latin-1", "replace")
     return [l for l in re.split(rb"[\r\n\x1b\x1a]", data) if l]
 
 
-def count(data):
+def count(data, fallback=True):
     lines = lines_of(data)
+    pending = None  # [rank, millis, fields] of the kept RMC/GNS/GLL
+    cur_ms = None
     positions = []  # each: dict of (system, prn) -> in use, in order
     faults = 0
     cur = None
@@ -130,15 +189,57 @@ def count(data):
         second_no += 1
         group = None
 
+    def settle():
+        nonlocal pending, cur, cur_time, cur_ms, cur_talker, faults, group
+        if pending is None:
+            return
+        ok, n = decode_fix(pending[2])
+        faults += n
+        ms = pending[1]
+        pending = None
+        if not ok:
+            return
+        cur = {"sats": []}
+        positions.append(cur)
+        cur_time, cur_ms = "", ms
+        if group is not None and not group[2]:
+            faults += 1
+        group = None
+        end_second()
+
     for raw in lines:
         at = raw.rfind(b"$")
         if at < 0:
             continue
         sentence = raw[at:].split(b"*", 1)[0].decode("latin-1")
-        if len(sentence) < 6 or sentence[1:3] not in TALKER_SYSTEM:
+        if len(sentence) < 6:
             continue
         talker, tag = sentence[1:3], sentence[3:6]
         f = sentence.split(",")
+        if fallback and tag in FIX_RANK and ANY_TALKER.match(talker):
+            ms = millis(f[5] if tag == "GLL" and len(f) > 5 else f[1] if tag != "GLL" and len(f) > 1 else "")
+            if ms is None:
+                continue
+            if pending is not None:
+                if ms == pending[1]:
+                    if FIX_RANK[tag] < pending[0]:
+                        pending = [FIX_RANK[tag], ms, f]
+                    continue
+                if earlier(ms, pending[1]):
+                    continue
+                settle()
+            if cur_ms is not None and (ms == cur_ms or earlier(ms, cur_ms)):
+                continue
+            pending = [FIX_RANK[tag], ms, f]
+            continue
+        if tag == "GGA" and fallback and pending is not None and ANY_TALKER.match(talker):
+            ms = millis(f[1]) if len(f) > 1 else None
+            if ms == pending[1]:
+                pending = None
+            elif ms is None or not earlier(ms, pending[1]):
+                settle()
+        if sentence[1:3] not in TALKER_SYSTEM and not (fallback and tag == "GGA" and ANY_TALKER.match(talker)):
+            continue
         if tag == "GGA":
             if group is not None and not group[2]:
                 faults += 1
@@ -153,6 +254,7 @@ def count(data):
             end_second()
             cur_talker = talker
             cur, cur_time = None, ""
+            cur_ms = millis(f[1]) if len(f) > 1 else None
             if len(f) != 15:
                 continue
             ok, n = decode_gga(f)
@@ -164,7 +266,7 @@ def count(data):
                 positions.append(cur)
                 cur_time = f[1]
         elif tag == "GSV":
-            if cur is None:
+            if cur is None and pending is None:
                 continue
             try:
                 if len(f) < 4:
@@ -232,6 +334,8 @@ def count(data):
             pass  # dates and speeds: not counted here
     # the last second: a group cut by the end of the log is no fault
     group = None
+    settle()
+    group = None
     end_second()
 
     per_system = {}
@@ -243,9 +347,11 @@ def count(data):
 
 
 def main():
-    for name in sys.argv[1:]:
+    args = sys.argv[1:]
+    fallback = "--strict-gga" not in args
+    for name in [a for a in args if a != "--strict-gga"]:
         with open(name, "rb") as fh:
-            n_lines, n_pos, n_faults, per_system = count(fh.read())
+            n_lines, n_pos, n_faults, per_system = count(fh.read(), fallback)
         systems = " ".join("%s:%d/%d" % (s, t, u) for s, (t, u) in sorted(per_system.items()))
         print("%s\tlines %d\tpositions %d\tfaults %d\t%s" % (name, n_lines, n_pos, n_faults, systems))
 

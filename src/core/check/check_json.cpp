@@ -187,6 +187,16 @@ void WriteCheckJson(const TCheckReport& r, const std::string& fileName, TTextOut
             q.End();
         }
         p.Real("max_speed_kmh", r.MaxSpeedKmh);
+        if (r.PositionsBesidesGga()) {
+            // Only where a sentence besides GGA made positions: the report of other logs stays as it was.
+            p.Key("made_by");
+            TJsonObject m(out, p.Inner());
+            m.Int("gga", r.PositionSentences[0]);
+            m.Int("rmc", r.PositionSentences[1]);
+            m.Int("gns", r.PositionSentences[2]);
+            m.Int("gll", r.PositionSentences[3]);
+            m.End();
+        }
         p.End();
     }
     top.Bool("sentences_checked", r.SentencesChecked);

@@ -144,6 +144,14 @@ struct TCheckReport {
     double MeanHdop = 0;           // over the positions with an HDOP
     std::int32_t HdopPositions = 0;
     std::array<std::int32_t, kQualityCount> Quality{};
+    // How many positions each sentence made: GGA, RMC, GNS, GLL (a second
+    // without GGA takes its RMC, else GNS, else GLL); the rest of the
+    // positions were made by lines of no such sentence (GPSU, PocketGPS).
+    std::array<std::int32_t, 4> PositionSentences{};
+    // Whether positions of a log came from other sentences than GGA.
+    bool PositionsBesidesGga() const {
+        return PositionSentences[1] + PositionSentences[2] + PositionSentences[3] > 0;
+    }
     double MaxSpeedKmh = 0;  // the jump rule's speed limit
 
     // ---- The satellites

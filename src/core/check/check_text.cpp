@@ -20,6 +20,19 @@ std::string MomentText(double date, double seconds) {
     return text + TimeOfDayText(seconds);
 }
 
+// "Positionen aus: GGA 18, RMC 1, GLL 1": the sentences that made the positions.
+std::string PositionSentencesText(const TCheckReport& r) {
+    static constexpr const char* kNames[] = {"GGA", "RMC", "GNS", "GLL"};
+    std::string text = "Positionen aus:";
+    bool first = true;
+    for (std::size_t k = 0; k < r.PositionSentences.size(); ++k) {
+        if (r.PositionSentences[k] == 0) continue;
+        text += std::string(first ? " " : ", ") + kNames[k] + " " + Count(r.PositionSentences[k]);
+        first = false;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckSummaryLines(const TCheckReport& r, bool satellites) {
@@ -43,6 +56,7 @@ std::vector<std::string> CheckSummaryLines(const TCheckReport& r, bool satellite
                " UTC, Dauer " + SpanText(r.DurationSeconds);
         if (r.IntervalSeconds > 0) text += ", \xFC" "bliches Intervall " + SpanText(r.IntervalSeconds);
         lines.push_back(text);
+        if (r.PositionsBesidesGga()) lines.push_back(PositionSentencesText(r));
         text = "Mittel: " + Number(r.MeanSatsInUse, 1) + " Satelliten benutzt";
         if (r.HdopPositions > 0) text += ", HDOP " + Number(r.MeanHdop, 2);
         lines.push_back(text);

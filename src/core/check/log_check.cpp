@@ -5,6 +5,7 @@
 #include "check/position_times.h"
 #include "check/time_check.h"
 #include "import/byte_scan.h"
+#include "import/import_nmea.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -13,6 +14,21 @@
 #include <system_error>
 
 namespace velomar {
+
+namespace {
+
+// Which sentence made each of Count positions: the line that made it, from its "$".
+void CountPositionSentences(const TLogLines& lines, const TLineLookup& where, int count, TCheckReport& report) {
+    report.PositionSentences.fill(0);
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t index = where.LineIndexOfPosition(i);
+        if (index < 0 || index >= lines.Count()) continue;
+        const TFixSentence fix = FixSentenceOf(NmeaSentenceOf(lines[index]));
+        if (fix != TFixSentence::None) ++report.PositionSentences[static_cast<std::size_t>(fix) - 1];
+    }
+}
+
+}  // namespace
 
 TLogCheck::TLogCheck(const TCheckOptions& options) : options_(options) {
     report_.Findings = TFindings(options.KeptPerKind);
@@ -145,6 +161,7 @@ void TLogCheck::Finish(const TLogLines& lines, const TGPSPosList* track, const T
         const bool fractions =
             !report_.SentencesChecked || !workerFailure_.empty() || sentences_.TimeFractions();
         GatherPositions(*track, lines, where, positions_, fractions);
+        if (report_.SentencesChecked) CountPositionSentences(lines, where, track->Count(), report_);
         CheckTimes(positions_, where, report_, findings);
         CheckFix(positions_, where, report_, findings);
         CheckJumps(positions_, options_.MaxSpeedKmh, where, findings);

@@ -93,10 +93,12 @@ void GatherPositions(const TGPSPosList& track, const TLogLines& lines, const TLi
             double fraction = 0;
             if (!(line.size() > 7 && line[0] == '$' && line.compare(3, 4, "GGA,") == 0 &&
                   TimeFieldOfSecond(line, s, fraction))) {
+                // A prefix before the sentence, or the RMC, GNS or GLL of a second without GGA.
                 const std::string_view sentence = NmeaSentenceOf(line);
-                if (sentence.size() > 7 && sentence.compare(3, 4, "GGA,") == 0) {
-                    std::string_view time = sentence.substr(7);
-                    fraction = FractionOfTimeField(time.substr(0, time.find(',')));
+                const TFixSentence fix = FixSentenceOf(sentence);
+                if (fix != TFixSentence::None && sentence.size() > 7 && sentence[6] == ',') {
+                    fraction = FractionOfTimeField(
+                        nmea::FieldOf(sentence, fix == TFixSentence::GLL ? int{nmea::TGll::Time} : 1));
                 }
             }
             s += fraction;

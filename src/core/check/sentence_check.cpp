@@ -92,17 +92,18 @@ void SetRaw(TCheckFinding& finding, std::string_view raw) {
     finding.Raw.assign(raw.substr(0, TFindings::kRawLength));
 }
 
-void TSentenceCheck::NoteGgaTime(std::string_view text) {
+void TSentenceCheck::NoteGgaTime(std::string_view text, std::string_view type) {
     if (timeFractions_) return;
     // The time: "hhmmss.ss"; a digit after the point other than 0 is a fraction.
+    // The position sentences of seconds without GGA count too (a GLL has it fifth).
     static_assert(TGga::Time == 1, "the time follows the address");
-    std::size_t i = text.find(',');
-    if (i == std::string_view::npos) return;
-    bool point = false;
-    for (++i; i < text.size() && text[i] != ','; ++i) {
-        if (text[i] == '.') {
-            point = true;
-        } else if (point && text[i] != '0') {
+    const int field = type == TGga::Type || type == "RMC" || type == "GNS" ? 1 : type == "GLL" ? 5 : 0;
+    if (field == 0) return;
+    const std::string_view time = nmea::FieldOf(text, field);
+    const std::size_t point = time.find('.');
+    if (point == std::string_view::npos) return;
+    for (std::size_t i = point + 1; i < time.size(); ++i) {
+        if (time[i] != '0') {
             timeFractions_ = true;
             return;
         }
@@ -157,7 +158,7 @@ bool TSentenceCheck::TakePlainLineAt(int index, std::int32_t line, const char* p
     const std::int32_t fields = s.Commas.Count + 1;
     if (address[0] != 'P') {
         const std::string_view type = address.substr(2, 3);
-        if (type == TGga::Type) NoteGgaTime(text);
+        NoteGgaTime(text, type);
         bool fits = true;
         if (type == TGsv::Type) {
             std::int32_t blocks = 0;
@@ -257,7 +258,7 @@ void TSentenceCheck::TakeSentence(int index, std::int32_t line, std::string_view
     std::string_view address = text.substr(1);
     address = address.substr(0, address.find(','));
     const bool validAddress = ValidAddress(address);
-    if (address.size() >= 3 && address.substr(address.size() - 3) == TGga::Type) NoteGgaTime(text);
+    if (address.size() >= 3) NoteGgaTime(text, address.substr(address.size() - 3));
     if (validAddress) {
         CountAddress(address);
     } else {

@@ -53,7 +53,7 @@ public:
     // TakeLine.
     bool TakePlainLineAt(int index, std::int32_t line, const char* p, const char* end, const char*& lineEnd);
     std::span<const TSentence> Sound() const { return {sound_.data(), soundCount_}; }
-    // Whether a GGA time of the log has a fraction of a second other than 0
+    // Whether a GGA (RMC, GNS, GLL) time of the log has a fraction of a second other than 0
     // (when none has, the check of the positions need not read their lines).
     bool TimeFractions() const { return timeFractions_; }
     // Fills the counts of Report. When no sentence had a checksum, missing
@@ -65,8 +65,9 @@ private:
     void TakeSentence(int index, std::int32_t line, std::string_view raw, const char* p, const char* end,
                       TFindings& findings);
     void CountAddress(std::string_view address);
-    // A GGA sentence (from its "$"): notes a time with a fraction.
-    void NoteGgaTime(std::string_view text);
+    // A sentence of type Type (from its "$"): notes a time of a position
+    // sentence (GGA, RMC, GNS, GLL) with a fraction.
+    void NoteGgaTime(std::string_view text, std::string_view type);
 
     // The next sentence to fill; the slots are kept from line to line.
     TSentence& NextSound() {

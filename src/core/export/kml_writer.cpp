@@ -80,9 +80,12 @@ void WriteKml(const TKmlExport& kml, TTextOut& out) {
         out.PutDecimal(p.Lon);
         out.Put(',');
         out.PutDecimal(p.Lat);
-        out.Put(',');
         const double ele = p.CorrectedHeight(kml.Track.Settings, list->HeightReading());
-        out.PutDecimal(std::isfinite(ele) ? ele : 0.0);
+        // A position without a height (made by an RMC or GLL) gets none: no 0 pretending to be one.
+        if (ele == ele) {
+            out.Put(',');
+            out.PutDecimal(std::isfinite(ele) ? ele : 0.0);
+        }
         out.Put('\n');
     }
     out.Put("      </coordinates>\n"

@@ -68,7 +68,8 @@ void WritePositionTable(const TGPSPosList& track, TTextOut& out, char separator)
         row += IntToStr(i);
         for (double v : {p.Date, p.Time, p.Lat, p.Lon, p.Height, p.GeoidSep, p.Quality}) {
             row += separator;
-            row += ShortestRoundTrip(v);
+            // A position without a height (made by an RMC or GLL) leaves its field empty.
+            if (v == v) row += ShortestRoundTrip(v);
         }
         row += separator;
         row += IntToStr(p.SatsInUse);

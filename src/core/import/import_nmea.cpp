@@ -180,6 +180,9 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
     tooManyReported_ = false;
     curTalker_.clear();
     curTime_.clear();
+    curMadeBy_ = TFixSentence::None;
+    curMilliseconds_ = -1;
+    pending_.Sentence = TFixSentence::None;
     progress_ = &Report();
     progress_->SetStatus("Werte Logfile aus (NMEA)...", 0, lines.Count(), 0);
 
@@ -200,7 +203,10 @@ bool TImportNMEA::Import(TLogLines& lines, TGPSPosList& track) {
         throw;
     }
     // The log's last second: a group that the end of the log cut short is no fault.
-    if (importOptions_.ModernLogs && !whole) EndSecond(cur);
+    if (importOptions_.ModernLogs && !whole) {
+        SettlePending(cur);
+        EndSecond(cur);
+    }
     ApplyFilledDates();
     SatCollection.Clear();
     Errors.clear();
@@ -302,12 +308,18 @@ bool TImportNMEA::DecodeGGA(std::string_view line, TGPSPos& p) {
 
 void TImportNMEA::ParseVTG(TGPSPos* cur, std::string_view line) {
     if (cur == nullptr) return;
+    double speed = 0;
+    if (ReadVtgSpeed(line, speed)) cur->Speed = speed;
+}
+
+bool TImportNMEA::ReadVtgSpeed(std::string_view line, double& speed) {
     const int n = StringOp.Split(line, "", ",", fields_);
     // Today's receivers add the mode indicator of NMEA 2.3.
     if (n != FieldsIn<TVtg>(TVersion::First) && !(n == FieldsIn<TVtg>(TVersion::V2_3) && importOptions_.ModernLogs)) {
-        return;
+        return false;
     }
-    cur->Speed = ToFloat(fields_[TVtg::SpeedKmh]);
+    speed = ToFloat(fields_[TVtg::SpeedKmh]);
+    return true;
 }
 
 void TImportNMEA::ParseRMC(TGPSPos* cur, std::string_view line) {

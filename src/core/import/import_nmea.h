@@ -39,6 +39,22 @@ std::string_view NmeaSentenceOf(std::string_view line);
 // "$"), found in one pass over the line.
 std::string_view NmeaSentenceWithoutChecksum(std::string_view line);
 
+// Whether Talker is the talker of a sentence that is no proprietary one: two
+// capital letters, the first not "P" (satellite receivers, but also marine
+// instruments: $IN integrated navigation, $II, $EC, ...).
+inline bool IsNmeaTalker(std::string_view talker) {
+    return talker.size() == 2 && talker[0] >= 'A' && talker[0] <= 'Z' && talker[0] != 'P' && talker[1] >= 'A' &&
+           talker[1] <= 'Z';
+}
+
+// The sentences that make positions in today's reading, by the rank they make
+// the position of a second in: a GGA, else an RMC, else a GNS, else a GLL.
+enum class TFixSentence : std::uint8_t { None = 0, GGA, RMC, GNS, GLL };
+// The sentence type of Sentence (from its "$"): GGA, RMC, GNS or GLL, else None.
+TFixSentence FixSentenceOf(std::string_view sentence);
+// "GGA", "RMC", "GNS", "GLL"; empty for None.
+std::string_view FixSentenceName(TFixSentence sentence);
+
 class TImportNMEA : public TImporter {
 public:
     explicit TImportNMEA(const TImportOptions& options = {});
@@ -48,6 +64,8 @@ public:
     // Sentence handlers, on a line without checksum.
     TGPSPos* ParseGGA(std::string_view line);
     void ParseVTG(TGPSPos* cur, std::string_view line);
+    // The speed of a VTG (km/h); false when its layout is none of the known.
+    bool ReadVtgSpeed(std::string_view line, double& speed);
     void ParseRMC(TGPSPos* cur, std::string_view line);
     void ParseGSV(TGPSPos* cur, std::string_view line, int index);
     void ParseGSA(std::string_view line);
@@ -123,6 +141,11 @@ public:
     TSatellitList SatCollection;
     std::int32_t LastGsvLine = 0;
     std::array<std::int32_t, nmea::TGsa::Satellites.Count> ActivePRNs{};
+
+    // The time of day of an NMEA time field "hhmmss" or "hhmmss.sss" in
+    // milliseconds (further decimals, and whatever follows the digits, are
+    // dropped); -1 when it begins with no such time.
+    static std::int64_t MillisecondsOf(std::string_view time);
 
 private:
     struct TReadState;
@@ -206,6 +229,34 @@ private:
     void CutGsvGroup();
     void ParseGsvSatellites(const TFieldList& fields);
     void ParseGsvSatellites(const TPlainFields& message);
+    // ---- seconds without a GGA (import_nmea_fix_sentences.cpp) ----
+    // An RMC, GNS or GLL (Fix) of any talker: noted as the sentence that makes
+    // the position of its second should that second have no GGA.
+    void NoteFixSentence(TFixSentence fix, std::string_view line, TGPSPos*& cur);
+    // A GGA of time field Time: the noted sentence of its second is passed
+    // over, the one of an earlier second makes its position.
+    void GgaTime(std::string_view time, TGPSPos*& cur);
+    // The noted sentence makes its position (its second ends); Cur becomes it.
+    void SettlePending(TGPSPos*& cur);
+    // Decodes the fields of the noted sentence into P (an RMC's date into
+    // Date, else 0); false when a failure was reported or the layout is none
+    // of the known.
+    bool DecodeFixSentence(TGPSPos& p, double& date);
+    // Whether the first field of Sentence (from its "$", address of five letters) is Text.
+    static bool FirstFieldIs(std::string_view sentence, std::string_view text) {
+        return sentence.size() > 7 + text.size() && sentence[6] == ',' && sentence[7 + text.size()] == ',' &&
+               sentence.substr(7, text.size()) == text;
+    }
+    // The position of the current second: its time in milliseconds, -1 unknown.
+    std::int64_t CurMilliseconds() const {
+        return curMadeBy_ == TFixSentence::GGA ? MillisecondsOf(curTime_) : curMilliseconds_;
+    }
+    // A VTG's speed, for the noted sentence's position.
+    void NoteSpeed(double speed) {
+        pending_.Speed = speed;
+        pending_.HasSpeed = true;
+    }
+
     // Sets the date of positions 0 .. Count-2 (see ParseRMC).
     void FillEarlierDates(double date);
     void ApplyFilledDates();
@@ -224,8 +275,9 @@ private:
     int fillLine_ = 0;  // the line (from 1) of the last fill
     IProgress* progress_ = nullptr;
     int takenOver_ = 0;
-    // While a GSV group's later messages are read with its first: the index of
-    // the message whose fields are read (a faulty field names its line); else -1.
+    // While a GSV group's later messages are read with its first, or a noted
+    // sentence of a second without GGA (see SettlePending): the index of the
+    // line whose fields are read (a faulty field names it); else -1.
     int gsvFieldLine_ = -1;
     // While a GGA is decoded: its entries wait here until it is known whether
     // the GGA makes a position (theirs then) or not (the last one made).
@@ -239,6 +291,22 @@ private:
     bool tooManyReported_ = false;
     std::string curTalker_;  // the talker and time text of the GGA that made Cur
     std::string curTime_;
+    // The sentence that made Cur; its time when it was no GGA.
+    TFixSentence curMadeBy_ = TFixSentence::None;
+    std::int64_t curMilliseconds_ = -1;
+    // The RMC, GNS or GLL of the second after Cur's, kept until it is known
+    // whether that second has a GGA.
+    struct TPendingFix {
+        TFixSentence Sentence = TFixSentence::None;  // None: nothing noted
+        std::int64_t Milliseconds = -1;
+        int Line = -1;
+        std::string Text;  // from its "$", without checksum
+        bool HasSpeed = false;
+        double Speed = 0;  // km/h of a VTG after it
+    };
+    static bool SamePending(const TPendingFix& a, const TPendingFix& b);
+    TPendingFix pending_;
+    TFieldList pendingFields_;
 };
 
 }  // namespace velomar

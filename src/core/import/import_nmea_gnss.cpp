@@ -22,18 +22,42 @@ using nmea::TVersion;
 void TImportNMEA::ReadGnssSentence(std::string_view line, TGPSPos*& cur) {
     if (line.size() < 6) return;
     const std::string_view talker = line.substr(1, 2);
-    if (!IsGnssTalker(talker)) return;
+    // Positions come from every talker, satellites from the systems' own.
+    const bool systemTalker = IsGnssTalker(talker);
+    if (!systemTalker && !IsNmeaTalker(talker)) return;
     const std::string_view tag = line.substr(3, 3);
+    // The satellites first: most lines are theirs.
+    if (systemTalker && tag == "GSV") {
+        ParseGsvGnss(cur, line, talker);
+        return;
+    }
+    if (systemTalker && tag == "GSA") {
+        ParseGsaGnss(line, talker);
+        return;
+    }
+    // A position made by a sentence other than a GGA is complete: the VTG
+    // and RMC of the seconds after it belong to those seconds.
+    const bool ownSecond = curMadeBy_ <= TFixSentence::GGA;
     if (tag == "GGA") {
         ParseGgaGnss(line, talker, cur);
     } else if (tag == "VTG") {
-        ParseVTG(cur, line);
+        if (pending_.Sentence == TFixSentence::None) {
+            if (ownSecond) ParseVTG(cur, line);
+        } else if (double speed = 0; ReadVtgSpeed(line, speed)) {
+            if (ownSecond && cur != nullptr) cur->Speed = speed;
+            NoteSpeed(speed);
+        }
     } else if (tag == "RMC") {
-        ParseRMC(cur, line);
-    } else if (tag == "GSV") {
-        ParseGsvGnss(cur, line, talker);
-    } else if (tag == "GSA") {
-        ParseGsaGnss(line, talker);
+        // Nearly always the RMC of the current GGA's second: nothing to note.
+        if (pending_.Sentence != TFixSentence::None || curMadeBy_ != TFixSentence::GGA ||
+            !FirstFieldIs(line, curTime_)) {
+            NoteFixSentence(TFixSentence::RMC, line, cur);
+        }
+        if (curMadeBy_ <= TFixSentence::GGA) ParseRMC(cur, line);
+    } else if (tag == "GNS") {
+        NoteFixSentence(TFixSentence::GNS, line, cur);
+    } else if (tag == "GLL") {
+        NoteFixSentence(TFixSentence::GLL, line, cur);
     }
 }
 
@@ -43,6 +67,7 @@ void TImportNMEA::CutGsvGroup() {
 }
 
 void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, TGPSPos*& cur) {
+    if (pending_.Sentence != TFixSentence::None) GgaTime(nmea::FieldOf(line, TGga::Time), cur);
     CutGsvGroup();
     const int count = StringOp.Split(line, "", ",", fields_);
     // Some receivers write one second twice, by two talkers ($GPGGA and
@@ -73,7 +98,10 @@ void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, T
     EndSecond(cur);
     cur = count == kGgaFields ? AddGgaPosition(line) : nullptr;
     curTalker_ = talker;
-    if (cur != nullptr) {
+    curMadeBy_ = TFixSentence::GGA;
+    curMilliseconds_ = -1;  // the time is the GGA's
+    // Kept also when the GGA made no position: its second has had its GGA.
+    if (count > TGga::Time) {
         curTime_.assign(fields_[TGga::Time]);
     } else {
         curTime_.clear();
@@ -81,7 +109,9 @@ void TImportNMEA::ParseGgaGnss(std::string_view line, std::string_view talker, T
 }
 
 void TImportNMEA::ParseGsvGnss(TGPSPos* cur, std::string_view line, std::string_view talker) {
-    if (cur == nullptr) return;
+    // Before a log's first position, the satellites of a second whose
+    // position is still to come (from an RMC, GNS or GLL) are gathered.
+    if (cur == nullptr && pending_.Sentence == TFixSentence::None) return;
     try {
         const bool plain = ReadPlainGsvMessage(line);
         if (!plain) StringOp.Split(line, "", ",", fields_);

@@ -65,6 +65,19 @@ bool SamePosition(const TGPSPos& a, const TGPSPos& b) {
            SameBits(a.Speed, b.Speed) && SameSatellites(a.Satellites, b.Satellites);
 }
 
+}  // namespace
+
+// Whether two noted sentences of seconds without GGA would make the same
+// (a sentence noted is all of its state).
+bool TImportNMEA::SamePending(const TPendingFix& a, const TPendingFix& b) {
+    if (a.Sentence != b.Sentence) return false;
+    if (a.Sentence == TFixSentence::None) return true;
+    return a.Milliseconds == b.Milliseconds && a.Line == b.Line && a.Text == b.Text && a.HasSpeed == b.HasSpeed &&
+           SameBits(a.Speed, b.Speed);
+}
+
+namespace {
+
 // A faulty line of a later part: the line (from 1) whose reading reported it,
 // the entry, and its place (the position in the part's own track).
 struct TRecordedFault {
@@ -115,6 +128,9 @@ struct TImportNMEA::TReadState {
     bool TooManyReported = false;
     std::string CurTalker;
     std::string CurTime;
+    TFixSentence CurMadeBy = TFixSentence::None;
+    std::int64_t CurMilliseconds = -1;
+    TPendingFix Pending;
 };
 
 TImportNMEA::TReadState TImportNMEA::TakeState(int line, int position) const {
@@ -133,13 +149,17 @@ TImportNMEA::TReadState TImportNMEA::TakeState(int line, int position) const {
     s.TooManyReported = tooManyReported_;
     s.CurTalker.assign(curTalker_);
     s.CurTime = curTime_;
+    s.CurMadeBy = curMadeBy_;
+    s.CurMilliseconds = curMilliseconds_;
+    s.Pending = pending_;
     return s;
 }
 
 bool TImportNMEA::SameState(const TReadState& s, const TGPSPos& position) const {
     return CurSatsInView == s.CurSatsInView && SameBits(CurDate, s.CurDate) && LastGsvLine == s.LastGsvLine &&
            ActivePRNs == s.ActivePRNs && tooManyReported_ == s.TooManyReported && curTalker_ == s.CurTalker &&
-           curTime_ == s.CurTime && SameSatellites(SatCollection, s.SatCollection) && second_.SameState(s.Second) &&
+           curTime_ == s.CurTime && curMadeBy_ == s.CurMadeBy && curMilliseconds_ == s.CurMilliseconds &&
+           SamePending(pending_, s.Pending) && SameSatellites(SatCollection, s.SatCollection) && second_.SameState(s.Second) &&
            used_.SameState(s.Used) && gsvGroups_.SameState(s.GsvGroups) && SamePosition(position, s.Made);
 }
 
@@ -468,7 +488,10 @@ private:
             return;
         }
         // The log's last second: a group that the end of the log cut short is no fault.
-        if (!first && in.importOptions_.ModernLogs) in.EndSecond(part.Cur);
+        if (!first && in.importOptions_.ModernLogs) {
+            in.SettlePending(part.Cur);
+            in.EndSecond(part.Cur);
+        }
         std::lock_guard lock(mutex_);
         part.EndLine = count_;
         part.Ended = true;

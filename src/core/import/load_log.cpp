@@ -4,6 +4,7 @@
 
 #include "import/importer.h"
 #include "import/scan_file_type.h"
+#include "import/text_encoding.h"
 #include "platform/convert.h"
 #include "platform/date_time.h"
 #include "platform/errors.h"
@@ -53,7 +54,13 @@ TLoadResult ImportLogLines(TLogLines& lines, TGPSPosList& track, IProgress& prog
             return Failure("Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen.", 0);
         }
         importer = CreateImporter(format, options);
-        if (!importer) return Failure("Logfile laden: Dateiformat konnte nicht ermittelt werden.", 0);
+        if (!importer) {
+            // Today's reading says what the file seems to be.
+            if (!options.ModernLogs) return Failure("Logfile laden: Dateiformat konnte nicht ermittelt werden.", 0);
+            return Failure("Logfile laden: Kein bekanntes Logformat (" + std::string(SeemingFileKind(lines.RawBytes())) +
+                               ").",
+                           0);
+        }
         track.SetHeightReading(HeightReadingOf(format, options));
         importer->Progress = &progress;
         if (watch != nullptr) importer->PositionLines = watch->PositionLines();
@@ -87,6 +94,8 @@ TLoadResult ReadAndImportLogFile(const std::string& fileName, TLogLines& lines, 
                                  IProgress& progress, const TImportOptions& options, ILoadWatch* watch,
                                  const TTrackSettings& settings) {
     lines.LoadFromFile(fileName, !options.ModernLogs);
+    // Text saved as UTF-16 (with its byte-order mark) is read as its characters.
+    if (options.ModernLogs && HasUtf16Mark(lines.RawBytes())) lines.LoadFromBytes(DecodeUtf16(lines.RawBytes()), false);
     TLoadResult result = ImportLogLines(lines, track, progress, options, watch, settings);
     if (lines.LostBytes()) {
         // Cut short under the import: what it read of the lost bytes were zeros.

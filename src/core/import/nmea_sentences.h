@@ -369,6 +369,19 @@ inline constexpr auto kPackedTypes = [] {
     return packed;
 }();
 
+// Field Number of Sentence as split at "," (0 the address), without splitting
+// the rest; empty when the sentence has fewer fields.
+constexpr std::string_view FieldOf(std::string_view sentence, int number) {
+    std::size_t from = 0;
+    for (int k = 0; k < number; ++k) {
+        const std::size_t comma = sentence.find(',', from);
+        if (comma == std::string_view::npos) return {};
+        from = comma + 1;
+    }
+    const std::size_t end = sentence.find(',', from);
+    return sentence.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+}
+
 // The table's entry of an address type ("GGA"); null for a type it lacks.
 inline const TSentenceType* FindSentenceType(std::string_view type) {
     const std::uint32_t key = PackType(type);

@@ -13,8 +13,9 @@ bool IsNMEA(const TLogLines& lines, const TImportOptions& options) {
     const int last = std::min(lines.Count() - 1, 100);
     for (int i = 0; i <= last; ++i) {
         if (options.ModernLogs) {
+            // A position sentence of any talker, also after a logging tool's prefix.
             const std::string_view sentence = NmeaSentenceOf(lines[i]);
-            if (sentence.size() >= 6 && sentence.substr(3, 3) == "GGA" && IsGnssTalker(sentence.substr(1, 2))) return true;
+            if (FixSentenceOf(sentence) != TFixSentence::None && IsNmeaTalker(sentence.substr(1, 2))) return true;
         } else if (StartsWith(lines[i], "$GPGGA")) {
             return true;
         }

@@ -20,7 +20,8 @@ TLogFormat ScanFileType(const TLogLines& lines, const TImportOptions& options = 
 int IsUBX(const TLogLines& lines);
 
 // A line beginning with "$GPGGA" among the first 101 lines; for today's
-// receivers a GGA of any satellite talker (see NmeaSentenceOf).
+// receivers a GGA, RMC, GNS or GLL of any talker, after whatever the line
+// carries before it (see NmeaSentenceOf).
 bool IsNMEA(const TLogLines& lines, const TImportOptions& options = {});
 // Line 1 begins with "I  GPSU".
 bool IsGPSU(const TLogLines& lines);

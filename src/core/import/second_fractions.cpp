@@ -38,7 +38,14 @@ std::vector<float> SecondFractions(const TLogLines& lines, const std::vector<std
         // As read, also where an importer shortened the line: its first bytes.
         const std::size_t from = lines.Offset(line);
         if (from >= bytes.size()) continue;
-        const std::string_view head = bytes.substr(from, 40);
+        std::string_view head = bytes.substr(from, 40);
+        if (!head.empty() && head[0] != '$') {
+            // A logging tool's prefix before the sentence: from the first "$" on.
+            head = bytes.substr(from, 128);
+            head = head.substr(0, head.find_first_of("\r\n"));
+            const std::size_t dollar = head.find('$');
+            head = dollar == std::string_view::npos ? std::string_view() : head.substr(dollar, 40);
+        }
         fractions[p] = FractionOf(head.substr(0, head.find_first_of("\r\n")));
     }
     return fractions;

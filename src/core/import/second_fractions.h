@@ -12,8 +12,9 @@ namespace velomar {
 
 // For each of Count positions, the fraction of a second (0 <= f < 1) of the
 // time field of the line that made it (PositionLines, as a load watch noted
-// them; see load_watch.h): of a GGA, RMC or GNS sentence of any talker. 0 where
-// the line is not one of them, has no fraction or is not known.
+// them; see load_watch.h): of a GGA, RMC or GNS sentence of any talker, also
+// after a prefix (within the line's first 128 bytes). 0 where the line is not
+// one of them, has no fraction or is not known.
 std::vector<float> SecondFractions(const TLogLines& lines, const std::vector<std::int32_t>& positionLines, int count);
 
 }  // namespace velomar

@@ -568,7 +568,8 @@ void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrack
         const TGPSPos& pos = *Get(i);
         if (!useInvalid && pos.Quality < 1) continue;
         double v = receiverKind ? ReceiverValue(ReceiverState(i), kind) : ValueOf(pos, kind, i, settings, heightReading_);
-        if (receiverKind && std::isnan(v)) continue;  // absent: no measurement
+        // No value: the receiver's own measure where the log lacks it, a height an RMC or GLL did not give.
+        if (!(v == v)) continue;
         if (v < min || min == -1) min = v;
         if (v > max || max == -1) max = v;
     }

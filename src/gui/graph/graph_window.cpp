@@ -590,11 +590,16 @@ void TfrmGraph::ShowReadOut() {
         const TFormatSettings& fs = FormatSettings();
         // The cursor's positions are those of the first track.
         const THeightReading reading = Tracks->Get(0)->HeightReading();
-        std::string height = FormatNumber(p.CorrectedHeight(Settings, reading), 1, fs) + " m (" +
-                             FormatNumber(p.GeoidValue(Settings, reading), 1, fs) + " m";
-        if (p.UserGeoidUsed(Settings, reading)) height += " *";
-        height += ")";
-        labHoehe->setText(UiText(height));
+        const double corrected = p.CorrectedHeight(Settings, reading);
+        if (corrected == corrected) {
+            std::string height = FormatNumber(corrected, 1, fs) + " m (" +
+                                 FormatNumber(p.GeoidValue(Settings, reading), 1, fs) + " m";
+            if (p.UserGeoidUsed(Settings, reading)) height += " *";
+            height += ")";
+            labHoehe->setText(UiText(height));
+        } else {
+            labHoehe->setText(kNoValue);  // a position without height (made by an RMC or GLL)
+        }
         labSpeed->setText(UiText(FormatNumber(p.Speed, 1, fs) + " km/h"));
         labSat->setText(UiText(FormatNumber(p.SatsInUse, 0, fs) + " / " + FormatNumber(p.SatsInView, 0, fs)));
         labHDOP->setText(UiText(FormatNumber(p.HDOP, 1, fs)));

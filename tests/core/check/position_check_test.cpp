@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <array>
+
+#include "check/check_text.h"
 #include "check/jump_check.h"
 #include "check/position_times.h"
 #include "check/time_check.h"
@@ -233,6 +237,31 @@ TEST(PositionTimes, StepsAcrossMidnightAndDates) {
     EXPECT_EQ(UsualInterval(steps), 0.251);  // 250.5 ms to the millisecond
     steps = {0, -3};
     EXPECT_EQ(UsualInterval(steps), 0);
+}
+
+}  // namespace
+}  // namespace velomar
+
+namespace velomar {
+namespace {
+
+// Which sentence made the positions: said when any besides GGA did; the RMC of
+// a second without GGA keeps the fraction of its time for the time checks.
+TEST_F(PositionChecks, SaysWhichSentenceMadeThePositions) {
+    const TCheckReport r = RunCheck(Log({Gga("120000.00"), Rmc("120000.00", "010524"), Rmc("120000.50", "010524"),
+                                         Gga("120001.00"), Rmc("120001.00", "010524"),
+                                         "$IIGLL,4807.0000,N,01131.0000,E,120001.50,A,A*00"}))
+                               .Report;
+    EXPECT_EQ(r.Positions, 4);
+    EXPECT_EQ(r.PositionSentences, (std::array<std::int32_t, 4>{2, 1, 0, 1}));
+    EXPECT_EQ(r.IntervalSeconds, 0.5);
+    EXPECT_EQ(r.Findings.Count(K::TimeRepeated), 0);
+    const std::vector<std::string> summary = CheckSummaryLines(r, false);
+    EXPECT_NE(std::find(summary.begin(), summary.end(), "Positionen aus: GGA 2, RMC 1, GLL 1"), summary.end());
+
+    const TCheckReport gga = RunCheck(Log({Gga("120000.00"), Gga("120001.00")})).Report;
+    EXPECT_FALSE(gga.PositionsBesidesGga());
+    for (const std::string& line : CheckSummaryLines(gga, false)) EXPECT_EQ(line.find("Positionen aus"), std::string::npos);
 }
 
 }  // namespace

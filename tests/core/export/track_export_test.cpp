@@ -468,8 +468,14 @@ TEST(RealLogs, GpxIsValidAndGpsbabelReadsBackTheSamePoints) {
             const TGPSPos& p = *shown[read++];
             EXPECT_NEAR(std::stod(f[column["Latitude"]]), p.Lat, 1e-6) << line;
             EXPECT_NEAR(std::stod(f[column["Longitude"]]), p.Lon, 1e-6) << line;
-            EXPECT_NEAR(std::stod(f[column["Altitude"]]), p.Height, 0.051) << line;
-            EXPECT_EQ(std::stoi(f[column["Satellites"]]), p.SatsInUse) << line;
+            // A position without a height (made by an RMC or GLL) gets no <ele>.
+            if (std::isnan(p.Height)) {
+                EXPECT_TRUE(f[column["Altitude"]].empty()) << line;
+            } else {
+                EXPECT_NEAR(std::stod(f[column["Altitude"]]), p.Height, 0.051) << line;
+            }
+            const std::string sats = f[column["Satellites"]];
+            EXPECT_EQ(sats.empty() ? 0 : std::stoi(sats), p.SatsInUse) << line;
             if (p.HDOP > 0) {
                 EXPECT_NEAR(std::stod(f[column["HDOP"]]), p.HDOP, 0.0051) << line;
             }

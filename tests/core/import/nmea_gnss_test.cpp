@@ -114,10 +114,11 @@ TEST_F(GnssImportTest, EveryTalkerMakesAndCompletesPositions) {
     }
 }
 
-TEST_F(GnssImportTest, UnknownTalkersAndOtherFieldCountsArePassedOver) {
+TEST_F(GnssImportTest, ProprietarySentencesAndOtherFieldCountsArePassedOver) {
     Load({
-        "$IIGGA,120000.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+        "$PGGA,120000.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
         "$PUBX,00,120000.00,4807.038,N,01131.000,E",
+        "$PGRMC,A,218.8,100,,,,,,A,3,1,2,4,30",
         Gga("GN", 1),
         Rmc41("GN", 1, "010.0") + ",X",           // 15 fields
         Vtg23("GN", "012.5") + ",X",              // 11 fields

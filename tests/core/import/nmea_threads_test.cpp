@@ -192,6 +192,7 @@ struct TCase {
     std::string Bytes;
     bool Modern;
     bool TakenOver;  // whether, on two threads, the second part's reading must be taken over
+    int Positions = 0;  // when not 0: the positions one thread makes
 };
 
 std::vector<TCase> Cases() {
@@ -229,6 +230,31 @@ std::vector<TCase> Cases() {
                                  return one;
                              }),
                      true, true});
+    // Seconds without GGA: an RMC-only logger, and a receiver that loses a GGA
+    // now and then (its RMC before the GGA, its GLL after it) or writes a GLL
+    // only; the position of such a second is made when the next second begins,
+    // also across the parts' borders.
+    cases.push_back({"RMC only, today's reading",
+                     seconds(0, 400,
+                             [](int s) {
+                                 std::string one = Second(s);
+                                 return one.substr(one.find("$GPGSA"));
+                             }),
+                     true, true, 400});
+    cases.push_back({"GGA lost now and then, today's reading",
+                     seconds(0, 400,
+                             [](int s) {
+                                 std::string one = Second(s);
+                                 const std::string rmc = one.substr(one.find("$GPRMC"));
+                                 const std::string gga = one.substr(0, one.find('\n') + 1);
+                                 std::string gll = "$GPGLL," + gga.substr(17, 9) + ",N,01130.1000,E," +
+                                                   gga.substr(7, 9) + ",A,A\n";
+                                 std::string rest = one.substr(gga.size(), one.find("$GPRMC") - gga.size());
+                                 if (s % 29 == 3) return rmc + rest + gll;  // no GGA
+                                 if (s % 31 == 5) return rest + gll;        // GLL only
+                                 return rmc + gga + rest + gll;
+                             }),
+                     true, true, 400});
     // A GSA number that is no number ends the GPS-only reading.
     cases.push_back({"failure in the second half",
                      seconds(0, 300, [](int s) { return Second(s); }) + Second(300, "160526", "01,x5,07,13") +
@@ -304,6 +330,7 @@ TEST(NmeaThreads, ReadsAsOneThreadDoes) {
         ASSERT_EQ(one.TakenOver, 0) << c.Name;
         EXPECT_EQ(two.TakenOver > 0, c.TakenOver) << c.Name;
         EXPECT_GT(one.Track.Count(), 0) << c.Name;
+        if (c.Positions != 0) EXPECT_EQ(one.Track.Count(), c.Positions) << c.Name;
         ExpectPlaces(one, c.Name);
         ExpectSame(one, two, c.Name);
         // More parts at first: each taken over from the one before it, or

@@ -122,15 +122,21 @@ const ModernLogCase kModernLogs[] = {
     {"NmeaSampleData.txt", 4469, 0, "G:44477/32337 S:8938/1110"},
     {"TrimbleR2SampleData.txt", 34, 0, "E:102/0 G:236/201 R:136/134"},
     {"bu353s4.log", 25, 0, "G:276/169"},
-    {"garmin48.log", 7, 0, "G:77/35"},
-    {"gp-320fw-2019-04-07-coldboot.log", 2, 3, "G:16/8"},
+    {"garmin48.log", 14, 0, "G:154/70"},
+    {"gp-320fw-2019-04-07-coldboot.log", 2, 5, "G:16/8"},
     {"holux-gm-210.log", 11, 0, "G:63/0"},
     {"mt3339.log", 30, 0, "G:319/294 S:29/0"},
-    {"neo-m8n.log", 23, 0, "G:286/198 R:220/91"},
-    {"nmea+ms.txt", 30, 3, "G:106/57"},
-    {"st-teseo-liv3f.log", 29, 0, "G:290/215 R:284/231 S:93/0"},
-    {"triton400.log", 4, 0, "G:33/18"},
-    {"ublox-lea-5h.log", 18, 0, "G:216/118 S:5/0"},
+    {"neo-m8n.log", 24, 0, "G:299/207 R:230/96"},
+    {"nmea+ms.txt", 32, 3, "G:114/63"},
+    {"st-teseo-liv3f.log", 30, 0, "G:300/222 R:294/239 S:96/0"},
+    {"triton400.log", 5, 0, "G:44/24"},
+    {"ublox-lea-5h.log", 20, 0, "G:240/132 S:6/0"},
+    // Our own fixtures (tests/data/README.md).
+    {"marine-timestamped.log", 6, 0, ""},
+    {"android-gnsslogger.txt", 5, 0, "G:20/20"},
+    {"rmc-only.log", 5, 0, "G:25/15"},
+    {"gll-only.log", 5, 0, ""},
+    {"utf16-bom.log", 4, 0, "G:8/0"},
 };
 
 class ModernLogTableTest : public RealLogsTest, public ::testing::WithParamInterface<ModernLogCase> {};
@@ -252,7 +258,7 @@ TEST_F(RealLogsTest, EveryFileLoadsOrFailsCleanlyAsTodaysReceivers) {
             EXPECT_TRUE(r.Ok) << r.Message;
         } else if (!r.Ok) {
             EXPECT_TRUE(r.Message == "Logfile laden: Ung\xFCltiges Logfile. Bitte eine Datei im Textformat w\xE4hlen." ||
-                        r.Message == "Logfile laden: Dateiformat konnte nicht ermittelt werden." ||
+                        r.Message.rfind("Logfile laden: Kein bekanntes Logformat (", 0) == 0 ||
                         r.Message == "Es wurden keine verwertbaren Daten gefunden." ||
                         r.Message.rfind("Fehler beim lesen ", 0) == 0)
                 << r.Message;

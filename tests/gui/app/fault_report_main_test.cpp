@@ -150,7 +150,7 @@ TEST_F(FaultReportInTheProgram, TheNextLoadReplacesIt) {
     ASSERT_TRUE(ReportShown());
     EXPECT_EQ(Report()->windowHandle()->title(),
               QStringLiteral("Fehlerhafte Zeilen \u2013 gp-320fw-2019-04-07-coldboot.log"));
-    EXPECT_EQ(Report()->Rows(), 3);  // velomar-info counts them so
+    EXPECT_EQ(Report()->Rows(), 5);  // velomar-info counts them so
     EXPECT_TRUE(Report()->EntryText(0).startsWith(QStringLiteral("GSV-Gruppe unvollst\u00e4ndig($GPGSV,3,1,12,")));
     EXPECT_GT(Report()->LineNumber(0), 0);
     // The load does not wait for the check: a load begun before the last

@@ -487,7 +487,7 @@ TEST_F(MainWindow, FaultyLinesAreReportedAfterTheLoadWithoutBlocking) {
     ASSERT_NE(w.frmFaultReport, nullptr);
     EXPECT_TRUE(w.frmFaultReport->isVisible());
     EXPECT_FALSE(w.frmFaultReport->isModal());
-    EXPECT_EQ(w.frmFaultReport->Rows(), 3);
+    EXPECT_EQ(w.frmFaultReport->Rows(), 5);
     EXPECT_EQ(w.findChild<TfrmProgress*>(), nullptr);
 }
 

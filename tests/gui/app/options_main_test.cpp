@@ -75,7 +75,7 @@ TEST_F(OptionsInTheProgram, ReadingOfTodaysReceiversFollowsTheOptions) {
     EXPECT_TRUE(w.frmOptionen->ModernLogs());
     OpenLog(kDataNmea + "neo-m8n.log");
     EXPECT_TRUE(dialogs.Messages.empty());
-    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 298 Zeilen  Positionen: 23"));
+    EXPECT_EQ(w.PanelText(0), QStringLiteral("Logfile: 298 Zeilen  Positionen: 24"));
 
     dialogs.OnModal = [](QDialog& dialog) {
         auto& options = static_cast<TfrmOptionen&>(dialog);

@@ -2,6 +2,8 @@
 // Redraw, the cursor with its read-out and event, the mouse, saving the picture.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -755,6 +757,26 @@ TEST_F(GraphWindowTest, SavedPictureHoldsCurveAxesAndCursor) {
     ASSERT_EQ(fromPng.size(), saved.size());
     for (const QPoint p : {QPoint(onCurve, s.PlotBottom), QPoint(s.PlotLeft - 1, 100), QPoint(cursorX, 150)})
         EXPECT_EQ(fromPng.pixel(p) | 0xFF000000u, saved.pixel(p) | 0xFF000000u) << p.x() << "," << p.y();
+}
+
+}  // namespace
+}  // namespace velomar
+
+namespace velomar {
+namespace {
+
+// A position without a height (made by an RMC or GLL) reads out no height, not "NAN".
+TEST_F(GraphWindowTest, APositionWithoutHeightReadsOutNone) {
+    TGPSPos p;
+    p.Quality = 1;
+    p.Height = std::numeric_limits<double>::quiet_NaN();
+    p.Speed = 12;
+    p.Lat = 48.5;
+    p.Lon = 11.25;
+    track->Add(std::move(p));
+    Draw();
+    EXPECT_EQ(Text("labHoehe"), QStringLiteral("[...]"));
+    EXPECT_EQ(Text("labSpeed"), QStringLiteral("12,0 km/h"));
 }
 
 }  // namespace
