@@ -41,6 +41,7 @@ LAYERS = {
         "satview": 2,    # the sky chart's geometry
         "signals": 2,    # the signal chart's rows
         "geoid": 2,      # the geoid of EGM96 through PROJ, for the heights
+        "compare": 2,    # logs against a reference: moments, local errors, accuracy figures
         "check": 3,      # the log check, over the importer's lines and positions
         "map": 3,        # map calibrations, written with the export's numbers
     },

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "check/check_json.h"
+#include "compare_report.h"
 #include "check/check_text.h"
 #include "check/log_check.h"
 #include "export/position_table.h"
@@ -97,13 +98,23 @@ void Usage(std::ostream& err) {
     err << "Aufruf: velomar-info [--strict] [--positions | --signals] [--gpx DATEI] [--csv DATEI] [--kml DATEI] "
            "LOGDATEI\n"
            "       velomar-info --check [--json] [--max-speed KMH] [--strict] LOGDATEI\n"
+           "       velomar-info --compare REFERENZ [--quality Q[,Q...]] [--json | --errors] [--strict] LOGDATEI...\n"
+           "       velomar-info --reference BREITE,L\u00c4NGE[,H\u00d6HE] | --reference mean  [...] LOGDATEI...\n"
            "  DATEI -      ein Export in die Standardausgabe (nicht mit --positions, --signals, --check)\n"
            "  --check      pr\u00fcft das Log: S\u00e4tze, Pr\u00fcfsummen, Zeit, Fix, Spr\u00fcnge, Satelliten;\n"
            "               Ende mit 0 ohne Befund, 3 mit Befunden\n"
            "  --json       der Bericht als JSON\n"
            "  --max-speed  Sprung: zwei g\u00fcltige Positionen, mindestens 50 m auseinander, mit mehr\n"
            "               als KMH km/h (500, wenn nicht angegeben) oder, wenn das Log Geschwindigkeiten\n"
-           "               schreibt, mehr als dem Dreifachen der geloggten plus 50 km/h dazwischen\n";
+           "               schreibt, mehr als dem Dreifachen der geloggten plus 50 km/h dazwischen\n"
+           "  --compare    vergleicht jedes Log mit dem Log REFERENZ (zur selben Zeit, dazwischen linear\n"
+           "               interpoliert, wenn dessen Positionen h\u00f6chstens 2 s auseinander liegen):\n"
+           "               CEP50, CEP95, R95, 2DRMS, Mittel und Standardabweichung Ost/Nord/H\u00f6he, ...\n"
+           "  --reference  vergleicht mit einem festen Punkt (Grad, H\u00f6he in m \u00fcber dem Ellipsoid)\n"
+           "               oder mit dem Mittel des ersten Logs (mean)\n"
+           "  --quality    nur Positionen dieser Fix-Qualit\u00e4ten (GGA, z. B. 4 f\u00fcr RTK fest)\n"
+           "  --errors     die Abweichung jeder Position als Tabelle (Tabulatoren), die Kennzahlen\n"
+           "               dann in die Standardfehlerausgabe\n";
 }
 
 // The check's report on Out, as German text or JSON.
@@ -201,6 +212,7 @@ int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 int RunVelomarInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, TInfoRun& run) {
+    if (AsksForComparison(args)) return RunComparison(args, out, err);
     bool positions = false;
     bool signals = false;
     bool check = false;

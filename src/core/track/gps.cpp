@@ -13,6 +13,7 @@
 
 #include "platform/date_time.h"
 #include "platform/format_settings.h"
+#include "track/position_errors.h"
 
 namespace velomar {
 namespace {
@@ -218,6 +219,7 @@ bool KindHasValue(TValueKind kind) {
     case vk::Height: case vk::Speed: case vk::SatsInUse: case vk::SatsInView: case vk::HDOP:
     case vk::Lat: case vk::Lon: case vk::PointIndex: case vk::DateTime: case vk::Distance:
     case vk::SnrInUse: case vk::SatsPerSystem:
+    case vk::ErrorHorizontal: case vk::ErrorVertical: case vk::ErrorAlong: case vk::ErrorCross:
         return true;
     default:
         return false;
@@ -242,6 +244,9 @@ double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSetti
         std::array<int, kGnssSystemCount> counts{};
         return UsedBySystem(pos.Satellites, counts);
     }
+    case vk::ErrorHorizontal: case vk::ErrorVertical: case vk::ErrorAlong: case vk::ErrorCross:
+        return settings.Errors != nullptr ? settings.Errors->ErrorValue(kind, index)
+                                          : std::numeric_limits<double>::quiet_NaN();
     default: return 0;
     }
 }
@@ -501,6 +506,10 @@ void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrack
     min = -1;
     max = -1;
     if (!KindHasValue(kind)) return;
+    if (IsErrorKind(kind)) {
+        ErrorMinMax(kind, min, max, settings);
+        return;
+    }
     const bool useInvalid = settings.UseInvalid;
     for (int i = 0; i < count_; ++i) {
         const TGPSPos& pos = *Get(i);
@@ -508,6 +517,18 @@ void TGPSPosList::MinMax(TValueKind kind, double& min, double& max, const TTrack
         double v = ValueOf(pos, kind, i, settings, heightReading_);
         if (v < min || min == -1) min = v;
         if (v > max || max == -1) max = v;
+    }
+}
+
+void TGPSPosList::ErrorMinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const {
+    if (settings.Errors == nullptr) return;
+    bool any = false;
+    for (int i = 0; i < count_; ++i) {
+        const double v = settings.Errors->ErrorValue(kind, i);
+        if (!(v == v)) continue;
+        if (!any || v < min) min = v;
+        if (!any || v > max) max = v;
+        any = true;
     }
 }
 

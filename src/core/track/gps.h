@@ -312,13 +312,16 @@ public:
     // The measures of the positions as Settings have them (see ValueOf).
     double Value(TValueKind kind, int index, const TTrackSettings& settings) const;
     // Extremes over the positions taken into account (the valid ones, or all
-    // when Settings use the invalid ones too); -1 marks "not set".
+    // when Settings use the invalid ones too); -1 marks "not set". An error
+    // kind's extremes span the positions that have an error (only valid ones
+    // do); -1 for both when none has.
     void MinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const;
     double TotalDistance() const;
     // From the earliest to the latest moment of the positions taken into account; days.
     double Duration(const TTrackSettings& settings) const;
 
 private:
+    void ErrorMinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const;
     // A chunk is one huge page (2 MiB), as many positions as fit.
     static constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
     static constexpr unsigned kChunkSize = static_cast<unsigned>(kChunkBytes / sizeof(TGPSPos));
@@ -401,7 +404,9 @@ private:
 };
 
 // The value of position Index for a kind, its height corrected as Settings
-// and the reading of its track say; 0 when the kind has none.
+// and the reading of its track say; 0 when the kind has none. An error kind's
+// value comes from Settings.Errors: NaN without them or where the position has
+// no error.
 double ValueOf(const TGPSPos& pos, TValueKind kind, int index, const TTrackSettings& settings,
                THeightReading reading = THeightReading::Original);
 

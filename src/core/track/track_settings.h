@@ -11,6 +11,7 @@
 namespace velomar {
 
 class TGeoidTable;
+class IPositionErrors;
 
 // Where the user's geoid correction takes the separation it stands in with.
 enum class TGeoidMode : std::uint8_t {
@@ -34,6 +35,10 @@ struct TTrackSettings {
     const TGeoidTable* Geoid = nullptr;
     // The top of the HDOP profile; none: the largest HDOP of the tracks.
     std::optional<double> HDOPMax;
+    // The errors of the track's positions against a reference, for the error
+    // kinds (vk::ErrorHorizontal ...); none: those kinds have no values. The
+    // settings handed to a track carry that track's own errors.
+    const IPositionErrors* Errors = nullptr;
 
     bool operator==(const TTrackSettings&) const = default;
 };

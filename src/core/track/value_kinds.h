@@ -28,7 +28,20 @@ inline constexpr TValueKind Distance = 12;   // km from the start
 // Signals of the satellites in use (the position's satellite list).
 inline constexpr TValueKind SnrInUse = 13;       // mean SNR of the satellites in use that report one; 0 for none
 inline constexpr TValueKind SatsPerSystem = 14;  // satellites in use, all systems together (the graph stacks them)
+// The error against a reference (compare/error_series.h), m; a track has them
+// only when its settings carry the errors of a comparison (TTrackSettings::Errors).
+inline constexpr TValueKind ErrorHorizontal = 15;  // distance from the reference, east and north
+inline constexpr TValueKind ErrorVertical = 16;    // up, ellipsoidal height above the reference's
+inline constexpr TValueKind ErrorAlong = 17;       // ahead of the reference along its direction of travel
+inline constexpr TValueKind ErrorCross = 18;       // to the right of that direction
 }  // namespace vk
+
+// The errors against a reference, in the order the views offer them.
+inline constexpr std::array<TValueKind, 4> kErrorKinds = {vk::ErrorHorizontal, vk::ErrorVertical, vk::ErrorAlong,
+                                                          vk::ErrorCross};
+constexpr bool IsErrorKind(std::int32_t value) {
+    return value >= vk::ErrorHorizontal && value <= vk::ErrorCross;
+}
 
 // The values the profile and the colour window offer, in the order of their
 // radio buttons (the colour window adds SingleColour below them), and the
@@ -49,7 +62,7 @@ struct TValueKindText {
 
 // A time on the x axis is written as the time elapsed since the first
 // position (hh:nn:ss) instead of with decimals.
-inline constexpr std::array<TValueKindText, 11> kValueKindTexts = {{
+inline constexpr std::array<TValueKindText, 15> kValueKindTexts = {{
     {vk::Height, "H\xF6hen", "", "m", 0, 1},
     {vk::Speed, "Geschwindigkeit", "", "km/h", 0, 1},
     {vk::SatsInUse, "Satelliten (in use)", "", "Sat.", 0, 0},
@@ -62,6 +75,10 @@ inline constexpr std::array<TValueKindText, 11> kValueKindTexts = {{
     {vk::PointIndex, "Messpunkte", "", "Punkte", 0, 0},
     {vk::DateTime, "Zeit", "", "Zeit", 0, 0},
     {vk::Distance, "Strecke", "", "km", 2, 2},
+    {vk::ErrorHorizontal, "Abweichung horizontal", "", "m", 1, 2},
+    {vk::ErrorVertical, "Abweichung H\xF6he", "", "m", 1, 2},
+    {vk::ErrorAlong, "Abweichung l\xE4ngs", "", "m", 1, 2},
+    {vk::ErrorCross, "Abweichung quer", "", "m", 1, 2},
 }};
 
 // What a kind without texts has: none, no decimals at the axis and one at the cursor.
@@ -81,6 +98,9 @@ constexpr bool EveryOfferedKindHasCaption() {
         if (ValueKindText(kind).Caption.empty()) return false;
     }
     for (TValueKind kind : kXAxisKinds) {
+        if (ValueKindText(kind).Caption.empty()) return false;
+    }
+    for (TValueKind kind : kErrorKinds) {
         if (ValueKindText(kind).Caption.empty()) return false;
     }
     return !ValueKindText(vk::SingleColour).Caption.empty();

@@ -149,7 +149,7 @@ TEST(SignalValueKinds, MeanSnrInUseAndSatellitesPerSystem) {
     EXPECT_TRUE(KindHasValue(vk::SnrInUse));
     EXPECT_TRUE(KindHasValue(vk::SatsPerSystem));
     EXPECT_FALSE(KindHasValue(11));
-    EXPECT_FALSE(KindHasValue(15));
+    EXPECT_FALSE(KindHasValue(19));
 }
 
 }  // namespace
