@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include "app/about_box.h"
+#include "app/loaded_log.h"
 #include "app/logo_picture.h"
 #include "app/options_dialog.h"
 #include "check/log_check.h"
@@ -34,6 +35,7 @@
 #include "import/load_log.h"
 #include "import/progress_window.h"
 #include "map/map_window.h"
+#include "logsview/accuracy_window.h"
 #include "map/reference_dialog.h"
 #include "platform/errors.h"
 #include "platform/file_mapping.h"
@@ -155,7 +157,8 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
 // no event), once the main window is up (see showEvent).
 void TfrmGPSmain::PutToolWindowsOnScreen() {
     for (QWidget* tool : {static_cast<QWidget*>(frmSatView), static_cast<QWidget*>(frmFarbenType),
-                          static_cast<QWidget*>(frmSignals), static_cast<QWidget*>(frmLogCheck)}) {
+                          static_cast<QWidget*>(frmSignals), static_cast<QWidget*>(frmLogCheck),
+                          static_cast<QWidget*>(frmLogs)}) {
         if (tool == nullptr || !tool->testAttribute(Qt::WA_DontShowOnScreen)) continue;
         const bool shown = tool->isVisible();
         const QRect bounds = OuterBounds(*tool);
@@ -290,6 +293,11 @@ void TfrmGPSmain::CreateActions() {
                                     &TfrmGPSmain::acViewSignalverlaufExecute, true);
     acViewLogpruefung = NewAction("acViewLogpruefung", "View", QStringLiteral("Logpr\u00fcfung"),
                                   &TfrmGPSmain::acViewLogpruefungExecute, true);
+    acAddLogfile = NewAction("acAddLogfile", "File", QStringLiteral("Logfile hinzuf\u00fcgen..."),
+                             &TfrmGPSmain::acAddLogfileExecute);
+    acViewLogs = NewAction("acViewLogs", "View", QStringLiteral("Logs"), &TfrmGPSmain::acViewLogsExecute, true);
+    acViewGenauigkeit = NewAction("acViewGenauigkeit", "View", QStringLiteral("Genauigkeit"),
+                                  &TfrmGPSmain::acViewGenauigkeitExecute);
     CreateMapActions();
 
     // The desktop's usual keys, also while a tool window has the focus.
@@ -313,6 +321,7 @@ void TfrmGPSmain::CreateMenu() {
     QMenu* file = MainMenu1->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
     file->addAction(acOpenLogfile);
+    file->addAction(acAddLogfile);
     file->addAction(acOpenKarte);
     CreateRecentMenu(file);
     file->addSeparator();
@@ -330,6 +339,8 @@ void TfrmGPSmain::CreateMenu() {
     view->addAction(acViewSatelliten);
     view->addAction(acViewSignalverlauf);
     view->addAction(acViewLogpruefung);
+    view->addAction(acViewLogs);
+    view->addAction(acViewGenauigkeit);
     view->addSeparator();
     view->addAction(acOptions);
     QMenu* map = MainMenu1->addMenu(QStringLiteral("&Karte"));
@@ -380,6 +391,7 @@ void TfrmGPSmain::FormCreate() {
     frmGraph->ColourWindow = frmFarbenType;
     frmGraph->OnPositionChanged = [this](int index) { PositionChanged(index); };
     frmGraph->LastPictureFormat = &pictureFormat_;
+    frmGraph->Logs = &shownLogs_;
 
     frmMap = new TfrmMap;
     frmMap->DockInto(panMap);
@@ -388,8 +400,10 @@ void TfrmGPSmain::FormCreate() {
     frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
     ConnectMapWindow();
     frmMap->LastPictureFormat = &pictureFormat_;
+    frmMap->Logs = &shownLogs_;
 
     CreateSignalWindow();
+    CreateLogsWindow();
 
     frmOptionen = new TfrmOptionen(this);
 
@@ -486,6 +500,7 @@ void TfrmGPSmain::FormDestroy() {
         frmSignals->OnCursorWanted = nullptr;
         frmSignals->Graph = nullptr;
     }
+    if (frmLogs) frmLogs->OnVisibleChanged = nullptr;
     if (frmLogCheck) {
         frmLogCheck->OnVisibleChanged = nullptr;
         frmLogCheck->OnPositionChosen = nullptr;
@@ -512,6 +527,11 @@ void TfrmGPSmain::FormDestroy() {
     frmSignals = nullptr;
     delete frmLogCheck;
     frmLogCheck = nullptr;
+    delete frmAccuracy;
+    frmAccuracy = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    logs_.clear();
     delete frmOptionen;
     frmOptionen = nullptr;
     Lines.Clear();
@@ -540,6 +560,7 @@ void TfrmGPSmain::CollectSettings() {
     o.GeoidMode = frmOptionen->GeoidMode();
     CollectGraphSettings();
     CollectTileSettings();
+    CollectLogsSettings();
     HandOutTrackSettings();
 }
 
@@ -573,6 +594,7 @@ void TfrmGPSmain::ApplySettings() {
     frmOptionen->SetGeoidMode(o.GeoidMode);
     ApplyGraphSettings();
     ApplyTileSettings();
+    ApplyLogsSettings();
 }
 
 TTrackSettings TfrmGPSmain::TrackSettings() const {
@@ -584,7 +606,9 @@ TTrackSettings TfrmGPSmain::TrackSettings() const {
 void TfrmGPSmain::HandOutTrackSettings() {
     // Taken in by each view when it next draws, as the options dialog's OK
     // and the rest of the program ask them to.
-    const TTrackSettings settings = TrackSettings();
+    TTrackSettings settings = TrackSettings();
+    // The main log's errors against the reference, when there are any.
+    if (mainLog_ >= 0 && mainLog_ < LogCount()) settings.Errors = LogAt(mainLog_).Errors.get();
     frmGraph->Settings = settings;
     frmMap->Settings = settings;
     frmFarbenType->SetTrackSettings(settings);
@@ -657,6 +681,7 @@ bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
     logCheckRunner_.Drop();
     CloseFaultReport();
     TGPSPosList& track = ClearForLoad(Lines, Tracks);
+    DropLogsForLoad();
     geoidTableCurrent_ = false;
     progress->SetStatus("Lese Logfile...", 0, 0, 0);
     progress->show();

@@ -30,6 +30,7 @@
 #include "platform/picture_export.h"
 #include "platform/saved_file.h"
 #include "platform/time_zone.h"
+#include "logs/shown_logs.h"
 #include "track/gps.h"
 
 class QAction;
@@ -99,6 +100,8 @@ public:
     // Set by the main window right after creating the window; only read here.
     const TVelomarList* Tracks = nullptr;
     const IColourChoice* ColourWindow = nullptr;
+    // The logs shown beside the main log (graph_logs.cpp); none or empty: the graph of one log.
+    const TShownLogs* Logs = nullptr;
     // How the tracks are measured and the top of the HDOP profile; set by the
     // main window whenever the settings change, taken in by the next Rebuild,
     // Redraw and cursor move.

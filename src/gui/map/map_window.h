@@ -20,6 +20,7 @@
 #include "map/map_surface.h"
 #include "platform/picture_export.h"
 #include "platform/saved_file.h"
+#include "logs/shown_logs.h"
 #include "track/gps.h"
 
 class QFrame;
@@ -74,6 +75,8 @@ public:
     // Set by the main window; not owned, only read.
     const IColourChoice* ColourWindow = nullptr;
     const TVelomarList* Tracks = nullptr;
+    // The logs shown beside the main log (map_logs.cpp); none or empty: the map of one log.
+    const TShownLogs* Logs = nullptr;
     // How the tracks are measured (the positions the extent and the colour
     // scale take in, the heights' correction); set by the main window
     // whenever the settings change, taken in by the next Rebuild and Redraw.
