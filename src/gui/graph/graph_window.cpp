@@ -457,6 +457,7 @@ void TfrmGraph::Rebuild() {
 
         Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax, Settings);
         Tracks->MinMax(scale_.YKind, scale_.YMin, scale_.YMax, Settings);
+        ExtendRangesForLogs();
         // The systems' bands are stacked from 0: the axis starts there.
         if (scale_.YKind == vk::SatsPerSystem && scale_.YMin > 0) scale_.YMin = 0;
 
@@ -495,6 +496,7 @@ void TfrmGraph::Redraw() {
         colour_.Settings = Settings;
         DrawAxes();
         DrawCurves(main_, scale_, *Tracks, Settings, colour_, Links, timeSteps_);
+        DrawOtherLogs();
     } catch (...) {
         // What was drawn so far is shown.
     }
@@ -562,6 +564,7 @@ void TfrmGraph::DrawCursor() {
     const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
     try {
         DrawCursorLayer(cursorLayer_, pictureSize_, ratio_, scale_, at.X, at.Y, FormatSettings(), TimeAxisView());
+        DrawLogMarkers(at.X);
         UpdateAxisLabels(at.X, at.Y);
     } catch (...) {
         // The cursor is left out; the view is updated all the same.

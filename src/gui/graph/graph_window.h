@@ -183,6 +183,14 @@ public:
     void rbHoehenClick();
     void rbXMesspunkteClick();
 
+    // ---- Several logs (graph_logs.cpp).
+    bool ShowsOtherLogs() const;
+    // The moment (s on the main log's UTC axis) picture column X stands for.
+    double CursorMoment(double x) const;
+    // The lines of the read-out of the other logs, as shown; empty without them.
+    QString LogsReadOut() const;
+    QLabel* labLogs = nullptr;  // created with the first other log
+
     // Counts the drawings: a view that follows the graph's x axis knows by it
     // when the axis, the stretch or the points may have changed.
     std::uint64_t DrawCount() const { return drawCount_; }
@@ -264,6 +272,9 @@ protected:
 
 private:
     void CreateReadOut();
+    void ExtendRangesForLogs();
+    void DrawOtherLogs();
+    void DrawLogMarkers(double x);
     void CreateGraphMenu();
     TTimeAxisView TimeAxisView() const;
     // The axis texts again where the cursor's texts now take or free their room.

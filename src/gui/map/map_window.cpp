@@ -336,6 +336,7 @@ void TfrmMap::Redraw(bool fast) {
             tracks.Step = fast ? FastStep(Tracks->Get(0)->Count()) : 1;
             tracks.Colours = &colours_;
             scene.Track = ProjectTracks(tracks, scene.Size.height());
+            AddOtherLogs(scene.Track, TCalibrationProjection(Calibration, scene.Size.height()));
         }
         scene_ = std::move(scene);
         // Without a picture the track alone shows the distances: a scale bar says them.
@@ -363,6 +364,7 @@ void TfrmMap::ShowPosition(int index) {
         // Whole pixels, halves to the even neighbour.
         const QPoint place = ImgViewMap->SurfaceToView(std::nearbyint(p.X), std::nearbyint(p.Y));
         ImgViewMap->PlaceMarker(place);
+        PlaceLogMarkers(index);
     } catch (...) {
     }
 }

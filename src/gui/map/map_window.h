@@ -235,7 +235,22 @@ private:
     void CreateTileView();
     void RedrawTiles();
     void ShowTilePosition(int index);
+    // map_logs.cpp: the logs beside the main log drawn under it, their markers
+    // at the cursor's moment and the legend over the view.
+    void AddOtherLogs(TTrackDrawing& drawing, const ITrackProjection& projection);
+    void PlaceLogMarkers(int index);
+    void PaintLogsOverlay(QPainter& painter, bool tiles);
+    struct TLogMarker {
+        double Lon, Lat;
+        TColor32 Colour;
+    };
+    std::vector<TLogMarker> logMarkers_;
 
+public:
+    // The markers of the other logs at the moment of the main log's selected position.
+    std::size_t LogMarkerCount() const { return logMarkers_.size(); }
+
+private:
     TTrackColour colours_{TColourAlpha::Opaque};
     QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32; the one full-size picture
     TBrightness brightness_;
