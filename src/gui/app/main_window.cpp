@@ -612,6 +612,9 @@ void TfrmGPSmain::HandOutTrackSettings() {
     frmGraph->Settings = settings;
     frmMap->Settings = settings;
     frmFarbenType->SetTrackSettings(settings);
+    bool errors = settings.Errors != nullptr;
+    for (const TShownLog& log : shownLogs_.Others) errors = errors || log.Settings.Errors != nullptr;
+    frmFarbenType->SetErrorKindsAvailable(errors);
 }
 
 void TfrmGPSmain::PositionChanged(int index) {

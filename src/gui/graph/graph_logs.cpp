@@ -5,7 +5,10 @@
 // twice its usual interval), and a box over the graph reads each log's value
 // and its difference to the reference out. Without such logs none of this
 // draws or shows anything.
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -188,5 +191,65 @@ void TfrmGraph::DrawLogMarkers(double x) {
 }
 
 QString TfrmGraph::LogsReadOut() const { return labLogs != nullptr && labLogs->isVisible() ? labLogs->text() : QString(); }
+
+}  // namespace velomar
+
+namespace velomar {
+
+bool TfrmGraph::HasErrors() const {
+    if (Settings.Errors != nullptr) return true;
+    if (Logs == nullptr) return false;
+    for (const TShownLog& log : Logs->Others) {
+        if (log.Settings.Errors != nullptr) return true;
+    }
+    return false;
+}
+
+void TfrmGraph::UpdateErrorMenu() {
+    const bool errors = HasErrors();
+    if (errors && mnuAbweichung == nullptr) {
+        mnuAbweichung = new QMenu(QStringLiteral("Abweichung"), pmGraph);
+        mnuAbweichung->setObjectName(QStringLiteral("mnuAbweichung"));
+        for (TValueKind kind : kErrorKinds) {
+            QAction* action = mnuAbweichung->addAction(UiText(std::string(ValueKindText(kind).Caption)));
+            action->setObjectName(QStringLiteral("acAbweichung%1").arg(kind));
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, kind] { SetErrorKind(kind); });
+        }
+    }
+    if (mnuAbweichung != nullptr) {
+        const bool inMenu = pmGraph->actions().contains(mnuAbweichung->menuAction());
+        if (errors && !inMenu) pmGraph->addMenu(mnuAbweichung);
+        if (!errors && inMenu) pmGraph->removeAction(mnuAbweichung->menuAction());
+        for (QAction* action : mnuAbweichung->actions())
+            action->setChecked(action->objectName() == QStringLiteral("acAbweichung%1").arg(errorKind_));
+    }
+    if (!errors && errorKind_ != vk::None) {
+        // The errors are gone: the value of the radio buttons again.
+        errorKind_ = vk::None;
+        for (QRadioButton* radio : panLeft->findChildren<QRadioButton*>()) radio->blockSignals(true);
+        CheckKinds(radioKindBeforeError_, vk::None);
+        for (QRadioButton* radio : panLeft->findChildren<QRadioButton*>()) radio->blockSignals(false);
+    }
+}
+
+void TfrmGraph::SetErrorKind(TValueKind kind) {
+    if (kind != vk::None && !IsErrorKind(kind)) return;
+    if (kind != vk::None && errorKind_ == vk::None) radioKindBeforeError_ = CheckedYKind();
+    errorKind_ = kind;
+    for (QRadioButton* radio : panLeft->findChildren<QRadioButton*>()) radio->blockSignals(true);
+    if (kind != vk::None) {
+        for (QRadioButton* radio : panLeft->findChildren<QRadioButton*>()) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
+    } else {
+        CheckKinds(radioKindBeforeError_, vk::None);
+    }
+    for (QRadioButton* radio : panLeft->findChildren<QRadioButton*>()) radio->blockSignals(false);
+    Rebuild();
+    Redraw();
+}
 
 }  // namespace velomar

@@ -412,6 +412,7 @@ void TfrmGraph::FormResize() {
 }
 
 void TfrmGraph::rbHoehenClick() {
+    errorKind_ = vk::None;
     Rebuild();
     Redraw();
 }
@@ -452,7 +453,9 @@ void TfrmGraph::CheckKinds(TValueKind yKind, TValueKind xKind) {
 void TfrmGraph::Rebuild() {
     if (!HasTracks()) return;
     try {
-        if (const TValueKind y = CheckedYKind(); y != vk::None) scale_.YKind = y;
+        UpdateErrorMenu();
+        if (errorKind_ != vk::None) scale_.YKind = errorKind_;
+        else if (const TValueKind y = CheckedYKind(); y != vk::None) scale_.YKind = y;
         if (const TValueKind x = CheckedXKind(); x != vk::None) scale_.XKind = x;
 
         Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax, Settings);

@@ -190,6 +190,11 @@ public:
     // The lines of the read-out of the other logs, as shown; empty without them.
     QString LogsReadOut() const;
     QLabel* labLogs = nullptr;  // created with the first other log
+    // The errors against the reference as the graph's value (its menu's
+    // "Abweichung", there while a log has errors); vk::None: the radio buttons' value.
+    void SetErrorKind(TValueKind kind);
+    TValueKind ErrorKind() const { return errorKind_; }
+    QMenu* mnuAbweichung = nullptr;
 
     // Counts the drawings: a view that follows the graph's x axis knows by it
     // when the axis, the stretch or the points may have changed.
@@ -275,6 +280,10 @@ private:
     void ExtendRangesForLogs();
     void DrawOtherLogs();
     void DrawLogMarkers(double x);
+    bool HasErrors() const;
+    void UpdateErrorMenu();
+    TValueKind errorKind_ = vk::None;
+    TValueKind radioKindBeforeError_ = vk::None;
     void CreateGraphMenu();
     TTimeAxisView TimeAxisView() const;
     // The axis texts again where the cursor's texts now take or free their room.
