@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -66,10 +68,15 @@ void TfrmGPSmain::CreateLogsWindow() {
     frmLogs->OnRemove = [this](int row) { RunGuarded(this, [this, row] { RemoveLog(row); }); };
     frmLogs->OnReferenceChanged = [this](const TReferenceChoice& r) { RunGuarded(this, [this, r] { SetReference(r); }); };
     frmLogs->OnEachByValueChanged = [this](bool on) { RunGuarded(this, [this, on] { SetEachByValue(on); }); };
-    // Before any settings exist: inside the main window's upper right corner.
+    // Before any settings exist: right of the main window's lower half when
+    // the screen has room there, otherwise inside its lower right corner.
     const QRect main = OuterBounds(*this);
     const QRect own = OuterBounds(*frmLogs);
-    SetOuterPos(*frmLogs, std::max(main.left(), main.right() + 1 - own.width() - 16), main.top() + 80);
+    QRect screen(0, 0, 1 << 16, 1 << 16);
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->availableGeometry();
+    int left = main.right() + 1 + 8;
+    if (left + own.width() - 1 > screen.right()) left = std::max(main.left(), main.right() + 1 - own.width() - 16);
+    SetOuterPos(*frmLogs, left, std::max(main.top(), main.bottom() + 1 - own.height() - 40));
     FitOnScreen(*frmLogs);
     frmLogs->setAttribute(Qt::WA_DontShowOnScreen);
 }
@@ -112,7 +119,7 @@ void TfrmGPSmain::acViewGenauigkeitExecute() {
     std::vector<TAccuracyLog> logs;
     for (int i = 0; i < LogCount(); ++i) {
         const TLoadedLog& log = LogAt(i);
-        logs.push_back({ShortName(log.FileName), log.Colour, log.Errors.get()});
+        logs.push_back({ShortName(log.FileName), log.Colour, log.Errors.get(), i == mainLog_});
     }
     frmAccuracy->SetLogs(std::move(logs), reference_.get());
     frmAccuracy->show();

@@ -44,7 +44,10 @@ std::string ValueText(TValueKind kind, double v) {
     if (!(v == v)) return "[...]";
     const TValueKindText& text = ValueKindText(kind);
     std::string s = FormatNumber(v, text.CursorDecimals, FormatSettings());
-    if (!text.Unit.empty()) s += " " + std::string(text.Unit);
+    if (!text.Unit.empty()) {
+        s.push_back(' ');
+        s.append(text.Unit);
+    }
     return s;
 }
 
@@ -163,6 +166,10 @@ void TfrmGraph::DrawLogMarkers(double x) {
             continue;
         }
         const double v = log.Track->Value(scale_.YKind, j, log.Settings);
+        if (log.IsReference && IsErrorKind(scale_.YKind)) {
+            lines << line + QStringLiteral("Referenz");
+            continue;
+        }
         line += UiText(ValueText(scale_.YKind, v));
         if (&log != reference && referenceValue == referenceValue && v == v)
             line += QStringLiteral("  (\u0394 %1 %2)").arg(against, UiText(ValueText(scale_.YKind, v - referenceValue)));

@@ -212,7 +212,7 @@ void TfrmAccuracy::Refresh() {
         if (logs_[i].Errors == nullptr || reference_ == nullptr) continue;
         stats_[i] = ErrorStatsOf(*logs_[i].Errors, *reference_, filter);
         compared.push_back(static_cast<int>(i));
-        if (circles == nullptr && stats_[i].Compared > 0) circles = &stats_[i];
+        if ((circles == nullptr || logs_[i].Main) && stats_[i].Compared > 0) circles = &stats_[i];
     }
     pbStreuung->SetData(&logs_, filter, cbFarbe->currentIndex() == 1 ? TScatterColouring::ByLog
                                                                      : TScatterColouring::ByQuality, circles);
@@ -243,6 +243,7 @@ void TfrmAccuracy::Refresh() {
         }
     }
     tvKennzahlen->setHorizontalHeaderLabels(names);
+    tvKennzahlen->resizeColumnsToContents();
     if (reference_ == nullptr) labHinweis->setText(QStringLiteral("Keine Referenz gew\u00e4hlt (Fenster \u201ELogs\u201C)."));
     else if (compared.empty()) labHinweis->setText(QStringLiteral("Kein Log au\u00dfer der Referenz."));
     else labHinweis->setText(QStringLiteral("H\u00f6hen \u00fcber dem Ellipsoid (H\u00f6he des Logs plus seine Geoidh\u00f6he). "

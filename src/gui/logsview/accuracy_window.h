@@ -26,6 +26,7 @@ struct TAccuracyLog {
     QString Name;
     TColor32 Colour = 0;
     const TErrorSeries* Errors = nullptr;  // null: the reference itself, or no reference
+    bool Main = false;  // its circles are drawn (else those of the first log with errors)
 };
 
 // How the scatter plot colours its points.
@@ -70,7 +71,7 @@ public:
     QTableWidget* tvKennzahlen = nullptr;
     QLabel* labHinweis = nullptr;
 
-    // The logs in the order of the window "Logs"; the first with errors gives the circles.
+    // The logs in the order of the window "Logs"; the main log gives the circles when it has errors.
     void SetLogs(std::vector<TAccuracyLog> logs, const TReference* reference);
     TQualityFilter Filter() const;
     const std::vector<TErrorStats>& Stats() const { return stats_; }
