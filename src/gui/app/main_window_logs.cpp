@@ -153,8 +153,12 @@ void TfrmGPSmain::DropLogsForLoad() {
     reference_.reset();
     referenceChoice_ = {};
     shownLogs_ = {};
-    if (frmGraph) frmGraph->Settings.Errors = nullptr;
-    if (frmMap) frmMap->Settings.Errors = nullptr;
+    if (frmGraph && frmMap && frmFarbenType) HandOutTrackSettings();
+    if (frmLogs) {
+        frmLogs->SetLogs({}, referenceChoice_);
+        frmLogs->SetNote(QString());
+    }
+    if (frmAccuracy) frmAccuracy->SetLogs({}, nullptr);
 }
 
 void TfrmGPSmain::TakeMainLog(const QString& fileName, const TLoadResult& result) {

@@ -91,6 +91,17 @@ TEST_F(MainWindowLogs, AnAddedLogStandsBesideTheMainLogAndLoadingOneReplacesThem
     EXPECT_EQ(w.Tracks.Get(0)->Count(), 60);
     EXPECT_FALSE(w.ShownLogs().Active());
     EXPECT_EQ(w.RecentLogs(), QStringList({b, a}));
+    // A load that fails leaves no log behind, in the list neither.
+    w.AddLogFile(a);
+    ASSERT_EQ(w.LogCount(), 2);
+    w.OpenLogFile(Log("leer.nmea", "kein Log\r\n"));
+    EXPECT_EQ(w.LogCount(), 0);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_FALSE(w.ShownLogs().Active());
+    // Adding to nothing loads as "Logfile laden..." does.
+    w.AddLogFile(b);
+    EXPECT_EQ(w.LogCount(), 1);
+    EXPECT_EQ(w.Tracks.Get(0)->Count(), 60);
 }
 
 TEST_F(MainWindowLogs, AClickMakesAnotherLogTheMainLogOfTheViewsAndTheStatusBar) {
