@@ -234,6 +234,8 @@ void TfrmGPSmain::AddLogFile(const QString& fileName) {
     log->Colour = NextLogColour(used);
     logs_.push_back(std::move(log));
     LogsChanged();
+    // The list of the logs comes up with the second: it holds their notes and the reference.
+    if (!acViewLogs->isChecked()) acViewLogsExecute();
 }
 
 void TfrmGPSmain::RememberCheckReport(const TCheckReport& report) {
@@ -436,7 +438,11 @@ void TfrmGPSmain::LogsChanged(bool redraw) {
     frmLogs->SetLogs(rows, referenceChoice_);
     frmLogs->SetNote(notes.join(QLatin1Char('\n')));
     frmLogs->btnEntfernen->setEnabled(n > 1);
-    if (frmAccuracy != nullptr && frmAccuracy->isVisible()) acViewGenauigkeitExecute();
+    // The accuracy window keeps no errors of before: they are gone.
+    if (frmAccuracy != nullptr) {
+        if (frmAccuracy->isVisible()) acViewGenauigkeitExecute();
+        else frmAccuracy->SetLogs({}, nullptr);
+    }
 
     if (!redraw) return;
     frmGraph->Rebuild();
