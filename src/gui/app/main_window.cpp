@@ -78,30 +78,6 @@ private:
     int width_;
 };
 
-// The hourglass over every window of the program while a log loads; taken away
-// while the program waits for the user (a message box, the modal report).
-class TWaitCursor {
-public:
-    TWaitCursor() { Resume(); }
-    ~TWaitCursor() { Suspend(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-    void Suspend() {
-        if (!shown_) return;
-        QApplication::restoreOverrideCursor();
-        shown_ = false;
-    }
-    void Resume() {
-        if (shown_) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        shown_ = true;
-    }
-
-private:
-    bool shown_ = false;
-};
-
 }  // namespace
 
 TfrmGPSmain::TfrmGPSmain(const QString& programDir)
@@ -659,64 +635,6 @@ void TfrmGPSmain::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     event->accept();
-}
-
-bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
-    const std::string name = FileNameBytes(fileName);
-    // A folder, a FIFO or a device is refused before anything is cleared (and
-    // the reading refuses it again, should it take the file's place meanwhile).
-    if (const TFileKind kind = FileKindOf(name); kind == TFileKind::Folder || kind == TFileKind::Other) {
-        RaiseNotAFile(name, kind);
-    }
-    SetPanelText(0, QString());
-    // Destroyed in reverse: the progress window goes before the cursor comes back.
-    TWaitCursor wait;
-    auto progress = std::make_unique<TfrmProgress>(this);
-    loading_ = true;
-    struct TLoadingFlag {
-        bool& Flag;
-        ~TLoadingFlag() { Flag = false; }
-    } loadingFlag{loading_};
-
-    // The check of the last log reads it until it is dropped; then the
-    // previous log is gone before the progress window shows.
-    pendingCheck_.reset();
-    logCheckRunner_.Drop();
-    CloseFaultReport();
-    TGPSPosList& track = ClearForLoad(Lines, Tracks);
-    DropLogsForLoad();
-    geoidTableCurrent_ = false;
-    progress->SetStatus("Lese Logfile...", 0, 0, 0);
-    progress->show();
-    TLoadResult result;
-    // The load only notes where its positions come from; the check reads the
-    // lines after it, while the views are drawn.
-    TCheckOptions checking = LogCheckOptions();
-    checking.Deferred = true;
-    auto check = std::make_unique<TLogCheck>(checking);
-    try {
-        TImportOptions reading;
-        reading.ModernLogs = options_ && options_->ModernLogs;
-        result = ReadAndImportLogFile(name, Lines, track, *progress, reading, check.get(), TrackSettings());
-    } catch (...) {
-        // Reading the file failed: no importer ran, so there is no report to show.
-        progress->hide();
-        frmLogCheck->Clear();
-        throw;
-    }
-    // Before the check can number its lines (a message box below lets events through).
-    TakeFaultReport(*progress, fileName, result.Ok);
-    StartLogCheck(std::move(check), fileName, result);
-    if (result.Ok) {
-        SetPanelText(0, UiText(result.StatusLines));
-        SetPanelText(1, UiText(result.StatusDistance));
-    } else {
-        wait.Suspend();
-        MessageDlg(this, UiText(FailureBoxText(result)), TMsgKind::Warning, mbOK);
-        wait.Resume();
-    }
-    progress->hide();
-    return result.Ok;
 }
 
 void TfrmGPSmain::acOpenLogfileExecute() {

@@ -16,6 +16,7 @@
 
 #include "app/loaded_log.h"
 #include "app/main_window.h"
+#include "app/wait_cursor.h"
 #include "checkview/log_check_window.h"
 #include "colour/colour_window.h"
 #include "compare/reference.h"
@@ -35,23 +36,6 @@ namespace velomar {
 namespace {
 
 const QString kProgramTitle = QStringLiteral("Quendal Velomar");
-
-// The hourglass while a log is added, taken away for a message box.
-class TAddCursor {
-public:
-    TAddCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAddCursor() { Suspend(); }
-    TAddCursor(const TAddCursor&) = delete;
-    TAddCursor& operator=(const TAddCursor&) = delete;
-    void Suspend() {
-        if (!shown_) return;
-        QApplication::restoreOverrideCursor();
-        shown_ = false;
-    }
-
-private:
-    bool shown_ = true;
-};
 
 QString ShortName(const QString& fileName) { return QFileInfo(fileName).fileName(); }
 
@@ -198,7 +182,7 @@ void TfrmGPSmain::AddLogFile(const QString& fileName) {
     TGPSPosList& track = ClearForLoad(log->OwnLines, log->OwnTracks);
     TLoadResult result;
     {
-        TAddCursor wait;
+        TWaitCursor wait;
         auto progress = std::make_unique<TfrmProgress>(this);
         loading_ = true;
         struct TLoadingFlag {
