@@ -28,6 +28,8 @@ const TFilterEntry kFilters[] = {
     {"Nur GPS (1)", TQualityFilter::Of(1)},
 };
 
+constexpr std::size_t kSmallScatter = 5000;
+
 QString Metres(double value, int decimals = 3) {
     if (!(value == value)) return QStringLiteral("\u2013");
     return QLocale(QLocale::German).toString(value, 'f', decimals) + QStringLiteral(" m");
@@ -103,6 +105,8 @@ QImage TScatterPlot::Render(QSize size) const {
     auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / 4;
     const int w = size.width(), h = size.height();
+    // A few points are drawn as 3 × 3 dots, many as single pixels.
+    const int dot = reach.size() < kSmallScatter ? 1 : 0;
     if (logs_ != nullptr) {
         for (const TAccuracyLog& log : *logs_) {
             if (log.Errors == nullptr) continue;
@@ -110,9 +114,14 @@ QImage TScatterPlot::Render(QSize size) const {
                 if (!e.HasReference() || !filter_.Passes(e.Quality)) continue;
                 const int x = static_cast<int>(std::lround(frame.ToX(e.East)));
                 const int y = static_cast<int>(std::lround(frame.ToY(e.North)));
-                if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                bits[y * stride + x] = colouring_ == TScatterColouring::ByLog ? (log.Colour | 0xFF000000u)
-                                                                              : QualityColour(e.Quality);
+                const TColor32 c = colouring_ == TScatterColouring::ByLog ? (log.Colour | 0xFF000000u)
+                                                                          : QualityColour(e.Quality);
+                for (int dy = -dot; dy <= dot; ++dy) {
+                    for (int dx = -dot; dx <= dot; ++dx) {
+                        if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
+                        bits[(y + dy) * stride + x + dx] = c;
+                    }
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "logs/log_palette.h"
 
@@ -18,7 +19,7 @@ TLogMoments Moments(std::vector<double> seconds) {
     return m;
 }
 
-constexpr double kNone = std::nan("");
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 struct NearestCase {
     double Moment;
