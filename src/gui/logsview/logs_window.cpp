@@ -88,6 +88,8 @@ TfrmLogs::TfrmLogs(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
             if (OnShownChanged) OnShownChanged(row, !rows_[static_cast<std::size_t>(row)].Shown);
             return;
         }
+        // The colour's cell is for its double click.
+        if (column == ColColour) return;
         if (!rows_[static_cast<std::size_t>(row)].Main && OnMainChosen) OnMainChosen(row);
     });
     connect(tvLogs, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
