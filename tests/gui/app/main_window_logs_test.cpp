@@ -26,7 +26,8 @@ namespace {
 // each North metres north of 48° N 11° E (one degree of latitude is taken as
 // 111,195 m here, only the ratio matters for these tests), with RMC's date
 // 30.06.2023 unless Undated, GGA quality Quality.
-QByteArray Nmea(int first, int count, int step = 1, double north = 0, bool undated = false, int quality = 1) {
+QByteArray Nmea(int first, int count, int step = 1, double north = 0, bool undated = false, int quality = 1,
+               double height = 500) {
     QByteArray out;
     const auto sentence = [&out](const QByteArray& body) {
         unsigned char sum = 0;
@@ -42,8 +43,8 @@ QByteArray Nmea(int first, int count, int step = 1, double north = 0, bool undat
         const double lat = 48.0 + (north + i * 2.0) / 111195.0;
         const double minutes = (lat - 48.0) * 60.0;
         char gga[128];
-        std::snprintf(gga, sizeof gga, "GPGGA,%s,48%09.6f,N,01100.0000,E,%d,08,1.0,500.0,M,47.0,M,,", time, minutes,
-                      quality);
+        std::snprintf(gga, sizeof gga, "GPGGA,%s,48%09.6f,N,01100.0000,E,%d,08,1.0,%.1f,M,47.0,M,,", time, minutes,
+                      quality, height);
         sentence(gga);
         char rmc[128];
         std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,48%09.6f,N,01100.0000,E,7.0,0.0,%s,,", time, minutes,
@@ -155,6 +156,41 @@ TEST_F(MainWindowLogs, TheGraphReadsEachLogAtTheCursorsMomentWithinTwiceItsInter
     EXPECT_EQ(w.frmMap->LogMarkerCount(), 1u);
     MoveGraphCursorTo(0);
     EXPECT_EQ(w.frmMap->LogMarkerCount(), 0u);
+}
+
+TEST_F(MainWindowLogs, TheGraphDrawsEachLogInItsColourOnOneTimeAxis) {
+    // A at 500 m from 12:00:00, B at 520 m from 12:00:40 on: the x axis spans both, the y axis too.
+    const QString a = Log("a.nmea", Nmea(0, 100));
+    const QString b = Log("b.nmea", Nmea(40, 100, 1, 0, false, 1, 520));
+    TfrmGPSmain& w = StartShown();
+    w.OpenLogFile(a);
+    w.AddLogFile(b);
+    w.frmGraph->rbXZeit->setChecked(true);
+    const TGraphScale& s = w.frmGraph->Scale();
+    constexpr double kDay = 86400;
+    const double date = w.Tracks.Get(0)->Get(0)->Date;
+    EXPECT_NEAR(s.XMin * kDay, (date + 0.5) * kDay, 1e-3);
+    EXPECT_NEAR(s.XMax * kDay, (date + 0.5) * kDay + 139, 1e-3);
+    EXPECT_NEAR(s.YMin, 500, 1e-9);
+    EXPECT_NEAR(s.YMax, 520, 1e-9);
+    // B's curve, flat at 520 m from 12:00:40 on, in B's colour; nothing of it before.
+    const QImage& picture = w.frmGraph->MainPicture();
+    ASSERT_EQ(picture.devicePixelRatio(), 1);
+    const auto pixelAt = [&](double secondsAfterNoon, double height) {
+        const int x = static_cast<int>(std::lround(CurveX(s, date + 0.5 + secondsAfterNoon / kDay)));
+        const int y = static_cast<int>(std::lround(CurveY(s, height)));
+        return picture.pixel(x, y);
+    };
+    EXPECT_EQ(pixelAt(100, 520), w.LogAt(1).Colour);
+    EXPECT_EQ(pixelAt(20, 520), 0xFFFFFFFFu);
+    // The main log's curve at 500 m is coloured by value as ever, not in its own colour.
+    EXPECT_NE(pixelAt(20, 500), 0xFFFFFFFFu);
+    EXPECT_NE(pixelAt(20, 500), w.LogAt(0).Colour);
+    // Hidden, B is drawn no more: the axes span the main log alone again.
+    w.SetLogShown(1, false);
+    EXPECT_FALSE(w.ShownLogs().Active());
+    EXPECT_NEAR(s.XMax * kDay, (date + 0.5) * kDay + 99, 1e-3);
+    EXPECT_NEAR(s.YMax, 500, 1e-9);
 }
 
 TEST_F(MainWindowLogs, ErrorsAgainstAReferenceLogAndTheirFiguresInTheAccuracyWindow) {
