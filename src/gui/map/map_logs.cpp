@@ -4,6 +4,8 @@
 // the logs in the view's upper left corner. Without such logs nothing changes.
 #include <QPainter>
 
+#include <algorithm>
+
 #include "colour/colour_scale.h"
 #include "map/map_view.h"
 #include "map/map_window.h"
@@ -51,6 +53,21 @@ void TfrmMap::AddOtherLogs(TTrackDrawing& drawing, const ITrackProjection& proje
     for (std::size_t start : drawing.Starts) others.Starts.push_back(start + shift);
     others.Points.insert(others.Points.end(), drawing.Points.begin(), drawing.Points.end());
     drawing = std::move(others);
+}
+
+void TfrmMap::ExtendBoxForLogs() {
+    if (Logs == nullptr || !Logs->Active()) return;
+    for (const TShownLog& log : Logs->Others) {
+        if (log.Track == nullptr) continue;
+        for (int j = 0; j < log.Track->Count(); ++j) {
+            const TGPSPos* pos = log.Track->Get(j);
+            if (!pos->IsValid()) continue;
+            LatMin = std::min(LatMin, pos->Lat);
+            LatMax = std::max(LatMax, pos->Lat);
+            LonMin = std::min(LonMin, pos->Lon);
+            LonMax = std::max(LonMax, pos->Lon);
+        }
+    }
 }
 
 void TfrmMap::PlaceLogMarkers(int index) {

@@ -221,6 +221,7 @@ void TfrmMap::Rebuild() {
     fitTiles_ = true;
     Tracks->MinMax(vk::Lat, LatMin, LatMax, Settings);
     Tracks->MinMax(vk::Lon, LonMin, LonMax, Settings);
+    ExtendBoxForLogs();
     LatRange = LatMax - LatMin;
     LonRange = LonMax - LonMin;
     if (LatRange == 0) LatRange = 1.0;

@@ -238,6 +238,8 @@ private:
     // map_logs.cpp: the logs beside the main log drawn under it, their markers
     // at the cursor's moment and the legend over the view.
     void AddOtherLogs(TTrackDrawing& drawing, const ITrackProjection& projection);
+    // The track's box takes in the valid positions of the other shown logs.
+    void ExtendBoxForLogs();
     void PlaceLogMarkers(int index);
     void PaintLogsOverlay(QPainter& painter, bool tiles);
     struct TLogMarker {

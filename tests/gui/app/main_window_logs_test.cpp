@@ -193,6 +193,27 @@ TEST_F(MainWindowLogs, TheGraphDrawsEachLogInItsColourOnOneTimeAxis) {
     EXPECT_NEAR(s.YMax, 500, 1e-9);
 }
 
+TEST_F(MainWindowLogs, TheMapDrawsTheOtherLogsUnderTheMainLogInTheirColour) {
+    // Both run north along one meridian, B 3 m ahead: north of A's end only B is drawn.
+    const QString a = Log("a.nmea", Nmea(0, 100));
+    const QString b = Log("b.nmea", Nmea(0, 100, 1, 3.0));
+    TfrmGPSmain& w = StartShown();
+    w.OpenLogFile(a);
+    const auto pixelAtNorth = [&](double metres) {
+        const TPointD p = w.frmMap->GeoToPixel(11.0, 48.0 + metres / 111195.0);
+        return w.frmMap->Surface().pixel(static_cast<int>(std::lround(p.X)), static_cast<int>(std::lround(p.Y)));
+    };
+    // Alone, A's box ends at its last position; B's end widens it.
+    EXPECT_LT(w.frmMap->GeoToPixel(11.0, 48.0 + 200 / 111195.0).Y, 0);
+    w.AddLogFile(b);
+    EXPECT_GE(w.frmMap->GeoToPixel(11.0, 48.0 + 200 / 111195.0).Y, 0);
+    EXPECT_EQ(pixelAtNorth(200), w.LogAt(1).Colour);
+    // By value, on the main log's scale, in place of its own colour.
+    w.SetEachByValue(true);
+    EXPECT_NE(pixelAtNorth(200), w.LogAt(1).Colour);
+    EXPECT_NE(pixelAtNorth(200), 0xFFFFFFFFu);
+}
+
 TEST_F(MainWindowLogs, ErrorsAgainstAReferenceLogAndTheirFiguresInTheAccuracyWindow) {
     // B runs 3 m north of A, the reference, over A's time: every horizontal error is 3 m.
     const QString a = Log("a.nmea", Nmea(0, 100));
