@@ -128,6 +128,17 @@ void BM_CursorMoveEightLogs(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorMoveEightLogs)->Unit(benchmark::kMillisecond);
 
+// For comparison: the graph drawn anew with every log's curve (a change of the logs or the value).
+void BM_GraphRedrawEightLogs(benchmark::State& state) {
+    TBench& b = *Bench();
+    if (!b.window || b.window->LogCount() != kReceivers + 1) {
+        state.SkipWithError("no benchmark logs (python3 and the generator are needed)");
+        return;
+    }
+    for (auto _ : state) b.window->frmGraph->Redraw();
+}
+BENCHMARK(BM_GraphRedrawEightLogs)->Unit(benchmark::kMillisecond);
+
 void BM_AccuracyScatterSevenReceivers(benchmark::State& state) {
     TBench& b = *Bench();
     if (!b.window || b.window->LogCount() != kReceivers + 1) {
