@@ -417,6 +417,7 @@ void TfrmGPSmain::LogsChanged(bool redraw) {
         row.DurationSeconds = track != nullptr ? track->Duration(settings) * 86400.0 : 0;
         row.Shown = log.Shown;
         row.Main = i == mainLog_;
+        row.Reference = reference_ != nullptr && (choice.Kind == K::Log || choice.Kind == K::MeanOfLog) && choice.Log == i;
         rows.push_back(row);
     }
     frmLogs->SetLogs(rows, referenceChoice_);

@@ -166,6 +166,7 @@ void TfrmLogs::SetLogs(const std::vector<TLogRow>& rows, const TReferenceChoice&
         tvLogs->setItem(r, ColColour, swatch);
         QString name = row.Name;
         if (row.Main) name += QStringLiteral(" (Hauptlog)");
+        if (row.Reference) name += QStringLiteral(" (Referenz)");
         tvLogs->setItem(r, ColName, NewItem(name, row.Main));
         tvLogs->setItem(r, ColPositions, NewItem(QString::number(row.Positions), row.Main, Qt::AlignRight | Qt::AlignVCenter));
         tvLogs->setItem(r, ColDuration, NewItem(DurationText(row.DurationSeconds), row.Main, Qt::AlignRight | Qt::AlignVCenter));

@@ -32,6 +32,7 @@ struct TLogRow {
     double DurationSeconds = 0;
     bool Shown = true;
     bool Main = false;
+    bool Reference = false;  // the log the others are compared with (itself, or its mean)
 };
 
 // What the logs are compared with.

@@ -226,6 +226,7 @@ TEST_F(MainWindowLogs, ErrorsAgainstAReferenceLogAndTheirFiguresInTheAccuracyWin
     choice.Log = 0;
     w.SetReference(choice);
     ASSERT_NE(w.Reference(), nullptr);
+    EXPECT_EQ(NameAt(0), QStringLiteral("a.nmea (Hauptlog) (Referenz)"));
     ASSERT_NE(w.LogAt(1).Errors, nullptr);
     EXPECT_EQ(w.LogAt(0).Errors, nullptr);  // the reference itself
     const TErrorSeries& errors = *w.LogAt(1).Errors;
