@@ -44,6 +44,7 @@ LAYERS = {
         "compare": 2,    # logs against a reference: moments, local errors, accuracy figures
         "check": 3,      # the log check, over the importer's lines and positions
         "map": 3,        # map calibrations, written with the export's numbers
+        "logs": 3,       # several logs shown together: colours, positions by moment, the scatter plot
     },
     "gui": {
         "platform": 0,   # dialogs, texts, pictures, the numeric field over Qt
@@ -54,6 +55,7 @@ LAYERS = {
         "map": 2,        # the picture map and the tile map view over the tiles
         "satview": 1,
         "checkview": 1,
+        "logsview": 1,   # the windows "Logs" and "Genauigkeit"
         "signals": 2,    # the signal chart beside the graph and the sky view
         "app": 3,        # the main window and the program's start
     },

@@ -53,7 +53,7 @@ double TPositionError::Horizontal() const {
     return std::sqrt(static_cast<double>(East) * East + static_cast<double>(North) * North);
 }
 
-TErrorParts ErrorAgainst(const TReferencePoint& reference, bool referenceHasHeight, double lat, double lon,
+TErrorParts ErrorAgainst(const TReferenceSample& reference, bool referenceHasHeight, double lat, double lon,
                          double height) {
     // Without a reference height the position is taken at its own height:
     // its Up is not an error then.
@@ -185,7 +185,7 @@ std::vector<TErrorSeries> ComputeErrorsOfLogs(const TReference& reference, const
         std::size_t hint = 0;
         int index = part.Index;
         int found = 0;
-        TReferencePoint point;
+        TReferenceSample point;
         for (std::size_t k = part.From; k < part.To; ++k, ++index) {
             // The next position with an entry.
             while ((series.present_[static_cast<std::size_t>(index) / 64] >> (index % 64) & 1) == 0) ++index;

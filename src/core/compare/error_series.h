@@ -91,7 +91,7 @@ std::vector<TErrorSeries> ComputeErrors(const TReference& reference, const std::
 struct TErrorParts {
     double East = 0, North = 0, Up = 0, Along = 0, Cross = 0;
 };
-TErrorParts ErrorAgainst(const TReferencePoint& reference, bool referenceHasHeight, double lat, double lon,
+TErrorParts ErrorAgainst(const TReferenceSample& reference, bool referenceHasHeight, double lat, double lon,
                          double height);
 
 }  // namespace velomar

@@ -83,7 +83,7 @@ TReference TReference::OfLog(const TGPSPosList& track, std::span<const float> fr
     return r;
 }
 
-bool TReference::At(double seconds, TReferencePoint& point, std::size_t& hint) const {
+bool TReference::At(double seconds, TReferenceSample& point, std::size_t& hint) const {
     if (!isLog_) {
         point = {fixedLat_, fixedLon_, fixedHeight_, false, 0, 0, 0};
         return true;

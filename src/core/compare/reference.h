@@ -33,7 +33,7 @@ inline constexpr double kLeastTravelSpeed = 0.5;
 inline double EllipsoidHeight(const TGPSPos& pos) { return pos.Height + pos.GeoidSep; }
 
 // The reference at one moment.
-struct TReferencePoint {
+struct TReferenceSample {
     double Lat = 0, Lon = 0;  // degrees
     double Height = 0;        // m, ellipsoidal; only when the reference has heights
     // The direction of travel: the step from the reference's position before
@@ -70,7 +70,7 @@ public:
     // The reference at Seconds on the UTC axis; false when there is none.
     // Hint, a moment index of an earlier call (start with 0), speeds up calls
     // in time order.
-    bool At(double seconds, TReferencePoint& point, std::size_t& hint) const;
+    bool At(double seconds, TReferenceSample& point, std::size_t& hint) const;
 
 private:
     bool isLog_ = false;

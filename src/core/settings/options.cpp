@@ -212,6 +212,7 @@ std::vector<std::string> TVelomarOptions::LoadFromIni(const TIniFile& ini) {
     LoadHeightsFromIni(ini, bad);
     LoadGraphFromIni(ini);
     LoadTilesFromIni(ini);
+    LoadLogsFromIni(ini);
     for (const auto& item : PlaceKeys) {
         this->*item.Place = item.Fallback;
         LoadWindowPlace(ini, MainSection, item.Name, this->*item.Place);
@@ -274,6 +275,7 @@ void TVelomarOptions::SaveToIni(TIniFile& ini) const {
     SaveHeightsToIni(ini);
     SaveGraphToIni(ini);
     SaveTilesToIni(ini);
+    SaveLogsToIni(ini);
 }
 
 // ---- The desktop's own sections --------------------------------------------

@@ -112,6 +112,15 @@ public:
     TTileSettings Tiles;
     void LoadTilesFromIni(const TIniFile& ini);
     void SaveTilesToIni(TIniFile& ini) const;
+    // Section [Logs], after all the others (logs_settings.cpp): the window
+    // "Logs" and whether the logs beside the main log are coloured by value.
+    // Written only once it holds more than its defaults (the window never
+    // placed, hidden, own colours).
+    TWindowPlace LogsPlace;  // keys PosX, PosY, SizeX, SizeY; a size of 0: never placed
+    bool LogsVisible = false;
+    bool LogsEachByValue = false;
+    void LoadLogsFromIni(const TIniFile& ini);
+    void SaveLogsToIni(TIniFile& ini) const;
 };
 
 // Colour texts of the settings file.

@@ -413,6 +413,8 @@ public:
     const TGPSPosList* Get(int index) const;
     TGPSPosList* AddTrack();
     void Clear() { tracks_.clear(); }
+    // Trades all tracks with Other; pointers to their positions stay valid.
+    void Swap(TVelomarList& other) noexcept { tracks_.swap(other.tracks_); }
     void MinMax(TValueKind kind, double& min, double& max, const TTrackSettings& settings) const;
 
 private:

@@ -50,10 +50,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         }
     }
     const TOpenFiles sorted = SortOpenFiles(files);
-    if (sorted.Extra > 0)
-        return Failed(QStringLiteral("h\u00F6chstens eine Logdatei und ein Kartenbild (.jpg, .jpeg, .bmp, .png) angeben"));
+    if (sorted.Extra > sorted.MoreLogs.size())
+        return Failed(QStringLiteral("h\u00F6chstens ein Kartenbild (.jpg, .jpeg, .bmp, .png) angeben"));
     TCommandLine result;
     result.LogFile = sorted.Log;
+    result.MoreLogFiles = sorted.MoreLogs;
     result.PictureFile = sorted.Picture;
     return result;
 }
@@ -65,7 +66,7 @@ QString HelpText() {
         "Quendal Velomar zeigt GPS-Logs (NMEA 0183, GPSU, PocketGPS) als Profil,\n"
         "auf einer Karte und in der Satellitenansicht.\n"
         "\n"
-        "  LOGDATEI     wird nach dem Start geladen\n"
+        "  LOGDATEI     wird nach dem Start geladen; weitere Logdateien daneben, zum Vergleich\n"
         "  KARTE        ein Kartenbild (.jpg, .jpeg, .bmp, .png), danach geladen\n"
         "\n"
         "Optionen:\n"

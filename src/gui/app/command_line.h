@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: velomar [LOGDATEI] [KARTE], --help, --version.
+// The program's command line: velomar [LOGDATEI...] [KARTE], --help, --version.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,7 @@ enum class TCommandAction { Run, Help, Version, Error };
 struct TCommandLine {
     TCommandAction Action = TCommandAction::Run;
     QString LogFile;      // as given; empty: none
+    QStringList MoreLogFiles;  // the logs after the first, loaded beside it
     QString PictureFile;  // as given; empty: none
     QString Error;        // for Action Error: what to tell on standard error
 };
@@ -18,7 +19,7 @@ struct TCommandLine {
 // Arguments without the program's name. The toolkit's own options must have
 // been taken out before (QApplication does that); any other argument that
 // starts with "-" is an error, unless it follows "--". Files are told apart by
-// their names (see IsMapPicture): at most one log and one picture.
+// their names (see IsMapPicture): any number of logs, at most one picture.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Help or Version when the arguments ask for one of them (before a "--"),

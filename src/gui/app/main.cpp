@@ -1,6 +1,6 @@
 // Velomar: a viewer for GPS log files.
 //
-//     velomar [LOGDATEI] [KARTE]
+//     velomar [LOGDATEI...] [KARTE]
 //
 // --help and --version answer without a window; otherwise the main window
 // starts (settings applied), then loads the log and the picture given.
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     if (!commandLine.LogFile.isEmpty() || !commandLine.PictureFile.isEmpty()) {
         // Once the event loop runs, so that the window is on the screen first.
         QTimer::singleShot(0, &window, [&window, &commandLine] {
-            window.OpenFromCommandLine(commandLine.LogFile, commandLine.PictureFile);
+            window.OpenFromCommandLine(commandLine.LogFile, commandLine.PictureFile, commandLine.MoreLogFiles);
         });
     }
     return app.exec();

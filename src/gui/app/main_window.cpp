@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include "app/about_box.h"
+#include "app/loaded_log.h"
 #include "app/logo_picture.h"
 #include "app/options_dialog.h"
 #include "check/log_check.h"
@@ -34,6 +35,7 @@
 #include "import/load_log.h"
 #include "import/progress_window.h"
 #include "map/map_window.h"
+#include "logsview/accuracy_window.h"
 #include "map/reference_dialog.h"
 #include "platform/errors.h"
 #include "platform/file_mapping.h"
@@ -74,30 +76,6 @@ public:
 
 private:
     int width_;
-};
-
-// The hourglass over every window of the program while a log loads; taken away
-// while the program waits for the user (a message box, the modal report).
-class TWaitCursor {
-public:
-    TWaitCursor() { Resume(); }
-    ~TWaitCursor() { Suspend(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-    void Suspend() {
-        if (!shown_) return;
-        QApplication::restoreOverrideCursor();
-        shown_ = false;
-    }
-    void Resume() {
-        if (shown_) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        shown_ = true;
-    }
-
-private:
-    bool shown_ = false;
 };
 
 }  // namespace
@@ -155,7 +133,8 @@ TfrmGPSmain::TfrmGPSmain(const QString& programDir)
 // no event), once the main window is up (see showEvent).
 void TfrmGPSmain::PutToolWindowsOnScreen() {
     for (QWidget* tool : {static_cast<QWidget*>(frmSatView), static_cast<QWidget*>(frmFarbenType),
-                          static_cast<QWidget*>(frmSignals), static_cast<QWidget*>(frmLogCheck)}) {
+                          static_cast<QWidget*>(frmSignals), static_cast<QWidget*>(frmLogCheck),
+                          static_cast<QWidget*>(frmLogs)}) {
         if (tool == nullptr || !tool->testAttribute(Qt::WA_DontShowOnScreen)) continue;
         const bool shown = tool->isVisible();
         const QRect bounds = OuterBounds(*tool);
@@ -290,6 +269,11 @@ void TfrmGPSmain::CreateActions() {
                                     &TfrmGPSmain::acViewSignalverlaufExecute, true);
     acViewLogpruefung = NewAction("acViewLogpruefung", "View", QStringLiteral("Logpr\u00fcfung"),
                                   &TfrmGPSmain::acViewLogpruefungExecute, true);
+    acAddLogfile = NewAction("acAddLogfile", "File", QStringLiteral("Logfile hinzuf\u00fcgen..."),
+                             &TfrmGPSmain::acAddLogfileExecute);
+    acViewLogs = NewAction("acViewLogs", "View", QStringLiteral("Logs"), &TfrmGPSmain::acViewLogsExecute, true);
+    acViewGenauigkeit = NewAction("acViewGenauigkeit", "View", QStringLiteral("Genauigkeit"),
+                                  &TfrmGPSmain::acViewGenauigkeitExecute);
     CreateMapActions();
 
     // The desktop's usual keys, also while a tool window has the focus.
@@ -313,6 +297,7 @@ void TfrmGPSmain::CreateMenu() {
     QMenu* file = MainMenu1->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
     file->addAction(acOpenLogfile);
+    file->addAction(acAddLogfile);
     file->addAction(acOpenKarte);
     CreateRecentMenu(file);
     file->addSeparator();
@@ -330,6 +315,8 @@ void TfrmGPSmain::CreateMenu() {
     view->addAction(acViewSatelliten);
     view->addAction(acViewSignalverlauf);
     view->addAction(acViewLogpruefung);
+    view->addAction(acViewLogs);
+    view->addAction(acViewGenauigkeit);
     view->addSeparator();
     view->addAction(acOptions);
     QMenu* map = MainMenu1->addMenu(QStringLiteral("&Karte"));
@@ -380,6 +367,7 @@ void TfrmGPSmain::FormCreate() {
     frmGraph->ColourWindow = frmFarbenType;
     frmGraph->OnPositionChanged = [this](int index) { PositionChanged(index); };
     frmGraph->LastPictureFormat = &pictureFormat_;
+    frmGraph->Logs = &shownLogs_;
 
     frmMap = new TfrmMap;
     frmMap->DockInto(panMap);
@@ -388,8 +376,10 @@ void TfrmGPSmain::FormCreate() {
     frmMap->SetZoomDetails(acKarteZoomBesser->isChecked());
     ConnectMapWindow();
     frmMap->LastPictureFormat = &pictureFormat_;
+    frmMap->Logs = &shownLogs_;
 
     CreateSignalWindow();
+    CreateLogsWindow();
 
     frmOptionen = new TfrmOptionen(this);
 
@@ -486,6 +476,7 @@ void TfrmGPSmain::FormDestroy() {
         frmSignals->OnCursorWanted = nullptr;
         frmSignals->Graph = nullptr;
     }
+    if (frmLogs) frmLogs->OnVisibleChanged = nullptr;
     if (frmLogCheck) {
         frmLogCheck->OnVisibleChanged = nullptr;
         frmLogCheck->OnPositionChosen = nullptr;
@@ -512,6 +503,11 @@ void TfrmGPSmain::FormDestroy() {
     frmSignals = nullptr;
     delete frmLogCheck;
     frmLogCheck = nullptr;
+    delete frmAccuracy;
+    frmAccuracy = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    logs_.clear();
     delete frmOptionen;
     frmOptionen = nullptr;
     Lines.Clear();
@@ -540,6 +536,7 @@ void TfrmGPSmain::CollectSettings() {
     o.GeoidMode = frmOptionen->GeoidMode();
     CollectGraphSettings();
     CollectTileSettings();
+    CollectLogsSettings();
     HandOutTrackSettings();
 }
 
@@ -573,6 +570,7 @@ void TfrmGPSmain::ApplySettings() {
     frmOptionen->SetGeoidMode(o.GeoidMode);
     ApplyGraphSettings();
     ApplyTileSettings();
+    ApplyLogsSettings();
 }
 
 TTrackSettings TfrmGPSmain::TrackSettings() const {
@@ -584,10 +582,15 @@ TTrackSettings TfrmGPSmain::TrackSettings() const {
 void TfrmGPSmain::HandOutTrackSettings() {
     // Taken in by each view when it next draws, as the options dialog's OK
     // and the rest of the program ask them to.
-    const TTrackSettings settings = TrackSettings();
+    TTrackSettings settings = TrackSettings();
+    // The main log's errors against the reference, when there are any.
+    if (mainLog_ >= 0 && mainLog_ < LogCount()) settings.Errors = LogAt(mainLog_).Errors.get();
     frmGraph->Settings = settings;
     frmMap->Settings = settings;
     frmFarbenType->SetTrackSettings(settings);
+    bool errors = settings.Errors != nullptr;
+    for (const TShownLog& log : shownLogs_.Others) errors = errors || log.Settings.Errors != nullptr;
+    frmFarbenType->SetErrorKindsAvailable(errors);
 }
 
 void TfrmGPSmain::PositionChanged(int index) {
@@ -632,63 +635,6 @@ void TfrmGPSmain::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     event->accept();
-}
-
-bool TfrmGPSmain::LoadLogFile(const QString& fileName) {
-    const std::string name = FileNameBytes(fileName);
-    // A folder, a FIFO or a device is refused before anything is cleared (and
-    // the reading refuses it again, should it take the file's place meanwhile).
-    if (const TFileKind kind = FileKindOf(name); kind == TFileKind::Folder || kind == TFileKind::Other) {
-        RaiseNotAFile(name, kind);
-    }
-    SetPanelText(0, QString());
-    // Destroyed in reverse: the progress window goes before the cursor comes back.
-    TWaitCursor wait;
-    auto progress = std::make_unique<TfrmProgress>(this);
-    loading_ = true;
-    struct TLoadingFlag {
-        bool& Flag;
-        ~TLoadingFlag() { Flag = false; }
-    } loadingFlag{loading_};
-
-    // The check of the last log reads it until it is dropped; then the
-    // previous log is gone before the progress window shows.
-    pendingCheck_.reset();
-    logCheckRunner_.Drop();
-    CloseFaultReport();
-    TGPSPosList& track = ClearForLoad(Lines, Tracks);
-    geoidTableCurrent_ = false;
-    progress->SetStatus("Lese Logfile...", 0, 0, 0);
-    progress->show();
-    TLoadResult result;
-    // The load only notes where its positions come from; the check reads the
-    // lines after it, while the views are drawn.
-    TCheckOptions checking = LogCheckOptions();
-    checking.Deferred = true;
-    auto check = std::make_unique<TLogCheck>(checking);
-    try {
-        TImportOptions reading;
-        reading.ModernLogs = options_ && options_->ModernLogs;
-        result = ReadAndImportLogFile(name, Lines, track, *progress, reading, check.get(), TrackSettings());
-    } catch (...) {
-        // Reading the file failed: no importer ran, so there is no report to show.
-        progress->hide();
-        frmLogCheck->Clear();
-        throw;
-    }
-    // Before the check can number its lines (a message box below lets events through).
-    TakeFaultReport(*progress, fileName, result.Ok);
-    StartLogCheck(std::move(check), fileName, result);
-    if (result.Ok) {
-        SetPanelText(0, UiText(result.StatusLines));
-        SetPanelText(1, UiText(result.StatusDistance));
-    } else {
-        wait.Suspend();
-        MessageDlg(this, UiText(FailureBoxText(result)), TMsgKind::Warning, mbOK);
-        wait.Resume();
-    }
-    progress->hide();
-    return result.Ok;
 }
 
 void TfrmGPSmain::acOpenLogfileExecute() {

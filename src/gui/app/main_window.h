@@ -10,10 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "check/log_check_runner.h"
 #include "geoid/egm96_geoid.h"
 #include "import/log_lines.h"
+#include "logs/shown_logs.h"
+#include "logsview/logs_window.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "platform/dialog_service.h"
@@ -44,6 +47,9 @@ class TfrmSignals;
 class TLogCheck;
 struct TCheckOptions;
 struct TLoadResult;
+struct TLoadedLog;
+class TReference;
+class TfrmAccuracy;
 
 class TfrmGPSmain : public QMainWindow {
     Q_OBJECT
@@ -223,7 +229,9 @@ public:
     void OpenPictureFile(const QString& fileName);
     // The files named on the command line: the log, then the picture; a file
     // that does not exist or is no regular file is reported.
-    void OpenFromCommandLine(const QString& logFile, const QString& pictureFile);
+    // Further logs are added beside the first.
+    void OpenFromCommandLine(const QString& logFile, const QString& pictureFile,
+                             const QStringList& moreLogFiles = {});
     // Entry I of "Zuletzt geöffnet"; a log that is gone (or no regular file) is
     // reported and taken off the list.
     void OpenRecentLog(int i);
@@ -231,6 +239,39 @@ public:
     // Where the two open dialogs start.
     QString LogDialogFolder() const;
     QString PictureDialogFolder() const;
+
+    // ---- Several logs (main_window_logs.cpp): "Datei > Logfile hinzufügen...",
+    // the tool window "Logs" under "Ansicht", the reference they are compared
+    // with, and "Ansicht > Genauigkeit".
+    TfrmLogs* frmLogs = nullptr;
+    TfrmAccuracy* frmAccuracy = nullptr;  // created when first asked for
+    QAction* acAddLogfile = nullptr;
+    QAction* acViewLogs = nullptr;
+    QAction* acViewGenauigkeit = nullptr;
+    void acAddLogfileExecute();
+    void acViewLogsExecute();
+    void acViewGenauigkeitExecute();
+    void LogsVisibleChanged(bool visible);
+    // Loads a log beside those loaded (the first log loads as by "Logfile
+    // laden..."); a file loaded already is refused with a message.
+    void AddLogFile(const QString& fileName);
+    // The first replaces the logs loaded, the others are added.
+    void OpenLogFiles(const QStringList& fileNames);
+    int LogCount() const { return static_cast<int>(logs_.size()); }
+    int MainLog() const { return mainLog_; }
+    const TLoadedLog& LogAt(int i) const { return *logs_[static_cast<std::size_t>(i)]; }
+    // The positions of log I, wherever they are kept.
+    const TVelomarList& TracksOf(int i) const;
+    void ChooseMainLog(int i);
+    void RemoveLog(int i);
+    void SetLogShown(int i, bool shown);
+    void SetLogColour(int i, TColor32 colour);
+    void SetReference(const TReferenceChoice& reference);
+    void SetEachByValue(bool eachByValue);
+    const TReferenceChoice& ReferenceChoice() const { return referenceChoice_; }
+    // The reference of the comparison, or null (none chosen, or none to be had).
+    const TReference* Reference() const { return reference_.get(); }
+    const TShownLogs& ShownLogs() const { return shownLogs_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -290,6 +331,19 @@ private:
     // log's places when its heights take it, the user told once when its grid
     // is missing, and the settings handed out.
     void UpdateGeoid();
+    // main_window_logs.cpp
+    void CreateLogsWindow();
+    void CollectLogsSettings();
+    void ApplyLogsSettings();
+    // Before a log replaces all: the other logs go, the reference with them.
+    void DropLogsForLoad();
+    // After a log replaced all: it is the one log.
+    void TakeMainLog(const QString& fileName, const TLoadResult& result);
+    // The moments, the reference, the errors and what the views show of the
+    // logs anew, the list of the window "Logs" with them; the views redrawn
+    // when Redraw.
+    void LogsChanged(bool redraw = true);
+    void RememberCheckReport(const TCheckReport& report);
     // main_window_tiles.cpp
     void CreateTileMenu(QMenu* map);
     void UpdateMapSourceActions();
@@ -357,6 +411,13 @@ private:
     // The map's background and what Velomar.ini keeps of it.
     TTileSettings tiles_;
     bool tilesApplied_ = false;
+    // The logs loaded together (main_window_logs.cpp); the main log's positions in Tracks.
+    std::vector<std::unique_ptr<TLoadedLog>> logs_;
+    int mainLog_ = 0;
+    TReferenceChoice referenceChoice_;
+    std::unique_ptr<TReference> reference_;
+    TShownLogs shownLogs_;
+    bool eachByValue_ = false;
 };
 
 }  // namespace velomar

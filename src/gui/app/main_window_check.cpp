@@ -75,6 +75,7 @@ void TfrmGPSmain::ShowFinishedLogCheck(unsigned generation) {
     if (!pendingResult_.Ok) Lines.Clear();
     if (check == nullptr) return;
     NumberFaultReport(*check);
+    RememberCheckReport(check->Report());
     frmLogCheck->ShowReport(std::move(check->Report()), logCheckFile_);
 }
 

@@ -73,6 +73,7 @@ void TfrmGPSmain::OpenLogFile(const QString& fileName) {
         return;
     }
     const QString full = QFileInfo(fileName).absoluteFilePath();
+    TakeMainLog(full, pendingResult_);
     SetPanelText(2, QDir::toNativeSeparators(full));
     setWindowTitle(TitleFileName(QFileInfo(full).fileName()) + QStringLiteral(" \u2013 ") + kProgramTitle);
     RememberRecentLog(full);
@@ -96,7 +97,8 @@ void TfrmGPSmain::OpenPictureFile(const QString& fileName) {
     frmMap->LoadPicture(fileName);
 }
 
-void TfrmGPSmain::OpenFromCommandLine(const QString& logFile, const QString& pictureFile) {
+void TfrmGPSmain::OpenFromCommandLine(const QString& logFile, const QString& pictureFile,
+                                      const QStringList& moreLogFiles) {
     const auto open = [this](const QString& name, void (TfrmGPSmain::*how)(const QString&)) {
         if (name.isEmpty()) return;
         const QString full = QFileInfo(name).absoluteFilePath();
@@ -107,6 +109,7 @@ void TfrmGPSmain::OpenFromCommandLine(const QString& logFile, const QString& pic
         RunGuarded(this, [this, how, full] { (this->*how)(full); });
     };
     open(logFile, &TfrmGPSmain::OpenLogFile);
+    for (const QString& more : moreLogFiles) open(more, &TfrmGPSmain::AddLogFile);
     open(pictureFile, &TfrmGPSmain::OpenPictureFile);
 }
 
@@ -138,7 +141,12 @@ void TfrmGPSmain::dropEvent(QDropEvent* event) {
     // After the drop has returned to the program it came from: loading may take
     // a while and ask questions.
     QTimer::singleShot(0, this, [this, files] {
-        if (!files.Log.isEmpty()) RunGuarded(this, [this, &files] { OpenLogFile(files.Log); });
+        // One log replaces those loaded, as from the menu; several are all added.
+        if (!files.Log.isEmpty() && files.MoreLogs.isEmpty()) RunGuarded(this, [this, &files] { OpenLogFile(files.Log); });
+        if (!files.MoreLogs.isEmpty()) {
+            for (const QString& log : QStringList{files.Log} + files.MoreLogs)
+                RunGuarded(this, [this, &log] { AddLogFile(log); });
+        }
         if (!files.Picture.isEmpty()) RunGuarded(this, [this, &files] { OpenPictureFile(files.Picture); });
     });
 }

@@ -15,9 +15,14 @@ bool IsMapPicture(const QString& fileName) {
 TOpenFiles SortOpenFiles(const QStringList& files) {
     TOpenFiles sorted;
     for (const QString& file : files) {
-        QString& slot = IsMapPicture(file) ? sorted.Picture : sorted.Log;
-        if (slot.isEmpty()) slot = file;
-        else ++sorted.Extra;
+        const bool picture = IsMapPicture(file);
+        QString& slot = picture ? sorted.Picture : sorted.Log;
+        if (slot.isEmpty()) {
+            slot = file;
+        } else {
+            ++sorted.Extra;
+            if (!picture) sorted.MoreLogs << file;
+        }
     }
     return sorted;
 }

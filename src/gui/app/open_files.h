@@ -15,8 +15,10 @@ bool IsMbTilesName(const QString& fileName);
 struct TOpenFiles {
     QString Log;      // empty: none
     QString Picture;  // empty: none
-    // Files of a kind already taken; only the first log and the first picture are opened.
+    // Files of a kind already taken: the logs after the first (in MoreLogs)
+    // and the pictures after the first (not opened).
     int Extra = 0;
+    QStringList MoreLogs;
 };
 
 // The first log and the first picture of Files, in their given spelling.

@@ -243,6 +243,7 @@ void TfrmFarbenType::FormCreate() {
 }
 
 TValueKind TfrmFarbenType::SelectedKind() const {
+    if (errorKind_ != vk::None) return errorKind_;
     for (const TKindRadio& radio : kKindRadios) {
         if ((this->*radio.Radio)->isChecked()) return radio.Kind;
     }
@@ -330,6 +331,7 @@ void TfrmFarbenType::ShowScaleValues() {
 }
 
 void TfrmFarbenType::rbHDOPClick() {
+    errorKind_ = vk::None;
     const bool single = rbSingleColor->isChecked();
     imgSingle->setVisible(single);
     imgMin->setVisible(!single);

@@ -20,6 +20,8 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 
+class QMenu;
+
 namespace velomar {
 
 // A 32-bit bitmap (Format_ARGB32) shown at scale 1 from the top-left corner,
@@ -66,6 +68,13 @@ public:
     // 3 satellites in use, 4 satellites in view, 5 HDOP, 13 mean SNR in use,
     // 14 satellites in use of all systems, 8 one colour.
     TValueKind SelectedKind() const override;
+    // The errors against a reference as the colours' value, chosen in the
+    // window's menu (a right click) while Available (colour_errors.cpp);
+    // vk::None: the radio buttons' value.
+    void SetErrorKindsAvailable(bool available);
+    void SetErrorKind(TValueKind kind);
+    TValueKind ErrorKind() const { return errorKind_; }
+    QMenu* pmAbweichung = nullptr;
     TColor32 ColMin() const override { return colMin_; }
     TColor32 ColMid() const override { return colMid_; }
     TColor32 ColMax() const override { return colMax_; }
@@ -141,6 +150,9 @@ private:
     TColor32 colMid_ = 0;
     TColor32 colSingle_ = 0;
     TTrackSettings settings_;
+    TValueKind errorKind_ = vk::None;
+    TValueKind radioKindBeforeError_ = vk::None;
+    bool errorsAvailable_ = false;
 };
 
 }  // namespace velomar

@@ -95,7 +95,9 @@ void TfrmGraph::SetPictureScale(int scale) {
 }
 
 TTimeAxisView TfrmGraph::TimeAxisView() const {
-    return {timeAxis_, TimeZone != nullptr ? TimeZone : &SystemTimeZone(), NowUtc()};
+    // Logs shown together share one absolute axis: the time since the main log's start would mislead.
+    const TTimeAxis kind = ShowsOtherLogs() && timeAxis_ == TTimeAxis::Elapsed ? TTimeAxis::Utc : timeAxis_;
+    return {kind, TimeZone != nullptr ? TimeZone : &SystemTimeZone(), NowUtc()};
 }
 
 void TfrmGraph::FollowScreenRatio(double ratio) {

@@ -414,6 +414,7 @@ void TfrmGraph::FormResize() {
 }
 
 void TfrmGraph::rbHoehenClick() {
+    errorKind_ = vk::None;
     Rebuild();
     Redraw();
 }
@@ -454,11 +455,14 @@ void TfrmGraph::CheckKinds(TValueKind yKind, TValueKind xKind) {
 void TfrmGraph::Rebuild() {
     if (!HasTracks()) return;
     try {
-        if (const TValueKind y = CheckedYKind(); y != vk::None) scale_.YKind = y;
+        UpdateErrorMenu();
+        if (errorKind_ != vk::None) scale_.YKind = errorKind_;
+        else if (const TValueKind y = CheckedYKind(); y != vk::None) scale_.YKind = y;
         if (const TValueKind x = CheckedXKind(); x != vk::None) scale_.XKind = x;
 
         Tracks->MinMax(scale_.XKind, scale_.XMin, scale_.XMax, Settings);
         Tracks->MinMax(scale_.YKind, scale_.YMin, scale_.YMax, Settings);
+        ExtendRangesForLogs();
         // The systems' bands are stacked from 0: the axis starts there.
         if (scale_.YKind == vk::SatsPerSystem && scale_.YMin > 0) scale_.YMin = 0;
 
@@ -497,6 +501,7 @@ void TfrmGraph::Redraw() {
         colour_.Settings = Settings;
         DrawAxes();
         DrawCurves(main_, scale_, *Tracks, Settings, colour_, Links, timeSteps_);
+        DrawOtherLogs();
     } catch (...) {
         // What was drawn so far is shown.
     }
@@ -564,6 +569,7 @@ void TfrmGraph::DrawCursor() {
     const TValuePoint at = ClampToPlot(scale_, cursorX_, cursorY_);
     try {
         DrawCursorLayer(cursorLayer_, pictureSize_, ratio_, scale_, at.X, at.Y, FormatSettings(), TimeAxisView());
+        DrawLogMarkers(at.X);
         UpdateAxisLabels(at.X, at.Y);
     } catch (...) {
         // The cursor is left out; the view is updated all the same.

@@ -30,6 +30,7 @@
 #include "platform/picture_export.h"
 #include "platform/saved_file.h"
 #include "platform/time_zone.h"
+#include "logs/shown_logs.h"
 #include "track/gps.h"
 
 class QAction;
@@ -99,6 +100,8 @@ public:
     // Set by the main window right after creating the window; only read here.
     const TVelomarList* Tracks = nullptr;
     const IColourChoice* ColourWindow = nullptr;
+    // The logs shown beside the main log (graph_logs.cpp); none or empty: the graph of one log.
+    const TShownLogs* Logs = nullptr;
     // How the tracks are measured and the top of the HDOP profile; set by the
     // main window whenever the settings change, taken in by the next Rebuild,
     // Redraw and cursor move.
@@ -185,6 +188,19 @@ public:
     void rbHoehenClick();
     void rbXMesspunkteClick();
 
+    // ---- Several logs (graph_logs.cpp).
+    bool ShowsOtherLogs() const;
+    // The moment (s on the main log's UTC axis) picture column X stands for.
+    double CursorMoment(double x) const;
+    // The lines of the read-out of the other logs, as shown; empty without them.
+    QString LogsReadOut() const;
+    QLabel* labLogs = nullptr;  // created with the first other log
+    // The errors against the reference as the graph's value (its menu's
+    // "Abweichung", there while a log has errors); vk::None: the radio buttons' value.
+    void SetErrorKind(TValueKind kind);
+    TValueKind ErrorKind() const { return errorKind_; }
+    QMenu* mnuAbweichung = nullptr;
+
     // Counts the drawings: a view that follows the graph's x axis knows by it
     // when the axis, the stretch or the points may have changed.
     std::uint64_t DrawCount() const { return drawCount_; }
@@ -266,6 +282,13 @@ protected:
 
 private:
     void CreateReadOut();
+    void ExtendRangesForLogs();
+    void DrawOtherLogs();
+    void DrawLogMarkers(double x);
+    bool HasErrors() const;
+    void UpdateErrorMenu();
+    TValueKind errorKind_ = vk::None;
+    TValueKind radioKindBeforeError_ = vk::None;
     void CreateGraphMenu();
     TTimeAxisView TimeAxisView() const;
     // The axis texts again where the cursor's texts now take or free their room.

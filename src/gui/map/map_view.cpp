@@ -287,6 +287,10 @@ void TMapView::paintEvent(QPaintEvent* event) {
         painter.setClipping(false);
         painter.drawImage(markerPlace_, marker_);
     }
+    if (OnPaintOverlay) {
+        painter.setClipping(false);
+        OnPaintOverlay(painter);
+    }
 }
 
 void TMapView::resizeEvent(QResizeEvent* event) {

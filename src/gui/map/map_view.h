@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class QPainter;
+
 #include "map/map_render.h"
 
 namespace velomar {
@@ -77,6 +79,8 @@ public:
     std::function<void()> OnDblClick;
     // The user scrolled, or the view changed its size.
     std::function<void()> OnScroll;
+    // After everything else is painted: what a window lays over the view (unset: nothing).
+    std::function<void(QPainter& painter)> OnPaintOverlay;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

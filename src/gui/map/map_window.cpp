@@ -221,6 +221,7 @@ void TfrmMap::Rebuild() {
     fitTiles_ = true;
     Tracks->MinMax(vk::Lat, LatMin, LatMax, Settings);
     Tracks->MinMax(vk::Lon, LonMin, LonMax, Settings);
+    ExtendBoxForLogs();
     LatRange = LatMax - LatMin;
     LonRange = LonMax - LonMin;
     if (LatRange == 0) LatRange = 1.0;
@@ -336,6 +337,7 @@ void TfrmMap::Redraw(bool fast) {
             tracks.Step = fast ? FastStep(Tracks->Get(0)->Count()) : 1;
             tracks.Colours = &colours_;
             scene.Track = ProjectTracks(tracks, scene.Size.height());
+            AddOtherLogs(scene.Track, TCalibrationProjection(Calibration, scene.Size.height()));
         }
         scene_ = std::move(scene);
         // Without a picture the track alone shows the distances: a scale bar says them.
@@ -363,6 +365,7 @@ void TfrmMap::ShowPosition(int index) {
         // Whole pixels, halves to the even neighbour.
         const QPoint place = ImgViewMap->SurfaceToView(std::nearbyint(p.X), std::nearbyint(p.Y));
         ImgViewMap->PlaceMarker(place);
+        PlaceLogMarkers(index);
     } catch (...) {
     }
 }

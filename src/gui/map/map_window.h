@@ -20,6 +20,7 @@
 #include "map/map_surface.h"
 #include "platform/picture_export.h"
 #include "platform/saved_file.h"
+#include "logs/shown_logs.h"
 #include "track/gps.h"
 
 class QFrame;
@@ -74,6 +75,8 @@ public:
     // Set by the main window; not owned, only read.
     const IColourChoice* ColourWindow = nullptr;
     const TVelomarList* Tracks = nullptr;
+    // The logs shown beside the main log (map_logs.cpp); none or empty: the map of one log.
+    const TShownLogs* Logs = nullptr;
     // How the tracks are measured (the positions the extent and the colour
     // scale take in, the heights' correction); set by the main window
     // whenever the settings change, taken in by the next Rebuild and Redraw.
@@ -232,7 +235,24 @@ private:
     void CreateTileView();
     void RedrawTiles();
     void ShowTilePosition(int index);
+    // map_logs.cpp: the logs beside the main log drawn under it, their markers
+    // at the cursor's moment and the legend over the view.
+    void AddOtherLogs(TTrackDrawing& drawing, const ITrackProjection& projection);
+    // The track's box takes in the valid positions of the other shown logs.
+    void ExtendBoxForLogs();
+    void PlaceLogMarkers(int index);
+    void PaintLogsOverlay(QPainter& painter, bool tiles);
+    struct TLogMarker {
+        double Lon, Lat;
+        TColor32 Colour;
+    };
+    std::vector<TLogMarker> logMarkers_;
 
+public:
+    // The markers of the other logs at the moment of the main log's selected position.
+    std::size_t LogMarkerCount() const { return logMarkers_.size(); }
+
+private:
     TTrackColour colours_{TColourAlpha::Opaque};
     QImage picture_;  // MapPicture: the loaded picture, opaque ARGB32; the one full-size picture
     TBrightness brightness_;

@@ -80,6 +80,7 @@ void TfrmMap::RedrawTiles() {
             tracks.PenWidth = PenWidth();
             tracks.Colours = &colours_;
             drawing = ProjectTracks(tracks, TMercatorProjection(TTileMapView::kTrackWorld));
+            AddOtherLogs(drawing, TMercatorProjection(TTileMapView::kTrackWorld));
         }
         TileViewMap->SetTrack(std::move(drawing));
         if (fitTiles_) {
@@ -100,6 +101,7 @@ void TfrmMap::ShowTilePosition(int index) {
         if (pos == nullptr) return;
         SelectedIndex = index;
         TileViewMap->SetMarker(pos->Lon, pos->Lat);
+        PlaceLogMarkers(index);
     } catch (...) {
     }
 }

@@ -351,6 +351,7 @@ void TTileMapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, frame_);
     DrawDecorations(painter);
+    if (OnPaintOverlay) OnPaintOverlay(painter);
 }
 
 void TTileMapView::resizeEvent(QResizeEvent* event) {

@@ -82,6 +82,8 @@ public:
 
     // Called on a view change by the user (a drag, the wheel, a resize).
     std::function<void()> OnViewChanged;
+    // After everything else is painted: what a window lays over the view (unset: nothing).
+    std::function<void(QPainter& painter)> OnPaintOverlay;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -143,7 +143,7 @@ TEST(Reference, InterpolatedBetweenNeighboursAtMostTwoSecondsApart) {
                            {3, true, 30},    {5, false, 0},   {7, true, 70},     {7.5, false, 0}};
     std::size_t hint = 0;
     for (const TCase& c : cases) {
-        TReferencePoint p;
+        TReferenceSample p;
         ASSERT_EQ(ref.At(base + c.T, p, hint), c.Has) << c.T;
         if (!c.Has) continue;
         const TEnu enu = LocalEnu(kHere.Lat, kHere.Lon, kHere.Height, p.Lat, p.Lon, p.Height);
@@ -163,7 +163,7 @@ TEST(Reference, TimesRunningBackAreTakenInOrder) {
     AddAt(track, kDay, 101, Offset(kHere, 0, 99, 0));  // the same moment again: left out
     const TReference ref = TReference::OfLog(track);
     ASSERT_EQ(ref.Moments().size(), 3u);
-    TReferencePoint p;
+    TReferenceSample p;
     std::size_t hint = 0;
     ASSERT_TRUE(ref.At(kDay * SecsPerDay + 101.5, p, hint));
     EXPECT_NEAR(LocalEnu(kHere.Lat, kHere.Lon, kHere.Height, p.Lat, p.Lon, p.Height).North, 15, 1e-4);
@@ -189,7 +189,7 @@ TEST(ErrorAgainst, AlongAndCrossFollowTheReferencesTravel) {
         AddAt(ref, kDay, 10, kHere);
         AddAt(ref, kDay, 11, Offset(kHere, c.StepEast, c.StepNorth, 0));
         const TReference reference = TReference::OfLog(ref);
-        TReferencePoint p;
+        TReferenceSample p;
         std::size_t hint = 0;
         ASSERT_TRUE(reference.At(kDay * SecsPerDay + 10, p, hint));
         const TPlace at = Offset(kHere, c.East, c.North, 1.5);

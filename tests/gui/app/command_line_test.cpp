@@ -64,9 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"-"}, A::Run, "-", {}, {}},
         ParseCase{{"--bunt"}, A::Error, {}, {}, QStringLiteral("unbekannte Option \u201E--bunt\u201C")},
         ParseCase{{"tour.nmea", "-x"}, A::Error, {}, {}, QStringLiteral("\u201E-x\u201C")},
-        ParseCase{{"a.nmea", "b.nmea"}, A::Error, {}, {}, QStringLiteral("h\u00f6chstens eine Logdatei")},
-        ParseCase{{"a.jpg", "b.bmp"}, A::Error, {}, {}, QStringLiteral("h\u00f6chstens eine Logdatei")},
-        ParseCase{{"a.nmea", "b.jpg", "c.txt"}, A::Error, {}, {}, QStringLiteral("h\u00f6chstens")},
+        // Several logs: the first is the main log, the others are loaded beside it (MoreLogFiles).
+        ParseCase{{"a.nmea", "b.nmea"}, A::Run, "a.nmea", {}, {}},
+        ParseCase{{"a.nmea", "b.jpg", "c.txt"}, A::Run, "a.nmea", "b.jpg", {}},
+        ParseCase{{"a.jpg", "b.bmp"}, A::Error, {}, {}, QStringLiteral("h\u00f6chstens ein Kartenbild")},
+        ParseCase{{"a.nmea", "b.jpg", "c.bmp"}, A::Error, {}, {}, QStringLiteral("h\u00f6chstens")},
         ParseCase{{""}, A::Error, {}, {}, QStringLiteral("leerer Dateiname")}));
 
 TEST(CommandLineEarly, HelpAndVersionAreFoundBeforeTheToolkitStarts) {
@@ -85,6 +87,8 @@ TEST(OpenFiles, PicturesByTheirEndingTheRestAreLogs) {
     EXPECT_EQ(files.Log, "1.nmea");
     EXPECT_EQ(files.Picture, "2.jpg");
     EXPECT_EQ(files.Extra, 3);
+    EXPECT_EQ(files.MoreLogs, QStringList({"3.log", "5.txt"}));
+    EXPECT_EQ(ParseCommandLine({"1.nmea", "2.log", "k.png", "3.txt"}).MoreLogFiles, QStringList({"2.log", "3.txt"}));
 }
 
 // The program itself, as a shell starts it.
@@ -129,7 +133,7 @@ TEST(Viewer, HelpAndVersionPrintAndEndWithoutAWindow) {
 }
 
 TEST(Viewer, AWrongCommandLineEndsWithAMessageAndExitCode2) {
-    for (const QStringList& arguments : {QStringList{"--bunt"}, QStringList{"a.nmea", "b.nmea"}}) {
+    for (const QStringList& arguments : {QStringList{"--bunt"}, QStringList{"a.jpg", "b.png"}}) {
         const RunResult run = RunViewer(arguments);
         EXPECT_EQ(run.ExitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.Out.isEmpty());

@@ -104,10 +104,11 @@ TEST_F(MainWindow, TheMenuHoldsEveryActionInItsPlace) {
     };
     const Entry menus[] = {
         {"&Datei",
-         {"acOpenLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
+         {"acOpenLogfile", "acAddLogfile", "acOpenKarte", "ZuletztGeoeffnet1", "-", "acSaveKalibrierung", "-", "acSaveProfil",
           "acSaveGraphic", "acExportTrack", "-", "acExit"}},
         {"&Bearbeiten", {"acUndo", "acRedo"}},
-        {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "acViewLogpruefung", "-", "acOptions"}},
+        {"&Ansicht", {"acFarbauswahl", "acViewSatelliten", "acViewSignalverlauf", "acViewLogpruefung", "acViewLogs",
+                       "acViewGenauigkeit", "-", "acOptions"}},
         {"&Karte",
          {"acKarteZoom100", "-", "acKarteZoomBesser", "-", "acEditCalibration", "acKarteReferenzpunkte",
           "acResetCalibration", "-", "acClosePicture", "-", "mnuKartenquelle"}},
