@@ -12,21 +12,6 @@
 namespace velomar {
 namespace {
 
-// The index of the line that holds byte Offset (the line before it when the
-// byte lies between lines).
-int LineOfOffset(const TLogLines& lines, std::size_t offset) {
-    int lo = 0, hi = lines.Count();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (lines.Offset(mid) <= offset) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo - 1;
-}
-
 // The first bytes of a piece in hex, as the finding's raw text.
 std::string HexBytes(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -77,7 +62,7 @@ void CheckUbxFrames(const TLogLines& lines, const TLineLookup& where, TCheckRepo
     std::map<std::uint16_t, std::int64_t> messages;
     TUbxStream stream(bytes);
     auto add = [&](TCheckKind kind, const std::string& text) {
-        const int index = LineOfOffset(lines, stream.Offset());
+        const int index = lines.LineOfOffset(stream.Offset());
         if (TCheckFinding* f = findings.Add(kind, index, where.EditorLine(index))) {
             f->Text = text + " bei Byte " + IntToStr(static_cast<std::int64_t>(stream.Offset()));
             f->Raw = HexBytes(bytes.substr(stream.Offset(), std::max<std::size_t>(stream.Size(), 8)));

@@ -32,6 +32,20 @@ public:
     // Where line Index begins in RawBytes. Truncate leaves it where it was.
     std::size_t Offset(int index) const { return spans_.Offset(static_cast<std::size_t>(index)); }
     std::size_t Length(int index) const { return spans_.Length(static_cast<std::size_t>(index)); }
+    // The line that holds byte Offset of RawBytes (the line before it when the
+    // byte lies between lines); -1 before the first line.
+    int LineOfOffset(std::size_t offset) const {
+        int lo = 0, hi = Count();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (Offset(mid) <= offset) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo - 1;
+    }
     // Whether the lines are ranges of a mapped file.
     bool Mapped() const { return mapped_.data() != nullptr; }
     // Whether bytes of the mapped file were lost under the reading (the file

@@ -28,18 +28,7 @@ std::uint32_t ITowOf(std::string_view payload) {
 // Cursor -1: looked up from the start.
 int LineAt(const TLogLines& lines, std::size_t offset, int cursor) {
     const int count = lines.Count();
-    if (cursor < 0) {
-        int lo = 0, hi = count;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (lines.Offset(mid) <= offset) {
-                lo = mid + 1;
-            } else {
-                hi = mid;
-            }
-        }
-        return std::max(lo - 1, 0);
-    }
+    if (cursor < 0) return std::max(lines.LineOfOffset(offset), 0);
     while (cursor + 1 < count && lines.Offset(cursor + 1) <= offset) ++cursor;
     return cursor;
 }
